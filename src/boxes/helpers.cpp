@@ -1,0 +1,141 @@
+#include "helpers.h"
+
+namespace vornax {
+
+const std::array<unsigned char, 10> RusVowels = {192, 197, 168, 200, 206, 211, 219, 221, 222, 223};
+const std::array<unsigned char, 20> RusConsonants = {193, 194, 195, 196, 198, 199, 202,
+                                                     203, 204, 205, 207, 208, 209, 210,
+                                                     212, 213, 214, 215, 216, 217};
+const std::array<unsigned char, 52> LatLetters = [] {
+  std::array<unsigned char, 52> t{};
+  for (int i = 0; i < 26; ++i) {
+    t[i] = static_cast<unsigned char>('A' + i);
+    t[26 + i] = static_cast<unsigned char>('a' + i);
+  }
+  return t;
+}();
+const std::array<unsigned char, 66> RusLetters = [] {
+  std::array<unsigned char, 66> t{};
+  int k = 0;
+  for (int half = 0; half < 2; ++half) {
+    const int base = half == 0 ? 192 : 224;
+    for (int c = base; c < base + 6; ++c) t[k++] = static_cast<unsigned char>(c);  // А..Е
+    t[k++] = half == 0 ? 168 : 184;                                                 // Ё
+    for (int c = base + 6; c < base + 32; ++c) t[k++] = static_cast<unsigned char>(c);  // Ж..Я
+  }
+  return t;
+}();
+
+namespace {
+
+// Shared tail of the number checks: digits only from `start`, no leading zero.
+bool BadDigits(const std::string& s, size_t start, bool zero_alone_ok) {
+  for (size_t i = start; i < s.size(); ++i)
+    if (!IsDigit(s[i])) return true;
+  if (s[start] == '0' && (!zero_alone_ok || s.size() > 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsRusLetter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 192 || b == 168 || b == 184;
+}
+
+bool IsLatLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool BadCardinal(const std::string& s) {
+  if (s.empty() || s == "+") return true;
+  return BadDigits(s, s[0] == '+' ? 1 : 0, true);
+}
+
+bool BadPositive(const std::string& s) {
+  if (s.empty() || s == "+") return true;
+  return BadDigits(s, s[0] == '+' ? 1 : 0, false);
+}
+
+bool BadInteger(const std::string& s) {
+  if (s.empty() || s == "+" || s == "-") return true;
+  const bool sign = s[0] == '+' || s[0] == '-';
+  if (!sign && !IsDigit(s[0])) return true;
+  return BadDigits(s, sign ? 1 : 0, true);
+}
+
+bool AllRus(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!IsRusLetter(c)) return false;
+  return true;
+}
+
+bool AllLat(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!IsLatLetter(c)) return false;
+  return true;
+}
+
+bool IsRusVowel(char c) {
+  const auto u = static_cast<unsigned char>(UpCase(c));
+  for (unsigned char v : RusVowels)
+    if (v == u) return true;
+  return false;
+}
+
+bool IsRusConsonant(char c) {
+  const auto u = static_cast<unsigned char>(UpCase(c));
+  for (unsigned char v : RusConsonants)
+    if (v == u) return true;
+  return false;
+}
+
+int LatIndex(const std::string& s) {
+  return static_cast<unsigned char>(UpCase(s.at(0))) - 64;
+}
+
+int RusIndex(const std::string& s) {
+  const auto c = static_cast<unsigned char>(UpCase(s.at(0)));
+  if (c >= 192 && c <= 197) return c - 191;
+  if (c == 168) return 7;
+  if (c >= 198 && c <= 223) return c - 190;
+  return 0;
+}
+
+void PosOfLetter(const std::string& s, char letter, int& position) {
+  position = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (UpCase(s[i]) == letter) {
+      position = static_cast<int>(i) + 1;
+      return;
+    }
+  }
+}
+
+void DropPlus(std::string& s, int& length) {
+  if (!s.empty() && s[0] == '+') {
+    --length;
+    s.erase(0, 1);
+  }
+}
+
+void ClearRuleResults(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, bool& NmogOut2,
+                      std::string& Out1, std::string& Out2) {
+  NeInt1 = NeInt2 = NeInt3 = NmogOut1 = NmogOut2 = false;
+  Out1.clear();
+  Out2.clear();
+}
+
+void ClearTestResults(std::string& In1, std::string& In2, std::string& In3, std::string& Lang1,
+                      std::string& Lang2, std::string& Lang3) {
+  In1.clear();
+  In2.clear();
+  In3.clear();
+  Lang1.clear();
+  Lang2.clear();
+  Lang3.clear();
+}
+
+}  // namespace vornax

@@ -1,0 +1,166 @@
+// Rules of all 128 boxes, one function per box, defined in myalg_<group>.cpp.
+#pragma once
+
+#include <span>
+
+#include "box.h"
+
+namespace vornax {
+
+void DoAlg11101(RULE_PARAMS);
+void DoAlg11102(RULE_PARAMS);
+void DoAlg11103(RULE_PARAMS);
+void DoAlg11104(RULE_PARAMS);
+void DoAlg11105(RULE_PARAMS);
+void DoAlg11106(RULE_PARAMS);
+void DoAlg11107(RULE_PARAMS);
+void DoAlg11108(RULE_PARAMS);
+void DoAlg11109(RULE_PARAMS);
+void DoAlg11110(RULE_PARAMS);
+void DoAlg11111(RULE_PARAMS);
+void DoAlg11112(RULE_PARAMS);
+void DoAlg11113(RULE_PARAMS);
+void DoAlg11114(RULE_PARAMS);
+void DoAlg11115(RULE_PARAMS);
+void DoAlg11116(RULE_PARAMS);
+void DoAlg11117(RULE_PARAMS);
+void DoAlg11118(RULE_PARAMS);
+void DoAlg11119(RULE_PARAMS);
+void DoAlg11120(RULE_PARAMS);
+void DoAlg11121(RULE_PARAMS);
+void DoAlg11201(RULE_PARAMS);
+void DoAlg11202(RULE_PARAMS);
+void DoAlg11203(RULE_PARAMS);
+void DoAlg11204(RULE_PARAMS);
+void DoAlg11205(RULE_PARAMS);
+void DoAlg11206(RULE_PARAMS);
+void DoAlg11207(RULE_PARAMS);
+void DoAlg11208(RULE_PARAMS);
+void DoAlg11209(RULE_PARAMS);
+void DoAlg11210(RULE_PARAMS);
+void DoAlg11211(RULE_PARAMS);
+void DoAlg11212(RULE_PARAMS);
+void DoAlg11213(RULE_PARAMS);
+void DoAlg11214(RULE_PARAMS);
+void DoAlg11215(RULE_PARAMS);
+void DoAlg11216(RULE_PARAMS);
+void DoAlg11217(RULE_PARAMS);
+void DoAlg11301(RULE_PARAMS);
+void DoAlg11302(RULE_PARAMS);
+void DoAlg11303(RULE_PARAMS);
+void DoAlg11304(RULE_PARAMS);
+void DoAlg11305(RULE_PARAMS);
+void DoAlg11306(RULE_PARAMS);
+void DoAlg11307(RULE_PARAMS);
+void DoAlg11308(RULE_PARAMS);
+void DoAlg11309(RULE_PARAMS);
+void DoAlg11310(RULE_PARAMS);
+void DoAlg11311(RULE_PARAMS);
+void DoAlg11312(RULE_PARAMS);
+void DoAlg11313(RULE_PARAMS);
+void DoAlg11314(RULE_PARAMS);
+void DoAlg11315(RULE_PARAMS);
+void DoAlg11316(RULE_PARAMS);
+void DoAlg11317(RULE_PARAMS);
+void DoAlg11318(RULE_PARAMS);
+void DoAlg11319(RULE_PARAMS);
+void DoAlg11320(RULE_PARAMS);
+void DoAlg11321(RULE_PARAMS);
+void DoAlg11322(RULE_PARAMS);
+void DoAlg11323(RULE_PARAMS);
+void DoAlg11324(RULE_PARAMS);
+void DoAlg11325(RULE_PARAMS);
+void DoAlg11326(RULE_PARAMS);
+void DoAlg12101(RULE_PARAMS);
+void DoAlg12102(RULE_PARAMS);
+void DoAlg12103(RULE_PARAMS);
+void DoAlg12104(RULE_PARAMS);
+void DoAlg12201(RULE_PARAMS);
+void DoAlg12202(RULE_PARAMS);
+void DoAlg12301(RULE_PARAMS);
+void DoAlg12302(RULE_PARAMS);
+void DoAlg12303(RULE_PARAMS);
+void DoAlg12304(RULE_PARAMS);
+void DoAlg21101(RULE_PARAMS);
+void DoAlg21102(RULE_PARAMS);
+void DoAlg21103(RULE_PARAMS);
+void DoAlg21104(RULE_PARAMS);
+void DoAlg21105(RULE_PARAMS);
+void DoAlg21106(RULE_PARAMS);
+void DoAlg21107(RULE_PARAMS);
+void DoAlg21108(RULE_PARAMS);
+void DoAlg21109(RULE_PARAMS);
+void DoAlg21110(RULE_PARAMS);
+void DoAlg21111(RULE_PARAMS);
+void DoAlg21112(RULE_PARAMS);
+void DoAlg21113(RULE_PARAMS);
+void DoAlg21114(RULE_PARAMS);
+void DoAlg21115(RULE_PARAMS);
+void DoAlg21116(RULE_PARAMS);
+void DoAlg21201(RULE_PARAMS);
+void DoAlg21202(RULE_PARAMS);
+void DoAlg21203(RULE_PARAMS);
+void DoAlg21204(RULE_PARAMS);
+void DoAlg21205(RULE_PARAMS);
+void DoAlg21206(RULE_PARAMS);
+void DoAlg21207(RULE_PARAMS);
+void DoAlg21208(RULE_PARAMS);
+void DoAlg21209(RULE_PARAMS);
+void DoAlg21210(RULE_PARAMS);
+void DoAlg21211(RULE_PARAMS);
+void DoAlg21212(RULE_PARAMS);
+void DoAlg21213(RULE_PARAMS);
+void DoAlg21214(RULE_PARAMS);
+void DoAlg21215(RULE_PARAMS);
+void DoAlg21216(RULE_PARAMS);
+void DoAlg21217(RULE_PARAMS);
+void DoAlg21218(RULE_PARAMS);
+void DoAlg21219(RULE_PARAMS);
+void DoAlg21301(RULE_PARAMS);
+void DoAlg22101(RULE_PARAMS);
+void DoAlg22102(RULE_PARAMS);
+void DoAlg22103(RULE_PARAMS);
+void DoAlg22104(RULE_PARAMS);
+void DoAlg22105(RULE_PARAMS);
+void DoAlg22106(RULE_PARAMS);
+void DoAlg22107(RULE_PARAMS);
+void DoAlg22201(RULE_PARAMS);
+void DoAlg22301(RULE_PARAMS);
+void DoAlg31101(RULE_PARAMS);
+void DoAlg31102(RULE_PARAMS);
+void DoAlg31201(RULE_PARAMS);
+void DoAlg31202(RULE_PARAMS);
+void DoAlg31301(RULE_PARAMS);
+void DoAlg32101(RULE_PARAMS);
+void DoAlg32201(RULE_PARAMS);
+void DoAlg32202(RULE_PARAMS);
+void DoAlg32301(RULE_PARAMS);
+
+struct RuleEntry {
+  const char* name;
+  BoxRule rule;
+};
+
+// Each rule file ends with the table of its boxes; tables.cpp lists the files.
+std::span<const RuleEntry> Rules111();
+std::span<const RuleEntry> Rules112();
+std::span<const RuleEntry> Rules113();
+std::span<const RuleEntry> Rules113b();
+std::span<const RuleEntry> Rules121();
+std::span<const RuleEntry> Rules122();
+std::span<const RuleEntry> Rules123();
+std::span<const RuleEntry> Rules211();
+std::span<const RuleEntry> Rules212();
+std::span<const RuleEntry> Rules212b();
+std::span<const RuleEntry> Rules213();
+std::span<const RuleEntry> Rules221();
+std::span<const RuleEntry> Rules222();
+std::span<const RuleEntry> Rules223();
+std::span<const RuleEntry> Rules311();
+std::span<const RuleEntry> Rules312();
+std::span<const RuleEntry> Rules313();
+std::span<const RuleEntry> Rules321();
+std::span<const RuleEntry> Rules322();
+std::span<const RuleEntry> Rules323();
+
+}  // namespace vornax

@@ -1,0 +1,170 @@
+// Rules of boxes 11101–11121: one input, one output, level 1.
+#include "myalg.h"
+
+namespace vornax {
+
+namespace {
+
+// Length check shared by the boxes of this group: 1..max characters of any kind.
+bool BadLength(const std::string& s, int max) { return s.empty() || Len(s) > max; }
+
+// 1..24 Russian letters, the length tested before the letters.
+bool BadRusWord24(const std::string& s) { return BadLength(s, 24) || !AllRus(s); }
+
+}  // namespace
+
+// First character: «кот» → «к».
+void DoAlg11101(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 23)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1 = In1.substr(0, 1);
+}
+
+// Last character: «кот» → «т».
+void DoAlg11102(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 23)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1 = In1.substr(In1.size() - 1);
+}
+
+// Without the first character: «кот» → «от»; one character cannot lose it.
+void DoAlg11103(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  if (BadLength(In1, 23)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1 = In1.substr(1);
+}
+
+// Without the last character: «кот» → «ко».
+void DoAlg11104(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  if (BadLength(In1, 23)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1 = In1.substr(0, In1.size() - 1);
+}
+
+// Vowels removed: «аист» → «ст»; Й, Ъ and Ь stay («йога» → «йг»).
+void DoAlg11105(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadRusWord24(In1)) {
+    NeInt1 = true;
+    return;
+  }
+  for (char c : In1)
+    if (!IsRusVowel(c)) Out1 += c;
+  if (Out1.empty()) NmogOut1 = true;
+}
+
+// Backwards: «абв» → «вба».
+void DoAlg11106(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1.assign(In1.rbegin(), In1.rend());
+}
+
+// Rotated right by one: «кот» → «тко».
+void DoAlg11107(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = In1.back() + In1.substr(0, In1.size() - 1);
+}
+
+// Rotated left by one: «кот» → «отк».
+void DoAlg11108(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = In1.substr(1) + In1.front();
+}
+
+// Next letter of the alphabet, Ё in its place, Я wrapping to А: «ящик» → «аъйл».
+void DoAlg11109(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadRusWord24(In1)) {
+    NeInt1 = true;
+    return;
+  }
+  for (char ch : In1) {
+    const auto c = static_cast<unsigned char>(ch);
+    unsigned char r;
+    switch (c) {
+      case 197: r = 168; break;  // Е → Ё
+      case 229: r = 184; break;  // е → ё
+      case 168: r = 198; break;  // Ё → Ж
+      case 184: r = 230; break;  // ё → ж
+      case 223: r = 192; break;  // Я → А
+      case 255: r = 224; break;  // я → а
+      default: r = static_cast<unsigned char>(c + 1);
+    }
+    Out1 += static_cast<char>(r);
+  }
+}
+
+// Previous letter of the alphabet, А wrapping to Я: «бак» → «аяй».
+void DoAlg11110(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadRusWord24(In1)) {
+    NeInt1 = true;
+    return;
+  }
+  for (char ch : In1) {
+    const auto c = static_cast<unsigned char>(ch);
+    unsigned char r;
+    switch (c) {
+      case 198: r = 168; break;  // Ж → Ё
+      case 230: r = 184; break;  // ж → ё
+      case 168: r = 197; break;  // Ё → Е
+      case 184: r = 229; break;  // ё → е
+      case 192: r = 223; break;  // А → Я
+      case 224: r = 255; break;  // а → я
+      default: r = static_cast<unsigned char>(c - 1);
+    }
+    Out1 += static_cast<char>(r);
+  }
+}
+
+std::span<const RuleEntry> Rules111() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg11101", DoAlg11101}, {"DoAlg11102", DoAlg11102}, {"DoAlg11103", DoAlg11103},
+      {"DoAlg11104", DoAlg11104}, {"DoAlg11105", DoAlg11105}, {"DoAlg11106", DoAlg11106},
+      {"DoAlg11107", DoAlg11107}, {"DoAlg11108", DoAlg11108}, {"DoAlg11109", DoAlg11109},
+      {"DoAlg11110", DoAlg11110},
+  };
+  return kTable;
+}
+
+}  // namespace vornax

@@ -1,0 +1,18 @@
+// The one pseudo-random source of the program, shared by generators, a few rules and the
+// selection screen. A 32-bit linear congruential generator: the same seed gives the same tasks.
+#pragma once
+
+#include <cstdint>
+
+namespace vornax {
+
+void SeedRandom(uint32_t seed);
+uint32_t RandomState();
+
+// Whole number 0..n-1, uniform; Random(0) (and any n < 1) yields 0 and still advances.
+int Random(int n);
+
+// Seed from the time of day in universal time: ((h*60 + m)*60 + s)*1000 + ms.
+uint32_t TimeOfDaySeed();
+
+}  // namespace vornax

@@ -1,0 +1,166 @@
+// Test generators of all 128 boxes, defined in testy_<group>.cpp.
+#pragma once
+
+#include <span>
+
+#include "box.h"
+
+namespace vornax {
+
+void DoTest11101(TEST_PARAMS);
+void DoTest11102(TEST_PARAMS);
+void DoTest11103(TEST_PARAMS);
+void DoTest11104(TEST_PARAMS);
+void DoTest11105(TEST_PARAMS);
+void DoTest11106(TEST_PARAMS);
+void DoTest11107(TEST_PARAMS);
+void DoTest11108(TEST_PARAMS);
+void DoTest11109(TEST_PARAMS);
+void DoTest11110(TEST_PARAMS);
+void DoTest11111(TEST_PARAMS);
+void DoTest11112(TEST_PARAMS);
+void DoTest11113(TEST_PARAMS);
+void DoTest11114(TEST_PARAMS);
+void DoTest11115(TEST_PARAMS);
+void DoTest11116(TEST_PARAMS);
+void DoTest11117(TEST_PARAMS);
+void DoTest11118(TEST_PARAMS);
+void DoTest11119(TEST_PARAMS);
+void DoTest11120(TEST_PARAMS);
+void DoTest11121(TEST_PARAMS);
+void DoTest11201(TEST_PARAMS);
+void DoTest11202(TEST_PARAMS);
+void DoTest11203(TEST_PARAMS);
+void DoTest11204(TEST_PARAMS);
+void DoTest11205(TEST_PARAMS);
+void DoTest11206(TEST_PARAMS);
+void DoTest11207(TEST_PARAMS);
+void DoTest11208(TEST_PARAMS);
+void DoTest11209(TEST_PARAMS);
+void DoTest11210(TEST_PARAMS);
+void DoTest11211(TEST_PARAMS);
+void DoTest11212(TEST_PARAMS);
+void DoTest11213(TEST_PARAMS);
+void DoTest11214(TEST_PARAMS);
+void DoTest11215(TEST_PARAMS);
+void DoTest11216(TEST_PARAMS);
+void DoTest11217(TEST_PARAMS);
+void DoTest11301(TEST_PARAMS);
+void DoTest11302(TEST_PARAMS);
+void DoTest11303(TEST_PARAMS);
+void DoTest11304(TEST_PARAMS);
+void DoTest11305(TEST_PARAMS);
+void DoTest11306(TEST_PARAMS);
+void DoTest11307(TEST_PARAMS);
+void DoTest11308(TEST_PARAMS);
+void DoTest11309(TEST_PARAMS);
+void DoTest11310(TEST_PARAMS);
+void DoTest11311(TEST_PARAMS);
+void DoTest11312(TEST_PARAMS);
+void DoTest11313(TEST_PARAMS);
+void DoTest11314(TEST_PARAMS);
+void DoTest11315(TEST_PARAMS);
+void DoTest11316(TEST_PARAMS);
+void DoTest11317(TEST_PARAMS);
+void DoTest11318(TEST_PARAMS);
+void DoTest11319(TEST_PARAMS);
+void DoTest11320(TEST_PARAMS);
+void DoTest11321(TEST_PARAMS);
+void DoTest11322(TEST_PARAMS);
+void DoTest11323(TEST_PARAMS);
+void DoTest11324(TEST_PARAMS);
+void DoTest11325(TEST_PARAMS);
+void DoTest11326(TEST_PARAMS);
+void DoTest12101(TEST_PARAMS);
+void DoTest12102(TEST_PARAMS);
+void DoTest12103(TEST_PARAMS);
+void DoTest12104(TEST_PARAMS);
+void DoTest12201(TEST_PARAMS);
+void DoTest12202(TEST_PARAMS);
+void DoTest12301(TEST_PARAMS);
+void DoTest12302(TEST_PARAMS);
+void DoTest12303(TEST_PARAMS);
+void DoTest12304(TEST_PARAMS);
+void DoTest21101(TEST_PARAMS);
+void DoTest21102(TEST_PARAMS);
+void DoTest21103(TEST_PARAMS);
+void DoTest21104(TEST_PARAMS);
+void DoTest21105(TEST_PARAMS);
+void DoTest21106(TEST_PARAMS);
+void DoTest21107(TEST_PARAMS);
+void DoTest21108(TEST_PARAMS);
+void DoTest21109(TEST_PARAMS);
+void DoTest21110(TEST_PARAMS);
+void DoTest21111(TEST_PARAMS);
+void DoTest21112(TEST_PARAMS);
+void DoTest21113(TEST_PARAMS);
+void DoTest21114(TEST_PARAMS);
+void DoTest21115(TEST_PARAMS);
+void DoTest21116(TEST_PARAMS);
+void DoTest21201(TEST_PARAMS);
+void DoTest21202(TEST_PARAMS);
+void DoTest21203(TEST_PARAMS);
+void DoTest21204(TEST_PARAMS);
+void DoTest21205(TEST_PARAMS);
+void DoTest21206(TEST_PARAMS);
+void DoTest21207(TEST_PARAMS);
+void DoTest21208(TEST_PARAMS);
+void DoTest21209(TEST_PARAMS);
+void DoTest21210(TEST_PARAMS);
+void DoTest21211(TEST_PARAMS);
+void DoTest21212(TEST_PARAMS);
+void DoTest21213(TEST_PARAMS);
+void DoTest21214(TEST_PARAMS);
+void DoTest21215(TEST_PARAMS);
+void DoTest21216(TEST_PARAMS);
+void DoTest21217(TEST_PARAMS);
+void DoTest21218(TEST_PARAMS);
+void DoTest21219(TEST_PARAMS);
+void DoTest21301(TEST_PARAMS);
+void DoTest22101(TEST_PARAMS);
+void DoTest22102(TEST_PARAMS);
+void DoTest22103(TEST_PARAMS);
+void DoTest22104(TEST_PARAMS);
+void DoTest22105(TEST_PARAMS);
+void DoTest22106(TEST_PARAMS);
+void DoTest22107(TEST_PARAMS);
+void DoTest22201(TEST_PARAMS);
+void DoTest22301(TEST_PARAMS);
+void DoTest31101(TEST_PARAMS);
+void DoTest31102(TEST_PARAMS);
+void DoTest31201(TEST_PARAMS);
+void DoTest31202(TEST_PARAMS);
+void DoTest31301(TEST_PARAMS);
+void DoTest32101(TEST_PARAMS);
+void DoTest32201(TEST_PARAMS);
+void DoTest32202(TEST_PARAMS);
+void DoTest32301(TEST_PARAMS);
+
+struct TestEntry {
+  const char* name;
+  TestGenerator generator;
+};
+
+// Each generator file ends with the table of its boxes; tables.cpp lists the files.
+std::span<const TestEntry> Tests111();
+std::span<const TestEntry> Tests112();
+std::span<const TestEntry> Tests113();
+std::span<const TestEntry> Tests113b();
+std::span<const TestEntry> Tests121();
+std::span<const TestEntry> Tests122();
+std::span<const TestEntry> Tests123();
+std::span<const TestEntry> Tests211();
+std::span<const TestEntry> Tests212();
+std::span<const TestEntry> Tests212b();
+std::span<const TestEntry> Tests213();
+std::span<const TestEntry> Tests221();
+std::span<const TestEntry> Tests222();
+std::span<const TestEntry> Tests223();
+std::span<const TestEntry> Tests311();
+std::span<const TestEntry> Tests312();
+std::span<const TestEntry> Tests313();
+std::span<const TestEntry> Tests321();
+std::span<const TestEntry> Tests322();
+std::span<const TestEntry> Tests323();
+
+}  // namespace vornax

@@ -1,0 +1,54 @@
+// Test generators of boxes 11101–11121.
+#include "testy.h"
+
+namespace vornax {
+
+// 0..27 characters of one kind: empty and over-long texts included.
+void DoTest11101(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  RandomText(In1, Lang1, Random(28));
+}
+
+void DoTest11102(TEST_PARAMS) { PASS_TEST(DoTest11101); }
+void DoTest11103(TEST_PARAMS) { PASS_TEST(DoTest11101); }
+void DoTest11104(TEST_PARAMS) { PASS_TEST(DoTest11118); }
+void DoTest11105(TEST_PARAMS) { PASS_TEST(DoTest11301); }
+void DoTest11106(TEST_PARAMS) { PASS_TEST(DoTest11101); }
+
+// Mostly 4..8 characters; otherwise 0..27 characters or a single one.
+void DoTest11107(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(2) == 1) {
+    RandomText(In1, Lang1, 4 + Random(5));
+  } else if (Random(2) == 0) {
+    RandomText(In1, Lang1, Random(28));
+  } else {
+    RandomText(In1, Lang1, 1);
+  }
+}
+
+void DoTest11108(TEST_PARAMS) { PASS_TEST(DoTest11107); }
+void DoTest11109(TEST_PARAMS) { PASS_TEST(DoTest11301); }
+void DoTest11110(TEST_PARAMS) { PASS_TEST(DoTest11301); }
+
+// 0..27 characters three times in four, a single character otherwise.
+void DoTest11118(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(4) < 3) {
+    RandomText(In1, Lang1, Random(28));
+  } else {
+    RandomText(In1, Lang1, 1);
+  }
+}
+
+std::span<const TestEntry> Tests111() {
+  static constexpr TestEntry kTable[] = {
+      {"DoTest11101", DoTest11101}, {"DoTest11102", DoTest11102}, {"DoTest11103", DoTest11103},
+      {"DoTest11104", DoTest11104}, {"DoTest11105", DoTest11105}, {"DoTest11106", DoTest11106},
+      {"DoTest11107", DoTest11107}, {"DoTest11108", DoTest11108}, {"DoTest11109", DoTest11109},
+      {"DoTest11110", DoTest11110},
+  };
+  return kTable;
+}
+
+}  // namespace vornax

@@ -1,0 +1,219 @@
+// vornax-box: try boxes and draw their test tasks from the command line.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "catalogue.h"
+#include "engine.h"
+#include "text1251.h"
+
+#ifndef VORNAX_VERSION
+#define VORNAX_VERSION "unknown"
+#endif
+
+namespace {
+
+using namespace vornax;
+
+constexpr const char* kUsage =
+    "usage: vornax-box <command> [arguments]\n"
+    "\n"
+    "commands:\n"
+    "  list                                   every box code, its inputs, outputs and level\n"
+    "  run CODE [IN1 [IN2 [IN3]]] [--seed N]  run the box's rule on the inputs\n"
+    "  task CODE [--seed N] [--count K]       draw K test tasks of the box\n"
+    "  batch                                  JSON Lines requests on standard input\n"
+    "\n"
+    "options: --help (also after a command), --version\n";
+
+constexpr const char* kRunHelp =
+    "usage: vornax-box run CODE [IN1 [IN2 [IN3]]] [--seed N]\n"
+    "Runs the rule of box CODE on the given inputs (missing inputs are empty) and prints each\n"
+    "output, or \"не понимаю\" for an input the box does not accept and \"не могу\" for an\n"
+    "output it cannot produce. --seed sets the random source for boxes with several answers.\n";
+
+constexpr const char* kTaskHelp =
+    "usage: vornax-box task CODE [--seed N] [--count K]\n"
+    "Draws K (default 1) test tasks of box CODE, one line each: every input of the box with its\n"
+    "alphabet tag. With the same seed the same tasks come out.\n";
+
+constexpr const char* kBatchHelp =
+    "usage: vornax-box batch\n"
+    "Reads JSON Lines on standard input and answers each line with one line:\n"
+    "  {\"op\":\"seed\",\"seed\":N}                      -> {\"ok\":true}\n"
+    "  {\"op\":\"rule\",\"name\":\"DoAlg11101\",\"in\":[..],\"flags\":[5 booleans]}\n"
+    "                     -> {\"out\":[..,..],\"ne_int\":[b,b,b],\"nmog_out\":[b,b]}\n"
+    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> {\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
+
+constexpr const char* kListHelp =
+    "usage: vornax-box list\n"
+    "Prints every box code of the catalogue with its inputs, outputs and level, and whether\n"
+    "the box is built.\n";
+
+[[noreturn]] void Usage(const std::string& message) {
+  std::cerr << "vornax-box: " << message << " (see vornax-box --help)\n";
+  std::exit(2);
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+unsigned long long ParseNumber(const std::string& text, const char* what, unsigned long long max) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    Usage(std::string(what) + " must be a whole number, not \"" + text + "\"");
+  const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+  if (v > max) Usage(std::string(what) + " must be at most " + std::to_string(max));
+  return v;
+}
+
+std::string Cp1251Arg(const std::string& arg) {
+  std::string bad;
+  auto r = Utf8ToCp1251(arg, &bad);
+  if (!r) {
+    std::cerr << "vornax-box: input \"" << arg << "\": " << bad << "\n";
+    std::exit(2);
+  }
+  return *r;
+}
+
+std::string CheckedCode(const std::string& code) {
+  if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
+  if (!IsBuilt(code)) {
+    std::cerr << "vornax-box: box " << code << " is not built yet\n";
+    std::exit(1);
+  }
+  return code;
+}
+
+struct Options {
+  std::vector<std::string> positional;
+  bool seeded = false;
+  uint32_t seed = 0;
+  unsigned long long count = 1;
+};
+
+Options ParseOptions(const std::vector<std::string>& args, bool allow_count) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--seed" || (allow_count && a == "--count")) {
+      if (i + 1 >= args.size()) Usage(a + " needs a value");
+      if (a == "--seed") {
+        o.seed = static_cast<uint32_t>(ParseNumber(args[++i], "--seed", 0xFFFFFFFFull));
+        o.seeded = true;
+      } else {
+        o.count = ParseNumber(args[++i], "--count", 1000000);
+      }
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      Usage("unknown option " + a);
+    } else {
+      o.positional.push_back(a);
+    }
+  }
+  SeedRandom(o.seeded ? o.seed : TimeOfDaySeed());
+  return o;
+}
+
+std::string Quoted(const std::string& cp1251) { return "«" + Cp1251ToUtf8(cp1251) + "»"; }
+
+int List(const std::vector<std::string>& args) {
+  if (!args.empty()) Usage("list takes no arguments");
+  static const char* kLevels[] = {"", "low", "middle", "high"};
+  for (const std::string& code : AllCodes()) {
+    std::printf("%s  inputs %d  outputs %d  level %d (%s)  %s\n", code.c_str(), InputCount(code),
+                OutputCount(code), Level(code), kLevels[Level(code)],
+                IsBuilt(code) ? "built" : "not built");
+  }
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args) {
+  Options o = ParseOptions(args, false);
+  if (o.positional.empty()) Usage("run needs a box code");
+  if (o.positional.size() > 4) Usage("a box has at most three inputs");
+  const std::string code = CheckedCode(o.positional[0]);
+  std::string in[3];
+  for (size_t i = 1; i < o.positional.size(); ++i) in[i - 1] = Cp1251Arg(o.positional[i]);
+  if (static_cast<int>(o.positional.size()) - 1 > InputCount(code))
+    Usage("box " + code + " has " + std::to_string(InputCount(code)) + " input(s)");
+  bool ne[3] = {false, false, false}, nm[2] = {false, false};
+  std::string out[2];
+  RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1], in[2]);
+  for (int k = 0; k < InputCount(code); ++k)
+    if (ne[k]) std::printf("input %d %s: не понимаю\n", k + 1, Quoted(in[k]).c_str());
+  for (int k = 0; k < OutputCount(code); ++k) {
+    if (nm[k])
+      std::printf("output %d: не могу\n", k + 1);
+    else
+      std::printf("output %d: %s\n", k + 1, Quoted(out[k]).c_str());
+  }
+  return 0;
+}
+
+int Task(const std::vector<std::string>& args) {
+  Options o = ParseOptions(args, true);
+  if (o.positional.size() != 1) Usage("task needs exactly one box code");
+  const std::string code = CheckedCode(o.positional[0]);
+  for (unsigned long long n = 0; n < o.count; ++n) {
+    std::string in[3], lang[3];
+    RunTest("DoTest" + code, in[0], in[1], in[2], lang[0], lang[1], lang[2]);
+    std::string line;
+    for (int k = 0; k < InputCount(code); ++k) {
+      if (k) line += "  ";
+      line += Quoted(in[k]) + " " + (lang[k].empty() ? "-" : lang[k]);
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}
+
+int Batch(const std::vector<std::string>& args) {
+  if (!args.empty()) Usage("batch takes no arguments");
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::cout << HandleBatchLine(line) << std::endl;  // flushed: callers wait for each reply
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) Usage("a command is needed");
+  const std::string cmd = args[0];
+  args.erase(args.begin());
+  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (cmd == "--version") {
+    std::printf("vornax-box %s\n", VORNAX_VERSION);
+    return 0;
+  }
+  struct Command {
+    const char* name;
+    const char* help;
+    int (*fn)(const std::vector<std::string>&);
+  };
+  static const Command kCommands[] = {
+      {"list", kListHelp, List}, {"run", kRunHelp, Run}, {"task", kTaskHelp, Task},
+      {"batch", kBatchHelp, Batch}};
+  for (const Command& c : kCommands) {
+    if (cmd != c.name) continue;
+    if (WantsHelp(args)) {
+      std::fputs(c.help, stdout);
+      return 0;
+    }
+    return c.fn(args);
+  }
+  Usage("unknown command \"" + cmd + "\"");
+}

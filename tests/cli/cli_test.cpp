@@ -1,0 +1,132 @@
+// vornax-box: the batch line handler, and the tool itself as a teacher would call it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "batch.h"
+
+namespace vornax::test {
+namespace {
+
+using nlohmann::json;
+
+TEST(Batch, RuleTaskAndSeedRequests) {
+  EXPECT_EQ(json::parse(HandleBatchLine(R"({"op":"seed","seed":4294967295})")), json({{"ok", true}}));
+  const json r = json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11107","in":["кот"]})"));
+  EXPECT_EQ(r["out"], json({"тко", ""}));
+  EXPECT_EQ(r["ne_int"], json({false, false, false}));
+  EXPECT_EQ(r["nmog_out"], json({false, false}));
+
+  const json refused = json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11105","in":["ая"]})"));
+  EXPECT_EQ(refused["nmog_out"], json({true, false}));
+  EXPECT_EQ(refused["out"], json({"", ""}));
+
+  // The same seed gives the same task.
+  HandleBatchLine(R"({"op":"seed","seed":42})");
+  const std::string t1 = HandleBatchLine(R"({"op":"task","name":"DoTest11101"})");
+  HandleBatchLine(R"({"op":"seed","seed":42})");
+  EXPECT_EQ(HandleBatchLine(R"({"op":"task","name":"DoTest11101"})"), t1);
+  const json t = json::parse(t1);
+  EXPECT_EQ(t["in"].size(), 3u);
+  EXPECT_TRUE(t["lang"][0] == "Rus" || t["lang"][0] == "Lat");
+}
+
+TEST(Batch, UnknownNamesBehaveAsTheDispatcher) {
+  // Flags passed in true stay true when no rule runs.
+  const json r = json::parse(HandleBatchLine(
+      R"({"op":"rule","name":"doalg11101","in":["x"],"flags":[true,false,true,false,true]})"));
+  EXPECT_EQ(r["ne_int"], json({true, false, true}));
+  EXPECT_EQ(r["nmog_out"], json({false, true}));
+  EXPECT_EQ(r["out"], json({"", ""}));
+  const json t = json::parse(HandleBatchLine(R"({"op":"task","name":"DoTest11122"})"));
+  EXPECT_EQ(t["in"], json({"", "", ""}));
+}
+
+TEST(Batch, BadLinesGetAnErrorAndNeverThrow) {
+  for (const char* line : {
+           "", "not json", "[1,2]", R"({"name":"DoAlg11101"})", R"({"op":"fly"})",
+           R"({"op":"rule"})", R"({"op":"rule","name":5})",
+           R"({"op":"rule","name":"DoAlg11101","in":"x"})",
+           R"({"op":"rule","name":"DoAlg11101","in":["a","b","c","d"]})",
+           R"({"op":"rule","name":"DoAlg11101","in":[1]})",
+           R"({"op":"rule","name":"DoAlg11101","flags":[true]})",
+           R"({"op":"rule","name":"DoAlg11101","in":["日本"]})",
+           R"({"op":"seed","seed":-1})", R"({"op":"seed","seed":4294967296})",
+           R"({"op":"seed","seed":1.5})", "{\"op\":\"\xff\"}"}) {
+    const json r = json::parse(HandleBatchLine(line));
+    ASSERT_TRUE(r.contains("error")) << line << " → " << r.dump();
+    EXPECT_FALSE(r["error"].get<std::string>().empty());
+  }
+  const json r = json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11101","in":["日本"]})"));
+  EXPECT_NE(r["error"].get<std::string>().find("日"), std::string::npos) << r.dump();
+}
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+Result Shell(const std::string& command) {
+  Result r{-1, {}};
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+const std::string kExe = VORNAX_BOX_EXE;
+
+TEST(Tool, RunTaskListAndUsage) {
+  Result r = Shell(kExe + " run 11107 кот");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "output 1: «тко»\n");
+  r = Shell(kExe + " run 11105 ая");
+  EXPECT_EQ(r.out, "output 1: не могу\n");
+  r = Shell(kExe + " run 11101 ''");
+  EXPECT_EQ(r.out, "input 1 «»: не понимаю\noutput 1: «»\n");
+
+  const Result t1 = Shell(kExe + " task 11101 --seed 7 --count 5");
+  const Result t2 = Shell(kExe + " task 11101 --count 5 --seed 7");
+  EXPECT_EQ(t1.status, 0);
+  EXPECT_EQ(t1.out, t2.out);
+  EXPECT_EQ(std::count(t1.out.begin(), t1.out.end(), '\n'), 5);
+
+  r = Shell(kExe + " list");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 128);
+  EXPECT_NE(r.out.find("11101  inputs 1  outputs 1  level 1 (low)  built"), std::string::npos);
+
+  for (const char* bad : {"", " frobnicate", " run", " run 11122 x", " run 11101 a b",
+                          " task 11101 --count x", " task 11101 --seed 4294967296", " list x",
+                          " run 11101 --bogus"}) {
+    r = Shell(kExe + bad + " 2>&1");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;
+  }
+  r = Shell(kExe + " run 11101 '日' 2>&1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("日"), std::string::npos);
+  for (const char* help : {" --help", " run --help", " task --help", " batch --help", " list --help"})
+    EXPECT_EQ(Shell(kExe + help).status, 0) << help;
+  EXPECT_EQ(Shell(kExe + " --version").out, "vornax-box 1.0.0\n");
+}
+
+TEST(Tool, BatchAnswersEveryLineAndGoesOn) {
+  const Result r = Shell("printf '%s\\n' '{\"op\":\"seed\",\"seed\":1}' 'oops' "
+                         "'{\"op\":\"rule\",\"name\":\"DoAlg11106\",\"in\":[\"абв\"]}' | " +
+                         kExe + " batch");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, 12), "{\"ok\":true}\n");
+  EXPECT_NE(r.out.find("{\"error\":"), std::string::npos);
+  EXPECT_NE(r.out.find("\"out\":[\"вба\",\"\"]"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace vornax::test
