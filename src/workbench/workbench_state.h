@@ -200,7 +200,6 @@ class WorkbenchState {
 
  private:
   SoundRequest Sound(const std::string& file) const;  // a sound under the SoundOn switch
-  void SetPhase(Phase p) { phase_ = p; }
   void LayOutFields();
   void NewTask();
   void TestingAttempt();
