@@ -405,13 +405,14 @@ void WorkbenchPictures() {
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, 24), 5, 5);
     p.setBrush(set ? QColor(255, 230, 225) : QColor(235, 242, 250));
     p.setPen(QPen(QColor(20, 30, 50), 1));
-    p.drawRect(QRectF(5, 6, 13, 13));
+    p.drawRect(QRectF(4, 6, 13, 13));
     if (set) {
       p.setPen(QPen(QColor(190, 20, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
-      p.drawPolyline(QPolygonF({QPointF(7, 12), QPointF(11, 17), QPointF(17, 7)}));
+      p.drawPolyline(QPolygonF({QPointF(6, 12), QPointF(10, 17), QPointF(16, 7)}));
     }
-    Text(p, QRectF(22, 0, w - 24, 25), caption, w > 100 ? 12 : 13, Qt::white,
-         Qt::AlignLeft | Qt::AlignVCenter, w < 100);
+    const bool narrow = w < 100;  // "не могу" in 65 pixels
+    Text(p, QRectF(narrow ? 20 : 22, 0, w - 22, 25), caption, 12, Qt::white,
+         Qt::AlignLeft | Qt::AlignVCenter, false);
     return img;
   };
   Save(mark(65, QString::fromUtf8("не могу"), false), "b3_nmg_1.jpg");
