@@ -26,14 +26,17 @@ void ShiftLatin(const std::string& In1, int step, bool& NeInt1, std::string& Out
   }
 }
 
-// Shared by 11210 and 11211: the letters sorted by `index`, neighbours swapped pass after pass
-// until a pass swaps nothing, so equal positions keep their order and case.
+// Shared by 11210 and 11211 (at most 24 letters): the letters sorted by `index`, neighbours swapped
+// pass after pass until a pass swaps nothing, so equal positions keep their order and case.
 void SortLetters(std::string& s, int (*index)(const std::string&)) {
+  int keys[24];
+  for (size_t i = 0; i < s.size(); ++i) keys[i] = index(std::string(1, s[i]));
   bool swapped = true;
   while (swapped) {
     swapped = false;
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-      if (index(std::string(1, s[i])) > index(std::string(1, s[i + 1]))) {
+      if (keys[i] > keys[i + 1]) {
+        std::swap(keys[i], keys[i + 1]);
         std::swap(s[i], s[i + 1]);
         swapped = true;
       }
