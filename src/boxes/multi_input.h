@@ -33,6 +33,17 @@ inline bool RejectThree(bool bad1, bool bad2, bool bad3, bool& NeInt1, bool& NeI
   return RejectPair(bad1, bad2, NeInt1, NeInt2) || bad3;
 }
 
+// Texts of 1..24 characters: of any kind, of Russian letters only, of Latin letters only.
+inline bool BadText24(const std::string& s) {
+  return s.empty() || Len(s) > 24;
+}
+inline bool BadRusText24(const std::string& s) {
+  return BadText24(s) || !AllRus(s);
+}
+inline bool BadLatText24(const std::string& s) {
+  return BadText24(s) || !AllLat(s);
+}
+
 // Digits of a checked number text, its sign not counted: «-120» → 3, «+7» → 1.
 inline int DigitCount(const std::string& s) {
   return !s.empty() && (s[0] == '+' || s[0] == '-') ? Len(s) - 1 : Len(s);
