@@ -46,7 +46,8 @@ constexpr const char* kBatchHelp =
     "  {\"op\":\"seed\",\"seed\":N}                      -> {\"ok\":true}\n"
     "  {\"op\":\"rule\",\"name\":\"DoAlg11101\",\"in\":[..],\"flags\":[5 booleans]}\n"
     "                     -> {\"out\":[..,..],\"ne_int\":[b,b,b],\"nmog_out\":[b,b]}\n"
-    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> {\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> "
+    "{\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
     "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
 
 constexpr const char* kListHelp =
@@ -121,7 +122,9 @@ Options ParseOptions(const std::vector<std::string>& args, bool allow_count) {
   return o;
 }
 
-std::string Quoted(const std::string& cp1251) { return "«" + Cp1251ToUtf8(cp1251) + "»"; }
+std::string Quoted(const std::string& cp1251) {
+  return "«" + Cp1251ToUtf8(cp1251) + "»";
+}
 
 int List(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("list takes no arguments");
@@ -204,9 +207,10 @@ int main(int argc, char** argv) {
     const char* help;
     int (*fn)(const std::vector<std::string>&);
   };
-  static const Command kCommands[] = {
-      {"list", kListHelp, List}, {"run", kRunHelp, Run}, {"task", kTaskHelp, Task},
-      {"batch", kBatchHelp, Batch}};
+  static const Command kCommands[] = {{"list", kListHelp, List},
+                                      {"run", kRunHelp, Run},
+                                      {"task", kTaskHelp, Task},
+                                      {"batch", kBatchHelp, Batch}};
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     if (WantsHelp(args)) {
