@@ -47,6 +47,8 @@ constexpr const char* kBatchHelp =
     "  {\"op\":\"rule\",\"name\":\"DoAlg11101\",\"in\":[..],\"flags\":[5 booleans]}\n"
     "                     -> {\"out\":[..,..],\"ne_int\":[b,b,b],\"nmog_out\":[b,b]}\n"
     "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> {\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
+    "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
     "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
 
 constexpr const char* kListHelp =

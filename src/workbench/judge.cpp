@@ -6,6 +6,13 @@
 
 namespace vornax {
 
+bool IsBoxCode(const std::string& code) {
+  if (code.size() != 5) return false;
+  for (char c : code)
+    if (c < '0' || c > '9') return false;
+  return code[0] >= '1' && code[0] <= '3' && code[1] >= '1' && code[1] <= '2';
+}
+
 bool SameLetters(const std::string& answer, const std::string& output) {
   if (answer.size() != output.size()) return false;
   const std::string up = UpCase(output);

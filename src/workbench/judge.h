@@ -18,6 +18,9 @@ struct Verdicts {
   bool operator==(const Verdicts&) const = default;
 };
 
+// A BoxCode: five digits, 1..3 inputs, 1..2 outputs («21102»).
+bool IsBoxCode(const std::string& code);
+
 // Letter-set match of box 21102: both empty, or the same length and every character of the
 // answer, upper-cased, occurs somewhere in the upper-cased output. «ТОК» matches «кот»; so does
 // «ккт» (a repeated letter needs only one partner); «ко» does not (shorter).

@@ -6,13 +6,6 @@ namespace vornax {
 
 namespace {
 
-bool IsBoxCode(const std::string& code) {
-  if (code.size() != 5) return false;
-  for (char c : code)
-    if (c < '0' || c > '9') return false;
-  return code[0] >= '1' && code[0] <= '3' && code[1] >= '1' && code[1] <= '2';
-}
-
 Edit InputEdit(int k) {
   return static_cast<Edit>(static_cast<int>(Edit::E_int1) + k - 1);
 }
