@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue.h"
 #include "engine.h"
 #include "judge.h"
 #include "text1251.h"
@@ -102,7 +103,8 @@ json Task(const json& req) {
 // Exactly the judging step of a hypothesis attempt; every field is required.
 json Judge(const json& req) {
   const std::string code = ToCp1251(StringField(req, "code"), "code");
-  if (!IsBoxCode(code)) throw BadRequest{"field \"code\" must be a box code such as \"21102\""};
+  if (!IsBoxCode(code))
+    throw BadRequest{"field \"code\" must be a box code of the catalogue such as \"21102\""};
   for (const char* name : {"in", "answer", "ne_mark"}) Field(req, name);
   const auto in = Texts(req, "in", 3);
   const auto answer = Texts(req, "answer", 2);

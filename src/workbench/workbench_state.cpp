@@ -1,5 +1,6 @@
 #include "workbench_state.h"
 
+#include "catalogue.h"
 #include "engine.h"
 
 namespace vornax {
@@ -112,8 +113,8 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   labImagesShown_ = true;
   soundOn_ = soundSwitch != "no";
   testAttempts_ = checkAttempts_ = 0;
-  inputCount_ = code[0] - '0';
-  outputCount_ = code[1] - '0';
+  inputCount_ = vornax::InputCount(code);
+  outputCount_ = vornax::OutputCount(code);
   testProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
   checkProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
   // Every entry starts in testing mode, ready, with no timer pending.

@@ -72,7 +72,8 @@ TEST(Entry, LaysOutFieldsAndBothGridsForEveryShape) {
 }
 
 TEST(Entry, RefusesWhatIsNoBoxCodeAndReadsTheSoundSwitchExactly) {
-  for (const char* bad : {"", "1110", "111011", "41101", "13101", "10101", "1x101", "01101"}) {
+  for (const char* bad :
+       {"", "1110", "111011", "41101", "13101", "10101", "1x101", "01101", "11122", "11100"}) {
     WorkbenchState s;
     EXPECT_FALSE(s.FormActivate(bad, "yes").has_value()) << bad;
     EXPECT_EQ(s.CurrentCode(), "");
