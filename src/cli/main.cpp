@@ -46,7 +46,8 @@ constexpr const char* kBatchHelp =
     "  {\"op\":\"seed\",\"seed\":N}                      -> {\"ok\":true}\n"
     "  {\"op\":\"rule\",\"name\":\"DoAlg11101\",\"in\":[..],\"flags\":[5 booleans]}\n"
     "                     -> {\"out\":[..,..],\"ne_int\":[b,b,b],\"nmog_out\":[b,b]}\n"
-    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> {\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> "
+    "{\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
     "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
     "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
     "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
@@ -123,7 +124,9 @@ Options ParseOptions(const std::vector<std::string>& args, bool allow_count) {
   return o;
 }
 
-std::string Quoted(const std::string& cp1251) { return "«" + Cp1251ToUtf8(cp1251) + "»"; }
+std::string Quoted(const std::string& cp1251) {
+  return "«" + Cp1251ToUtf8(cp1251) + "»";
+}
 
 int List(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("list takes no arguments");
@@ -206,9 +209,10 @@ int main(int argc, char** argv) {
     const char* help;
     int (*fn)(const std::vector<std::string>&);
   };
-  static const Command kCommands[] = {
-      {"list", kListHelp, List}, {"run", kRunHelp, Run}, {"task", kTaskHelp, Task},
-      {"batch", kBatchHelp, Batch}};
+  static const Command kCommands[] = {{"list", kListHelp, List},
+                                      {"run", kRunHelp, Run},
+                                      {"task", kTaskHelp, Task},
+                                      {"batch", kBatchHelp, Batch}};
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     if (WantsHelp(args)) {

@@ -52,7 +52,8 @@ TEST(EveryBuiltBox, GeneratedTasksGiveWellFormedAnswers) {
 }
 
 TEST(EveryBuiltBox, RulesAreDeterministicUnlessTheyDrawAnswers) {
-  const std::set<std::string> drawing = {"11316", "11318", "11319", "11320", "11321", "11322", "11325"};
+  const std::set<std::string> drawing = {"11316", "11318", "11319", "11320",
+                                         "11321", "11322", "11325"};
   for (const std::string& code : AllCodes()) {
     if (!IsBuilt(code) || drawing.count(code)) continue;
     for (uint32_t seed = 1; seed <= 50; ++seed) {
