@@ -2,11 +2,17 @@
 
 #include <cstdint>
 
+#include "workbench_texts.h"
+
 namespace vornax {
 
-const char* const kPrintHeaderTesting = "Протокол тестирования ящика № ";
-const char* const kPrintHeaderHypothesis = "Протокол проверки гипотезы о ящике № ";
-const char* const kPageHeader = "Страница ";
+const std::string kPrintHeaderTesting =  // Протокол тестирования ящика №
+    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xF2\xE5\xF1\xF2\xE8\xF0\xEE\xE2\xE0\xED\xE8\xFF "
+    "\xFF\xF9\xE8\xEA\xE0 \xB9 ";
+const std::string kPrintHeaderHypothesis =  // Протокол проверки гипотезы о ящике №
+    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 "
+    "\xE3\xE8\xEF\xEE\xF2\xE5\xE7\xFB \xEE \xFF\xF9\xE8\xEA\xE5 \xB9 ";
+const std::string kPageHeader = "\xD1\xF2\xF0\xE0\xED\xE8\xF6\xE0 ";  // "Страница "
 
 namespace {
 
@@ -16,26 +22,21 @@ constexpr int kPageHeaderY = 20;
 constexpr int kLineGap = 10;       // N = page height div (L0 + 10)
 constexpr int kReservedLines = 4;  // a page counts at most N − 4 lines
 
-std::string Cell(const std::vector<std::string>& row, int column) {
-  return column < static_cast<int>(row.size()) ? row[column] : std::string();
-}
-
 }  // namespace
 
-std::vector<std::string> PrintLines(const PrintSource& protocol) {
+std::vector<std::string> PrintLines(ProtocolKind kind, const std::string& code,
+                                    const ProtocolTable& table) {
   std::vector<std::string> lines;
-  lines.push_back((protocol.kind == PrintedProtocol::Hypothesis ? kPrintHeaderHypothesis
-                                                                : kPrintHeaderTesting) +
-                  protocol.code);
-  static const char* const kInputLabels[] = {"Вход 1: ", "Вход 2: ", "Вход 3: "};
-  static const char* const kOutputLabels[] = {"Выход 1: ", "Выход 2: "};
-  for (const auto& row : protocol.rows) {
+  lines.push_back((kind == ProtocolKind::Checking ? kPrintHeaderHypothesis : kPrintHeaderTesting) +
+                  code);
+  for (int row = 1; row <= table.AttemptCount(); ++row) {
     lines.emplace_back();
-    lines.push_back("Попытка: " + Cell(row, 0));
-    for (int k = 0; k < protocol.inputCount && k < 3; ++k)
-      lines.push_back(kInputLabels[k] + Cell(row, 1 + k));
-    for (int k = 0; k < protocol.outputCount && k < 2; ++k)
-      lines.push_back(kOutputLabels[k] + Cell(row, 1 + protocol.inputCount + k));
+    lines.push_back(kLineAttempt + table.Cell(0, row));
+    for (int k = 1; k <= table.inputCount; ++k)
+      lines.push_back(kWordInput + std::to_string(k) + ": " + table.Cell(k, row));
+    for (int k = 1; k <= table.outputCount; ++k)
+      lines.push_back(kWordOutput + std::to_string(k) + ": " +
+                      table.Cell(table.inputCount + k, row));
   }
   return lines;
 }

@@ -1,37 +1,30 @@
 // Printing a protocol: its printed lines and where each one lands on the pages.
 // Plain C++: the print window feeds the result to a painter, the tests read it as it is.
+// Texts are Windows-1251 bytes, like every text of the workbench.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "protocol_file.h"
+#include "protocol_table.h"
+
 namespace vornax {
 
-enum class PrintedProtocol { Testing, Hypothesis };
+// Header texts of the printout as Windows-1251 bytes; the box code follows the final blank.
+extern const std::string kPrintHeaderTesting;  // "Протокол тестирования ящика № "
+extern const std::string kPrintHeaderHypothesis;  // "Протокол проверки гипотезы о ящике № "
+extern const std::string kPageHeader;  // "Страница ", the page number follows
 
-// One protocol as it is printed. Texts are UTF-8 (the screen converts the bench's cells).
-// rows[i] holds the cells of attempt i + 1: column 0 the attempt number, then one cell per
-// input and one per output, refusal and verdict suffixes included.
-struct PrintSource {
-  PrintedProtocol kind = PrintedProtocol::Testing;
-  std::string code;  // the box on the bench, e.g. "11101"
-  int inputCount = 1;
-  int outputCount = 1;
-  std::vector<std::vector<std::string>> rows;
-};
-
-// Header texts of the printout; the box code follows the final blank.
-extern const char* const kPrintHeaderTesting;  // "Протокол тестирования ящика № "
-extern const char* const kPrintHeaderHypothesis;  // "Протокол проверки гипотезы о ящике № "
-extern const char* const kPageHeader;  // "Страница ", the page number follows
-
-// The lines of one copy in order: the header, then for each attempt an empty line and its
-// labelled cells ("Попытка: 1", "Вход 1: кот", …, "Выход 1: тко"). A missing cell prints as
-// an empty text after its label.
-std::vector<std::string> PrintLines(const PrintSource& protocol);
+// The lines of one copy in order, as Windows-1251 bytes: the header with `code`, then for each
+// attempt of `table` an empty line and its labelled cells ("Попытка: 1", "Вход 1: кот", …,
+// "Выход 1: тко"), the same cells as in the protocol file.
+std::vector<std::string> PrintLines(ProtocolKind kind, const std::string& code,
+                                    const ProtocolTable& table);
 
 // One text drawn on a page: page numbers count from 1, x and y in printer pixels from the top
-// left of the printable area (y of the text's line, growing downwards).
+// left of the printable area (y of the top of the text's line, growing downwards); the text
+// in Windows-1251.
 struct PrintItem {
   int page = 1;
   int x = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "box_util.h"
+
 namespace vornax {
 
 void PrintTo(const PrintItem& item, std::ostream* os) {
@@ -15,12 +17,40 @@ void PrintTo(const PrintItem& item, std::ostream* os) {
 
 namespace {
 
+using test::U;
+using test::W;
+
+// A protocol table of `inputs` × `outputs` with the given rows, cells written in UTF-8.
+ProtocolTable Table(int inputs, int outputs, const std::vector<std::vector<std::string>>& rows) {
+  ProtocolTable t = ProtocolTable::Layout(inputs, outputs);
+  for (const auto& row : rows) {
+    t.rows.emplace_back();
+    for (const auto& cell : row) t.rows.back().push_back(W(cell));
+  }
+  return t;
+}
+
 // A testing protocol of a 1×1 box whose attempt i has the cells i, in[i], out[i].
-PrintSource OneByOne(const std::vector<std::pair<std::string, std::string>>& attempts) {
-  PrintSource p{PrintedProtocol::Testing, "11101", 1, 1, {}};
+ProtocolTable OneByOne(const std::vector<std::pair<std::string, std::string>>& attempts) {
+  std::vector<std::vector<std::string>> rows;
   for (std::size_t i = 0; i < attempts.size(); ++i)
-    p.rows.push_back({std::to_string(i + 1), attempts[i].first, attempts[i].second});
-  return p;
+    rows.push_back({std::to_string(i + 1), attempts[i].first, attempts[i].second});
+  return Table(1, 1, rows);
+}
+
+std::vector<std::string> TestingLines(const ProtocolTable& t) {
+  return PrintLines(ProtocolKind::Testing, "11101", t);
+}
+
+std::vector<std::string> Utf8(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) out.push_back(U(l));
+  return out;
+}
+
+std::vector<PrintItem> Utf8(std::vector<PrintItem> items) {
+  for (auto& item : items) item.text = U(item.text);
+  return items;
 }
 
 struct LineBaseCase {
@@ -46,48 +76,51 @@ TEST(PrintLineBase, RoundsHalvesToTheEvenNeighbour) {
 
 TEST(PrintLines, LabelsEachCellOfEveryShape) {
   struct Case {
-    PrintSource protocol;
+    ProtocolKind kind;
+    std::string code;
+    ProtocolTable table;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{PrintedProtocol::Testing, "11101", 1, 1, {}}, {"Протокол тестирования ящика № 11101"}},
-      {{PrintedProtocol::Hypothesis,
-        "32201",
-        3,
-        2,
-        {{"1", "а", "b", "в - не понимаю", "", "x - неверно"}}},
+      {ProtocolKind::Testing, "11101", Table(1, 1, {}), {"Протокол тестирования ящика № 11101"}},
+      {ProtocolKind::Checking,
+       "32201",
+       Table(3, 2, {{"1", "а", "b", "в - не понимаю", "", "x - неверно"}}),
        {"Протокол проверки гипотезы о ящике № 32201", "", "Попытка: 1", "Вход 1: а", "Вход 2: b",
         "Вход 3: в - не понимаю", "Выход 1: ", "Выход 2: x - неверно"}},
-      {{PrintedProtocol::Testing,
-        "12101",
-        1,
-        2,
-        {{"1", "кот", "к", "т"}, {"2", "", " - не могу", " - не могу"}}},
+      {ProtocolKind::Testing,
+       "12101",
+       Table(1, 2, {{"1", "кот", "к", "т"}, {"2", "", " - не могу", " - не могу"}}),
        {"Протокол тестирования ящика № 12101", "", "Попытка: 1", "Вход 1: кот", "Выход 1: к",
         "Выход 2: т", "", "Попытка: 2", "Вход 1: ", "Выход 1:  - не могу", "Выход 2:  - не могу"}},
-      {{PrintedProtocol::Testing, "21101", 2, 1, {{"1", "12", "3", "4"}}},
+      {ProtocolKind::Testing,
+       "21101",
+       Table(2, 1, {{"1", "12", "3", "4"}}),
        {"Протокол тестирования ящика № 21101", "", "Попытка: 1", "Вход 1: 12", "Вход 2: 3",
         "Выход 1: 4"}},
       // A short row prints its missing cells as empty texts.
-      {{PrintedProtocol::Testing, "31101", 3, 1, {{"1", "a"}}},
+      {ProtocolKind::Testing,
+       "31101",
+       Table(3, 1, {{"1", "a"}}),
        {"Протокол тестирования ящика № 31101", "", "Попытка: 1", "Вход 1: a",
         "Вход 2: ", "Вход 3: ", "Выход 1: "}},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintLines(c.protocol), c.expected) << c.protocol.code;
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8(PrintLines(c.kind, c.code, c.table)), c.expected) << c.code;
 }
 
 TEST(LayOutPrint, EmptyProtocolIsOnePageWithItsHeader) {
-  const auto layout = LayOutPrint(PrintLines(OneByOne({})), 10, 96, 1000);
+  const auto layout = LayOutPrint(TestingLines(OneByOne({})), 10, 96, 1000);
   ASSERT_EQ(layout.status, PrintStatus::Ok);
   EXPECT_EQ(layout.pages, 1);
   const std::vector<PrintItem> expected = {{1, 50, 0, "Протокол тестирования ящика № 11101"}};
-  EXPECT_EQ(layout.items, expected);
+  EXPECT_EQ(Utf8(layout.items), expected);
 }
 
 TEST(LayOutPrint, ThreeAttemptsOfAOneByOneBoxAreThirteenLinesOnOnePage) {
   // Arial 10 at 96 dpi on 1000 pixels: L0 = 13, N = 1000 div 23 = 43, S = 1000 div 43 = 23.
   const auto layout = LayOutPrint(
-      PrintLines(OneByOne({{"кот", "тко"}, {"", " - не могу"}, {"1a", "a1"}})), 10, 96, 1000);
+      TestingLines(OneByOne({{"кот", "тко"}, {"", " - не могу"}, {"1a", "a1"}})), 10, 96, 1000);
   ASSERT_EQ(layout.status, PrintStatus::Ok);
   EXPECT_EQ(layout.lineBase, 13);
   EXPECT_EQ(layout.linesPerPage, 43);
@@ -108,12 +141,12 @@ TEST(LayOutPrint, ThreeAttemptsOfAOneByOneBoxAreThirteenLinesOnOnePage) {
       {1, 20, 253, "Вход 1: 1a"},
       {1, 20, 276, "Выход 1: a1"},
   };
-  EXPECT_EQ(layout.items, expected);
+  EXPECT_EQ(Utf8(layout.items), expected);
 }
 
 TEST(LayOutPrint, BreaksAfterNMinusFourLinesUnderPageHeaders) {
   // 10 pt at 72 dpi on 140 pixels: L0 = 10, N = 7, S = 20; N − 4 = 3 lines after each header.
-  const auto layout = LayOutPrint(PrintLines(OneByOne({{"a", "b"}, {"c", "d"}})), 10, 72, 140);
+  const auto layout = LayOutPrint(TestingLines(OneByOne({{"a", "b"}, {"c", "d"}})), 10, 72, 140);
   ASSERT_EQ(layout.status, PrintStatus::Ok);
   EXPECT_EQ(layout.linesPerPage, 7);
   EXPECT_EQ(layout.lineStep, 20);
@@ -131,25 +164,27 @@ TEST(LayOutPrint, BreaksAfterNMinusFourLinesUnderPageHeaders) {
       {3, 20, 40, "Вход 1: c"},
       {3, 20, 60, "Выход 1: d"},
   };
-  EXPECT_EQ(layout.items, expected);
+  EXPECT_EQ(Utf8(layout.items), expected);
 }
 
 TEST(LayOutPrint, ALineThatFillsThePageOpensTheNextOne) {
   // Header and one attempt are five lines: exactly page 1 at N = 8 (160 pixels, S = 20), so
   // the last line opens page 2, which carries its header alone.
-  const auto layout = LayOutPrint(PrintLines(OneByOne({{"a", "b"}})), 10, 72, 160);
+  const auto layout = LayOutPrint(TestingLines(OneByOne({{"a", "b"}})), 10, 72, 160);
   ASSERT_EQ(layout.status, PrintStatus::Ok);
   EXPECT_EQ(layout.pages, 2);
   ASSERT_EQ(layout.items.size(), 6u);
-  EXPECT_EQ(layout.items[4], (PrintItem{1, 20, 80, "Выход 1: b"}));
-  EXPECT_EQ(layout.items[5], (PrintItem{2, 50, 20, "Страница 2"}));
+  const auto items = Utf8(layout.items);
+  EXPECT_EQ(items[4], (PrintItem{1, 20, 80, "Выход 1: b"}));
+  EXPECT_EQ(items[5], (PrintItem{2, 50, 20, "Страница 2"}));
 }
 
 TEST(LayOutPrint, HypothesisHeaderNamesTheBox) {
-  PrintSource p{PrintedProtocol::Hypothesis, "21301", 2, 1, {}};
-  const auto layout = LayOutPrint(PrintLines(p), 10, 96, 1000);
+  const auto layout =
+      LayOutPrint(PrintLines(ProtocolKind::Checking, "21301", Table(2, 1, {})), 10, 96, 1000);
   ASSERT_EQ(layout.items.size(), 1u);
-  EXPECT_EQ(layout.items[0], (PrintItem{1, 50, 0, "Протокол проверки гипотезы о ящике № 21301"}));
+  EXPECT_EQ(Utf8(layout.items)[0],
+            (PrintItem{1, 50, 0, "Протокол проверки гипотезы о ящике № 21301"}));
 }
 
 TEST(LayOutPrint, FontTooLargeForThePagePrintsNothing) {
@@ -163,7 +198,7 @@ TEST(LayOutPrint, FontTooLargeForThePagePrintsNothing) {
       {1638, 1200, 13000},  // the largest font of a dialog on a high-resolution page
       {2147483647, 2147483647, 2147483647},  // no overflow on absurd values
   };
-  const auto lines = PrintLines(OneByOne({{"a", "b"}}));
+  const auto lines = TestingLines(OneByOne({{"a", "b"}}));
   for (const auto& c : cases) {
     const auto layout = LayOutPrint(lines, c.points, c.dpi, c.height);
     EXPECT_EQ(layout.status, PrintStatus::FontTooLarge)
@@ -179,7 +214,7 @@ TEST(LayOutPrint, FontTooLargeForThePagePrintsNothing) {
 }
 
 TEST(LayOutPrint, RejectsMetricsBelowOne) {
-  const auto lines = PrintLines(OneByOne({}));
+  const auto lines = TestingLines(OneByOne({}));
   const int cases[][3] = {{0, 96, 1000}, {10, 0, 1000}, {10, 96, 0}, {-5, 96, 1000}, {10, 96, -1}};
   for (const auto& c : cases) {
     const auto layout = LayOutPrint(lines, c[0], c[1], c[2]);
@@ -192,10 +227,10 @@ TEST(LayOutPrint, RejectsMetricsBelowOne) {
 // with its header at the top, lines are S apart, no page holds more than N − 3 lines and every
 // line ends inside the page.
 TEST(LayOutPrint, EveryLineLandsInOrderInsideItsPage) {
-  PrintSource big{PrintedProtocol::Hypothesis, "32201", 3, 2, {}};
+  std::vector<std::vector<std::string>> rows;
   for (int i = 1; i <= 40; ++i)
-    big.rows.push_back({std::to_string(i), "вход", "2", "3", "выход", "x - неверно"});
-  const auto lines = PrintLines(big);
+    rows.push_back({std::to_string(i), "вход", "2", "3", "выход", "x - неверно"});
+  const auto lines = PrintLines(ProtocolKind::Checking, "32201", Table(3, 2, rows));
   for (int dpi : {72, 96, 300, 600, 1200})
     for (int points : {1, 6, 10, 14, 25, 48, 96})
       for (int height : {300, 1123, 3508, 13200}) {
@@ -223,7 +258,7 @@ TEST(LayOutPrint, EveryLineLandsInOrderInsideItsPage) {
             EXPECT_EQ(item.x, 50);
             EXPECT_EQ(item.y, item.page == 1 ? 0 : 20);
             if (item.page > 1) {
-              EXPECT_EQ(item.text, "Страница " + std::to_string(item.page));
+              EXPECT_EQ(U(item.text), "Страница " + std::to_string(item.page));
               previous = &item;
               continue;
             }
