@@ -15,9 +15,10 @@ namespace vornax {
 
 namespace {
 
-// Outer size 347 × 129: a client area of 339 × 98 inside the usual frame and title bar.
-constexpr int kClientWidth = 339;
-constexpr int kClientHeight = 98;
+// Outer size 347 × 129: the client area inside a thin frame and a title bar of 24 pixels.
+// The longest text (I_jachik) takes six lines of it.
+constexpr int kClientWidth = 343;
+constexpr int kClientHeight = 103;
 
 QFont HelpFont() {
   QFont f(QStringLiteral("Arial"));
@@ -50,7 +51,7 @@ TF_help::TF_help(QWidget* parent)
   label_->setObjectName(QStringLiteral("L_help"));
   label_->setWordWrap(true);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label_->setMargin(6);
+  label_->setMargin(3);
   label_->setGeometry(0, 0, kClientWidth, kClientHeight);
 }
 
