@@ -116,9 +116,8 @@ class WorkbenchState {
   WorkbenchState();
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
-  // bench regains the focus from the help or print window. `code` is a BoxCode (five digits,
-  // 1..3 inputs, 1..2 outputs); `soundSwitch` is "yes" or "no" (sound is on unless exactly
-  // "no"). Empties both protocols and counters, lays out fields and grids, clears the bench.
+  // bench regains the focus from the help or print window. `code` is a BoxCode of the
+  // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties both protocols and counters, lays out fields and grids, clears the bench.
   // Returns no reaction and changes nothing when `code` is not a BoxCode.
   std::optional<Reaction> FormActivate(const std::string& code, const std::string& soundSwitch);
 
