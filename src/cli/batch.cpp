@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "engine.h"
+#include "testsluch.h"
 #include "judge.h"
 #include "text1251.h"
 
@@ -100,6 +101,24 @@ json Task(const json& req) {
   return {{"in", Utf8Array({&in1, &in2, &in3})}, {"lang", Utf8Array({&l1, &l2, &l3})}};
 }
 
+// The answer checker of a box with several right answers, called as the workbench calls it.
+json Check(const json& req) {
+  const std::string code = StringField(req, "code");
+  const AnswerChecker check = AnswerCheckerFor(code);
+  if (!check) throw BadRequest{"box \"" + code + "\" has no answer checker"};
+  const auto in = Texts(req, "in", 3);
+  const auto answer = Texts(req, "answer", 2);
+  const auto ne = Flags(req, "ne_mark", 3);
+  bool nmog = false;
+  if (const auto it = req.find("nmog_mark"); it != req.end()) {
+    if (!it->is_boolean()) throw BadRequest{"field \"nmog_mark\" must be a boolean"};
+    nmog = it->get<bool>();
+  }
+  bool v1 = false, v2 = false;
+  check(ne[0], ne[1], ne[2], nmog, nmog, answer[0], answer[1], in[0], in[1], in[2], v1, v2);
+  return {{"verdict", v1}};
+}
+
 // Exactly the judging step of a hypothesis attempt; every field is required.
 json Judge(const json& req) {
   const std::string code = ToCp1251(StringField(req, "code"), "code");
@@ -130,6 +149,8 @@ std::string HandleBatchLine(const std::string& line) {
       reply = Rule(req);
     else if (op == "task")
       reply = Task(req);
+    else if (op == "check")
+      reply = Check(req);
     else if (op == "judge")
       reply = Judge(req);
     else

@@ -65,6 +65,43 @@ TEST(Batch, BadLinesGetAnErrorAndNeverThrow) {
   EXPECT_NE(r["error"].get<std::string>().find("日"), std::string::npos) << r.dump();
 }
 
+TEST(Batch, CheckCallsTheBoxsAnswerChecker) {
+  struct Case {
+    const char* line;
+    bool verdict;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"({"op":"check","code":"11316","in":["н"],"answer":["0"]})", true},
+           {R"({"op":"check","code":"11316","in":["н","x","y"],"answer":["0","z"]})", true},
+           {R"({"op":"check","code":"11316","in":["ч"],"answer":["40"]})", false},
+           {R"({"op":"check","code":"11320","in":["0"],"answer":[""],"nmog_mark":true})", true},
+           {R"({"op":"check","code":"11320","in":["0"],"answer":[""],"nmog_mark":false})", false},
+           {R"({"op":"check","code":"11320","in":["0"],"answer":["0"],"nmog_mark":true})", false},
+           {R"({"op":"check","code":"11319","in":["x"],"answer":[""],)"
+            R"("ne_mark":[true,false,false]})", true},
+           {R"({"op":"check","code":"11319","in":["x"],"answer":[""],)"
+            R"("ne_mark":[false,true,true],"nmog_mark":true})", false},
+           {R"({"op":"check","code":"11325","in":["105"],"answer":["А Д"]})", true},
+           {R"({"op":"check","code":"11325","in":["105"],"answer":["АД"]})", false},
+       }) {
+    const json r = json::parse(HandleBatchLine(c.line));
+    EXPECT_EQ(r, json({{"verdict", c.verdict}})) << c.line;
+  }
+  for (const char* line : {
+           R"({"op":"check","code":"11101","in":["a"],"answer":["a"]})",
+           R"({"op":"check","code":"99999","in":["a"],"answer":["a"]})",
+           R"({"op":"check","in":["a"],"answer":["a"]})",
+           R"({"op":"check","code":11316,"in":["н"],"answer":["0"]})",
+           R"({"op":"check","code":"11316","in":["н"],"answer":["0","1","2"]})",
+           R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"ne_mark":[true]})",
+           R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"nmog_mark":1})",
+           R"({"op":"check","code":"11316","in":["н"],"answer":["日"]})"}) {
+    const json r = json::parse(HandleBatchLine(line));
+    EXPECT_TRUE(r.contains("error")) << line << " → " << r.dump();
+    }
+  }
+}
+
 // The judging step of a hypothesis attempt, as the workbench runs it.
 TEST(Batch, JudgeAnswersAsTheWorkbenchJudges) {
   struct Case {
@@ -184,9 +221,33 @@ TEST(Tool, RunTaskListAndUsage) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("日"), std::string::npos);
   for (const char* help :
-       {" --help", " run --help", " task --help", " batch --help", " list --help"})
+       {" --help", " run --help", " task --help", " batch --help", " list --help", " check --help"})
     EXPECT_EQ(Shell(kExe + help).status, 0) << help;
   EXPECT_EQ(Shell(kExe + " --version").out, "vornax-box 1.0.0\n");
+}
+
+TEST(Tool, CheckJudgesAnAnswer) {
+  struct Case {
+    const char* args;
+    const char* out;
+  };
+  for (const Case& c : std::vector<Case>{{" check 11316 п 5x", "верно\n"},
+                                         {" check 11316 ч 40", "неверно\n"},
+                                         {" check 11320 0 '' --nmog", "верно\n"},
+                                         {" check 11320 0 ''", "неверно\n"},
+                                         {" check 11320 0 0 --nmog", "неверно\n"},
+                                         {" check 11319 x '' --ne1", "верно\n"},
+                                         {" check 11325 105 'А Д'", "верно\n"}}) {
+    const Result r = Shell(kExe + c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+  }
+  for (const char* bad : {" check", " check 11316 н", " check 11316 н 0 1", " check 11101 a a",
+                          " check 11127 a a", " check 11316 н 0 --seed 1"}) {
+    const Result r = Shell(kExe + bad + " 2>&1");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;
+  }
 }
 
 TEST(Tool, BatchAnswersEveryLineAndGoesOn) {
