@@ -98,6 +98,7 @@ class ContextHelpTest : public QObject {
   }
 
   void cleanupTestCase() {
+    program_->F_zast.EndSplash();  // its players stop before the windows go
     program_.reset();
     assets_.reset();
   }
