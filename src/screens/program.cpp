@@ -4,14 +4,14 @@
 
 namespace vornax {
 
-Program::Program(const AssetLocator& assets)
-    : F_zast(assets), F_otkr(assets), F_pole(assets) {
+Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F_pole(assets) {
   connect(&F_zast, &TF_zast::ended, this, [this] {
     CentreOnScreen(&F_otkr);
     F_otkr.show();
   });
-  connect(&F_otkr, &TF_otkr::boxChosen, this,
-          [this](const QString& code, const QString& soundSwitch) { F_pole.Enter(code, soundSwitch); });
+  connect(
+      &F_otkr, &TF_otkr::boxChosen, this,
+      [this](const QString& code, const QString& soundSwitch) { F_pole.Enter(code, soundSwitch); });
   connect(&F_pole, &TF_pole::backToSelection, this, [this] {
     CentreOnScreen(&F_otkr);
     F_otkr.show();

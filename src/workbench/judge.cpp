@@ -1,5 +1,6 @@
 #include "judge.h"
 
+#include "catalogue.h"
 #include "engine.h"
 #include "testsluch.h"
 #include "text1251.h"
@@ -32,7 +33,7 @@ Verdicts JudgeAttempt(const std::string& code, const std::array<std::string, 3>&
       marks.ne1 == ne1 && marks.ne2 == ne2 && marks.ne3 == ne3 && marks.nmog == nmog1;
   const bool match1 = code == "21102" ? SameLetters(answers[0], out1) : SameText(answers[0], out1);
   v.out1 = marksRight && match1;
-  if (code.size() >= 2 && code[1] == '2') v.out2 = marksRight && SameText(answers[1], out2);
+  if (OutputCount(code) == 2) v.out2 = marksRight && SameText(answers[1], out2);
   return v;
 }
 

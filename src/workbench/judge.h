@@ -23,8 +23,8 @@ struct Verdicts {
 // «ккт» (a repeated letter needs only one partner); «ко» does not (shorter).
 bool SameLetters(const std::string& answer, const std::string& output);
 
-// The judging step of a hypothesis attempt on box `code` (five digits; its second digit gives
-// the number of outputs). The rule "DoAlg" + code is always run on the task first, as the
+// The judging step of a hypothesis attempt on box `code` (a catalogue code; its second digit
+// gives the number of outputs). The rule "DoAlg" + code is always run on the task first, as the
 // attempt does. A box with an answer checker (AnswerCheckerFor) is judged by it on output 1;
 // any other box output by output: the answer equals the rule's output (SameLetters on output 1
 // of box 21102, case-insensitive equality otherwise) and every mark equals the rule's flag

@@ -1,17 +1,11 @@
 #include "workbench_state.h"
 
+#include "catalogue.h"
 #include "engine.h"
 
 namespace vornax {
 
 namespace {
-
-bool IsBoxCode(const std::string& code) {
-  if (code.size() != 5) return false;
-  for (char c : code)
-    if (c < '0' || c > '9') return false;
-  return code[0] >= '1' && code[0] <= '3' && code[1] >= '1' && code[1] <= '2';
-}
 
 Edit InputEdit(int k) {
   return static_cast<Edit>(static_cast<int>(Edit::E_int1) + k - 1);
@@ -119,8 +113,8 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   labImagesShown_ = true;
   soundOn_ = soundSwitch != "no";
   testAttempts_ = checkAttempts_ = 0;
-  inputCount_ = code[0] - '0';
-  outputCount_ = code[1] - '0';
+  inputCount_ = vornax::InputCount(code);
+  outputCount_ = vornax::OutputCount(code);
   testProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
   checkProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
   // Every entry starts in testing mode, ready, with no timer pending.
