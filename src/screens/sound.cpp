@@ -18,6 +18,10 @@ ScreenSound::ScreenSound(const AssetLocator& assets, const QString& name, QObjec
   player_->setAudioOutput(output_);
 }
 
+ScreenSound::~ScreenSound() {
+  player_->stop();
+}
+
 void ScreenSound::Play(const QString& file) {
   if (on_) PlayAlways(file);
 }

@@ -16,6 +16,7 @@ class ScreenSound : public QObject {
   Q_OBJECT
  public:
   ScreenSound(const AssetLocator& assets, const QString& name, QObject* parent);
+  ~ScreenSound() override;  // stops the player first: a pipeline is not torn down mid-play
 
   // The sound switch of the screen: Play() is silent while it is off.
   void SetSwitch(bool on) { on_ = on; }

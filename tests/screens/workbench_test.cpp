@@ -32,15 +32,23 @@ void WhenModal(std::function<void(T*)> answer) {
   poll->start();
 }
 
+// Picks the file type and types the whole path into the name field, as a student may. (The
+// dialog's selectFile() leaves the field alone once it has the focus, so it is not used.)
+void FillAndAccept(QFileDialog* d, const QString& filter, const QString& path) {
+  d->selectNameFilter(filter);
+  auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+  if (!name) qFatal("the save dialog has no name field");
+  name->setText(path);
+  static_cast<QDialog*>(d)->accept();
+}
+
 // Saves through the dialog: picks the file type and types the name.
 void SaveAs(TF_pole& bench, const QString& filter, const QString& name,
             bool* savingShown = nullptr) {
   WhenModal<QFileDialog>([&bench, filter, name, savingShown](QFileDialog* d) {
     if (savingShown)
       *savingShown = Get(&bench, "I_zp_1")->isVisible() && !Get(&bench, "I_zp_2")->isVisible();
-    d->selectNameFilter(filter);
-    d->selectFile(name);
-    static_cast<QDialog*>(d)->accept();
+    FillAndAccept(d, filter, name);
   });
   Click(&bench, "I_zp_2");
 }
@@ -460,9 +468,7 @@ class WorkbenchTest : public QObject {
           question = q->text();
           q->button(button)->click();
         });
-        d->selectNameFilter(kPro);
-        d->selectFile(dir.filePath("prot"));
-        static_cast<QDialog*>(d)->accept();
+        FillAndAccept(d, kPro, dir.filePath("prot"));
       });
       Click(&bench, "I_zp_2");
       QVERIFY2(question.contains("prot.pro"), qPrintable(question));
@@ -488,9 +494,7 @@ class WorkbenchTest : public QObject {
         message = box->text();
         box->accept();
       });
-      d->selectNameFilter(kTes);
-      d->selectFile(target);
-      static_cast<QDialog*>(d)->accept();
+      FillAndAccept(d, kTes, target);
     });
     Click(&bench, "I_zp_2");
     QVERIFY2(message.contains(target + ".tes"), qPrintable(message));
