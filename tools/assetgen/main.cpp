@@ -41,7 +41,8 @@ QImage Canvas(int w, int h) {
 void Save(const QImage& img, const QString& name) {
   const QString path = g_out + "/" + name;
   const bool jpg = name.endsWith(".jpg");
-  if (!img.save(path, jpg ? "JPG" : "BMP", jpg ? 92 : -1)) {
+  const char* format = jpg ? "JPG" : name.endsWith(".png") ? "PNG" : "BMP";
+  if (!img.save(path, format, jpg ? 92 : -1)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     std::exit(1);
   }
@@ -497,6 +498,27 @@ void VideoFrames(const QString& dir) {
   }
 }
 
+// The program's icon: the black box on a rounded navy tile.
+void Icons() {
+  QDir().mkpath(g_out + "/icons");
+  for (int size : {48, 256}) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 48.0;
+    QLinearGradient g(0, 0, 0, size);
+    g.setColorAt(0, kDeep);
+    g.setColorAt(1, kNavy);
+    p.setPen(QPen(kGold, 1.5 * s));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(s, s, size - 2 * s, size - 2 * s), 9 * s, 9 * s);
+    DrawBox(p, QPointF(11 * s, 17 * s), 22 * s, 0, "?");
+    p.end();
+    Save(img, QString("icons/vornax-%1.png").arg(size));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -510,6 +532,7 @@ int main(int argc, char** argv) {
   Backgrounds();
   BoxPictures();
   WorkbenchPictures();
+  Icons();
   Glyphs("kn_int.bmp", QColor(80, 230, 120), false);
   Glyphs("kn_out.bmp", QColor(90, 190, 255), false);
   Glyphs("kn_ur.bmp", QColor(255, 190, 60), false);
