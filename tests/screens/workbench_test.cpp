@@ -368,6 +368,47 @@ class WorkbenchTest : public QObject {
     QCOMPARE(Played(played), sounds);
   }
 
+  // Box 12104 (first and last character: «кот» → «к», «т»): each output judged on its own.
+  void twoOutputVerdicts_data() {
+    QTest::addColumn<bool>("right1");
+    QTest::addColumn<bool>("right2");
+    QTest::addColumn<QStringList>("sounds");
+    QTest::newRow("both right") << true << true << QStringList{};
+    QTest::newRow("output 2 wrong") << true << false << QStringList{"neverno1.wav"};
+    QTest::newRow("output 1 wrong") << false << true << QStringList{"neverno1.wav"};
+    QTest::newRow("both wrong") << false << false << QStringList{"neverno.wav"};
+  }
+  void twoOutputVerdicts() {
+    QFETCH(bool, right1);
+    QFETCH(bool, right2);
+    QFETCH(QStringList, sounds);
+    const AssetLocator assets = SourceAssets();
+    TF_pole bench(assets);
+    bench.SetCycleInterval(kShortCycle);
+    bench.Enter("12104", "no");
+    Click(&bench, "I_prover_neakt");
+    QSignalSpy played(bench.Sound(), &ScreenSound::started);
+    const QString task = Text(&bench, "E_int1");
+    bool ne1 = false, ne2 = false, ne3 = false, nm1 = false, nm2 = false;
+    std::string out1, out2;
+    RunRule("DoAlg12104", ne1, ne2, ne3, nm1, nm2, out1, out2, ToCp1251(task), "", "");
+    if (nm1) Click(&bench, "I_pg_nmg_1");
+    if (ne1) Click(&bench, "I_pg_np1_1");
+    const QString answer1 = FromCp1251(out1) + (right1 ? "" : "ъ");
+    const QString answer2 = FromCp1251(out2) + (right2 ? "" : "ъ");
+    Type(Field(&bench, "E_out1"), answer1);
+    Type(Field(&bench, "E_out2"), answer2);
+    Attempt(bench, "E_out2");
+    QCOMPARE(Shown(&bench, "L_out1_da"), right1);
+    QCOMPARE(Shown(&bench, "L_out1_ne"), !right1);
+    QCOMPARE(Shown(&bench, "L_out2_da"), right2);
+    QCOMPARE(Shown(&bench, "L_out2_ne"), !right2);
+    QCOMPARE(Played(played), sounds);
+    QCOMPARE(Cell(&bench, "SG_prover", 1, 1), task);
+    QCOMPARE(Cell(&bench, "SG_prover", 1, 2), answer1 + (right1 ? "" : " - неверно"));
+    QCOMPARE(Cell(&bench, "SG_prover", 1, 3), answer2 + (right2 ? "" : " - неверно"));
+  }
+
   void modeSwitchCancelsARunningStep() {
     const AssetLocator assets = SourceAssets();
     TF_pole bench(assets);
