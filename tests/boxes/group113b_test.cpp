@@ -8,6 +8,22 @@
 namespace vornax::test {
 namespace {
 
+// Runs a rule by its code: through the table once the box is built, directly before that.
+Answer RunRuleOf(const std::string& code, const std::string& in1) {
+  static const std::map<std::string, BoxRule> kDirect = {{"11314", DoAlg11314},
+                                                         {"11323", DoAlg11323},
+                                                         {"11324", DoAlg11324},
+                                                         {"11325", DoAlg11325},
+                                                         {"11326", DoAlg11326}};
+  if (IsBuilt(code) || !kDirect.count(code)) return RunBox(code, in1);
+  Answer a;
+  std::string o1, o2;
+  kDirect.at(code)(a.ne1, a.ne2, a.ne3, a.nm1, a.nm2, o1, o2, W(in1), "", "");
+  a.out1 = U(o1);
+  a.out2 = U(o2);
+  return a;
+}
+
 TEST(NumberTexts, NameInitial) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"0", "н"},
@@ -123,6 +139,63 @@ TEST(Boxes11314to11326, DeterministicRules) {
   });
 }
 
+// Boxes whose generators are shared with boxes 11216, 11311 and 11313.
+TEST(Boxes11314to11326, RulesOfNumbersAndDivisors) {
+  const std::vector<RuleCase> cases = {
+      {"11314", "-205", "", "", Out("мднп")},
+      {"11314", "+10", "", "", Out("пон")},
+      {"11314", "0", "", "", Out("н")},
+      {"11314", "1234567890", "", "", Out("одтчпшсвдн")},
+      {"11314", "+1234567890", "", "", Out("подтчпшсвдн")},
+      {"11314", "-9999999999", "", "", Out("мдддддддддд")},
+      {"11314", "12345678901", "", "", Nmog(1)},
+      {"11314", "-12345678901", "", "", Nmog(1)},
+      {"11314", "", "", "", NeInt(1)},
+      {"11314", "-0", "", "", NeInt(1)},
+      {"11314", "01", "", "", NeInt(1)},
+      {"11314", "1 2", "", "", NeInt(1)},
+      {"11314", "123456789012x", "", "", NeInt(1)},
+      {"11323", "91", "", "", Out("7")},
+      {"11323", "97", "", "", Out("97")},
+      {"11323", "+97", "", "", Out("97")},
+      {"11323", "961", "", "", Out("31")},
+      {"11323", "2", "", "", Out("2")},
+      {"11323", "999", "", "", Out("3")},
+      {"11323", "997", "", "", Out("997")},
+      {"11323", "1", "", "", Nmog(1)},
+      {"11323", "+1", "", "", Nmog(1)},
+      {"11323", "1000", "", "", Nmog(1)},
+      {"11323", "+1000", "", "", Nmog(1)},
+      {"11323", "0", "", "", NeInt(1)},
+      {"11323", "-5", "", "", NeInt(1)},
+      {"11323", "05", "", "", NeInt(1)},
+      {"11323", "", "", "", NeInt(1)},
+      {"11324", "1", "", "", Out("1")},
+      {"11324", "2", "", "", Out("2")},
+      {"11324", "12", "", "", Out("6")},
+      {"11324", "97", "", "", Out("2")},
+      {"11324", "+36", "", "", Out("9")},
+      {"11324", "720", "", "", Out("30")},
+      {"11324", "1000", "", "", Nmog(1)},
+      {"11324", "0", "", "", NeInt(1)},
+      {"11326", "1", "", "", Out("0")},
+      {"11326", "2", "", "", Out("1")},
+      {"11326", "6", "", "", Out("6")},
+      {"11326", "12", "", "", Out("16")},
+      {"11326", "97", "", "", Out("1")},
+      {"11326", "+28", "", "", Out("28")},
+      {"11326", "1000", "", "", Nmog(1)},
+      {"11326", "-6", "", "", NeInt(1)},
+      {"11325", "7", "", "", Out("Ё")},
+      {"11325", "+0", "", "", NeInt(1)},
+      {"11325", "0", "", "", NeInt(1)},
+      {"11325", "-5", "", "", NeInt(1)},
+      {"11325", "12345678901", "", "", Nmog(1)},
+      {"11325", "+12345678901", "", "", Nmog(1)},
+  };
+  for (const RuleCase& c : cases) EXPECT_EQ(RunRuleOf(c.code, c.in1), c.expected) << c;
+}
+
 // What the drawing boxes refuse does not depend on the draw.
 TEST(Boxes11314to11326, DrawingRulesRefuse) {
   std::vector<RuleCase> cases = {
@@ -192,6 +265,16 @@ TEST(Boxes11314to11326, DrawingRulesGiveExactlyTheirAnswers) {
       {{"11322", "7"}, {"72", "76"}},
       {{"11322", "10"}, {"100", "104", "108"}},
       {{"11322", "-3"}, {"-32", "-36"}},
+      {{"11325", "123"}, {"АБВ", "КВ", "АХ"}},
+      {{"11325", "+123"}, {"АБВ", "КВ", "АХ"}},
+      // A pair starting with 0 is written digit by digit, so «05» gives « Д», never «Д».
+      {{"11325", "105"}, {"А Д", "ИД"}},
+      {{"11325", "100"}, {"А  ", "И "}},
+      {{"11325", "99"}, {"ЗЗ"}},
+      {{"11325", "34"}, {"ВГ"}},
+      {{"11325", "33"}, {"ВВ", "Я"}},
+      {{"11325", "3333"}, {"ВВВВ", "ЯЯ", "ВЯВ", "ВВЯ"}},
+      {{"11325", "1111"}, {"АААА", "ЙЙ", "АЙА", "ААЙ"}},
   };
   for (const auto& [task, answers] : cases) {
     const auto& [code, in] = task;
@@ -200,7 +283,7 @@ TEST(Boxes11314to11326, DrawingRulesGiveExactlyTheirAnswers) {
     std::map<std::string, int> seen;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
       SeedRandom(seed * 2654435761u);
-      const Answer a = RunBox(code, in);
+      const Answer a = RunRuleOf(code, in);
       ASSERT_FALSE(a.ne1 || a.nm1) << code << " " << in;
       ++seen[a.out1];
     }
