@@ -52,6 +52,8 @@ constexpr const char* kBatchHelp =
     "{\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
     "  {\"op\":\"check\",\"code\":\"11316\",\"in\":[..],\"answer\":[..],\"ne_mark\":[3 booleans],\n"
     "   \"nmog_mark\":b}                       -> {\"verdict\":b}\n"
+    "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
+    "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
     "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
 
 constexpr const char* kCheckHelp =

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch.h"
+#include "engine.h"
 
 namespace vornax::test {
 namespace {
@@ -14,13 +15,15 @@ namespace {
 using nlohmann::json;
 
 TEST(Batch, RuleTaskAndSeedRequests) {
-  EXPECT_EQ(json::parse(HandleBatchLine(R"({"op":"seed","seed":4294967295})")), json({{"ok", true}}));
+  EXPECT_EQ(json::parse(HandleBatchLine(R"({"op":"seed","seed":4294967295})")),
+            json({{"ok", true}}));
   const json r = json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11107","in":["кот"]})"));
   EXPECT_EQ(r["out"], json({"тко", ""}));
   EXPECT_EQ(r["ne_int"], json({false, false, false}));
   EXPECT_EQ(r["nmog_out"], json({false, false}));
 
-  const json refused = json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11105","in":["ая"]})"));
+  const json refused =
+      json::parse(HandleBatchLine(R"({"op":"rule","name":"DoAlg11105","in":["ая"]})"));
   EXPECT_EQ(refused["nmog_out"], json({true, false}));
   EXPECT_EQ(refused["out"], json({"", ""}));
 
@@ -46,16 +49,14 @@ TEST(Batch, UnknownNamesBehaveAsTheDispatcher) {
 }
 
 TEST(Batch, BadLinesGetAnErrorAndNeverThrow) {
-  for (const char* line : {
-           "", "not json", "[1,2]", R"({"name":"DoAlg11101"})", R"({"op":"fly"})",
-           R"({"op":"rule"})", R"({"op":"rule","name":5})",
-           R"({"op":"rule","name":"DoAlg11101","in":"x"})",
-           R"({"op":"rule","name":"DoAlg11101","in":["a","b","c","d"]})",
-           R"({"op":"rule","name":"DoAlg11101","in":[1]})",
-           R"({"op":"rule","name":"DoAlg11101","flags":[true]})",
-           R"({"op":"rule","name":"DoAlg11101","in":["日本"]})",
-           R"({"op":"seed","seed":-1})", R"({"op":"seed","seed":4294967296})",
-           R"({"op":"seed","seed":1.5})", "{\"op\":\"\xff\"}"}) {
+  for (const char* line :
+       {"", "not json", "[1,2]", R"({"name":"DoAlg11101"})", R"({"op":"fly"})", R"({"op":"rule"})",
+        R"({"op":"rule","name":5})", R"({"op":"rule","name":"DoAlg11101","in":"x"})",
+        R"({"op":"rule","name":"DoAlg11101","in":["a","b","c","d"]})",
+        R"({"op":"rule","name":"DoAlg11101","in":[1]})",
+        R"({"op":"rule","name":"DoAlg11101","flags":[true]})",
+        R"({"op":"rule","name":"DoAlg11101","in":["日本"]})", R"({"op":"seed","seed":-1})",
+        R"({"op":"seed","seed":4294967296})", R"({"op":"seed","seed":1.5})", "{\"op\":\"\xff\"}"}) {
     const json r = json::parse(HandleBatchLine(line));
     ASSERT_TRUE(r.contains("error")) << line << " → " << r.dump();
     EXPECT_FALSE(r["error"].get<std::string>().empty());
@@ -97,6 +98,76 @@ TEST(Batch, CheckCallsTheBoxsAnswerChecker) {
            R"({"op":"check","code":"11316","in":["н"],"answer":["日"]})"}) {
     const json r = json::parse(HandleBatchLine(line));
     EXPECT_TRUE(r.contains("error")) << line << " → " << r.dump();
+    }
+  }
+}
+
+// The judging step of a hypothesis attempt, as the workbench runs it.
+TEST(Batch, JudgeAnswersAsTheWorkbenchJudges) {
+  struct Case {
+    const char* line;
+    json verdict;
+  };
+  for (
+      const Case& c : std::vector<Case>{
+          {R"({"op":"judge","code":"11107","in":["кот"],"answer":["ТКО",""],"ne_mark":[false,false,false],"nmog_mark":false})",
+           {true, false}},
+          {R"({"op":"judge","code":"11107","in":["кот","",""],"answer":["кто",""],"ne_mark":[false,false,false],"nmog_mark":false})",
+           {false, false}},
+          {R"({"op":"judge","code":"11107","in":[""],"answer":["",""],"ne_mark":[true,false,false],"nmog_mark":false})",
+           {true, false}},
+          {R"({"op":"judge","code":"11103","in":["к"],"answer":["",""],"ne_mark":[false,false,false],"nmog_mark":true})",
+           {true, false}},
+          {R"({"op":"judge","code":"11103","in":["к"],"answer":["",""],"ne_mark":[false,false,true],"nmog_mark":true})",
+           {false, false}},
+      }) {
+    const json r = json::parse(HandleBatchLine(c.line));
+    EXPECT_EQ(r, json({{"verdict", c.verdict}})) << c.line;
+  }
+}
+
+TEST(Batch, JudgeTakesBox21102sLettersInAnyOrder) {
+  if (!IsBuilt("21102")) GTEST_SKIP() << "box 21102 is not built yet";
+  // «hello» and «world» give «LO».
+  for (const auto& [answer, right] : std::vector<std::pair<std::string, bool>>{
+           {"ol", true}, {"LO", true}, {"olo", false}, {"o", false}}) {
+    const json req = {{"op", "judge"},
+                      {"code", "21102"},
+                      {"in", {"hello", "world"}},
+                      {"answer", {answer, ""}},
+                      {"ne_mark", {false, false, false}},
+                      {"nmog_mark", false}};
+    EXPECT_EQ(json::parse(HandleBatchLine(req.dump())), json({{"verdict", {right, false}}}))
+        << answer;
+  }
+}
+
+TEST(Batch, JudgeWantsEveryField) {
+  const json full = json::parse(
+      R"({"op":"judge","code":"11101","in":["кот"],"answer":["к",""],"ne_mark":[false,false,false],"nmog_mark":false})");
+  for (const char* field : {"code", "in", "answer", "ne_mark", "nmog_mark"}) {
+    json req = full;
+    req.erase(field);
+    const json r = json::parse(HandleBatchLine(req.dump()));
+    ASSERT_TRUE(r.contains("error")) << field;
+    EXPECT_NE(r["error"].get<std::string>().find(field), std::string::npos) << r.dump();
+  }
+  for (const auto& [field, bad] :
+       std::vector<std::pair<std::string, json>>{{"code", "11122"},
+                                                 {"code", "1110"},
+                                                 {"code", 11101},
+                                                 {"in", "кот"},
+                                                 {"in", json({"a", "b", "c", "d"})},
+                                                 {"answer", json({"a", "b", "c"})},
+                                                 {"answer", json({1})},
+                                                 {"ne_mark", json({true})},
+                                                 {"ne_mark", json({1, 0, 0})},
+                                                 {"nmog_mark", 0},
+                                                 {"nmog_mark", json({false})}}) {
+    json req = full;
+    req[field] = bad;
+    const json r = json::parse(HandleBatchLine(req.dump()));
+    EXPECT_TRUE(r.contains("error")) << req.dump() << " → " << r.dump();
   }
 }
 
@@ -139,9 +210,9 @@ TEST(Tool, RunTaskListAndUsage) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 128);
   EXPECT_NE(r.out.find("11101  inputs 1  outputs 1  level 1 (low)  built"), std::string::npos);
 
-  for (const char* bad : {"", " frobnicate", " run", " run 11122 x", " run 11101 a b",
-                          " task 11101 --count x", " task 11101 --seed 4294967296", " list x",
-                          " run 11101 --bogus"}) {
+  for (const char* bad :
+       {"", " frobnicate", " run", " run 11122 x", " run 11101 a b", " task 11101 --count x",
+        " task 11101 --seed 4294967296", " list x", " run 11101 --bogus"}) {
     r = Shell(kExe + bad + " 2>&1");
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << bad << ": " << r.out;
@@ -180,9 +251,10 @@ TEST(Tool, CheckJudgesAnAnswer) {
 }
 
 TEST(Tool, BatchAnswersEveryLineAndGoesOn) {
-  const Result r = Shell("printf '%s\\n' '{\"op\":\"seed\",\"seed\":1}' 'oops' "
-                         "'{\"op\":\"rule\",\"name\":\"DoAlg11106\",\"in\":[\"абв\"]}' | " +
-                         kExe + " batch");
+  const Result r = Shell(
+      "printf '%s\\n' '{\"op\":\"seed\",\"seed\":1}' 'oops' "
+      "'{\"op\":\"rule\",\"name\":\"DoAlg11106\",\"in\":[\"абв\"]}' | " +
+      kExe + " batch");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.substr(0, 12), "{\"ok\":true}\n");
   EXPECT_NE(r.out.find("{\"error\":"), std::string::npos);
