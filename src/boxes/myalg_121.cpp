@@ -1,6 +1,6 @@
 // Rules of boxes 12101–12104: one input, two outputs, level 1.
+#include "digits.h"
 #include "myalg.h"
-#include "number_texts.h"
 
 namespace vornax {
 
@@ -31,7 +31,7 @@ void DoAlg12101(RULE_PARAMS) {
     NmogOut1 = NmogOut2 = true;
     return;
   }
-  const int n = SmallValue(In1);  // |n| ≤ 999, so n³ fits in 32 bits
+  const int n = static_cast<int>(NumberValue(In1));  // |n| ≤ 999, so n³ fits in 32 bits
   Out1 = std::to_string(n * n);
   Out2 = std::to_string(n * n * n);
 }

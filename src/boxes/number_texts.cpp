@@ -103,11 +103,6 @@ int CodeLetterIndex(char c) {
   return -1;
 }
 
-int DigitCount(const std::string& s) {
-  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
-  return Len(s) - (sign ? 1 : 0);
-}
-
 bool IsSignedDigits(const std::string& s) {
   const size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
   if (s.size() <= start) return false;
@@ -127,13 +122,6 @@ int SmallPrimeFactor(int n) {
   for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31})
     if (n % p == 0) return p;
   return 0;
-}
-
-int SmallValue(const std::string& s) {
-  int v = 0;
-  for (char c : s)
-    if (IsDigit(c)) v = v * 10 + (c - '0');
-  return !s.empty() && s[0] == '-' ? -v : v;
 }
 
 }  // namespace vornax

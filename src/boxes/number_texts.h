@@ -19,9 +19,6 @@ extern const std::array<unsigned char, 34> CodeLetters;
 // Index of `c`, upper-cased, in CodeLetters; -1 when it is not there.
 int CodeLetterIndex(char c);
 
-// Digits of a number text after its sign: «-205» → 3, «+7» → 1, «12» → 2.
-int DigitCount(const std::string& s);
-
 // An optional single sign, then one or more digits (leading zeros allowed): «-015» yes,
 // «+», «--1», «1x» no.
 bool IsSignedDigits(const std::string& s);
@@ -32,8 +29,5 @@ int RemainderOf(const std::string& s, int k);
 // The first of the primes 2, 3, 5, …, 31 that divides n, or 0 when none does. For n up to 999
 // this is its smallest prime factor, and 0 means n is prime (or 1).
 int SmallPrimeFactor(int n);
-
-// Value of a checked number text of at most nine digits, sign included: «-12» → -12.
-int SmallValue(const std::string& s);
 
 }  // namespace vornax

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "digits.h"
 #include "number_texts.h"
 
 namespace vornax {

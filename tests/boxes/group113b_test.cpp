@@ -3,26 +3,11 @@
 #include <set>
 
 #include "box_util.h"
+#include "digits.h"
 #include "number_texts.h"
 
 namespace vornax::test {
 namespace {
-
-// Runs a rule by its code: through the table once the box is built, directly before that.
-Answer RunRuleOf(const std::string& code, const std::string& in1) {
-  static const std::map<std::string, BoxRule> kDirect = {{"11314", DoAlg11314},
-                                                         {"11323", DoAlg11323},
-                                                         {"11324", DoAlg11324},
-                                                         {"11325", DoAlg11325},
-                                                         {"11326", DoAlg11326}};
-  if (IsBuilt(code) || !kDirect.count(code)) return RunBox(code, in1);
-  Answer a;
-  std::string o1, o2;
-  kDirect.at(code)(a.ne1, a.ne2, a.ne3, a.nm1, a.nm2, o1, o2, W(in1), "", "");
-  a.out1 = U(o1);
-  a.out2 = U(o2);
-  return a;
-}
 
 TEST(NumberTexts, NameInitial) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -97,10 +82,6 @@ TEST(NumberTexts, SignedDigitsAndRemainders) {
   EXPECT_EQ(RemainderOf("-12345678901234567890123", 9), (2 * 45 + 1 + 2 + 3) % 9);  // digit sum
   EXPECT_EQ(RemainderOf("99999999999999999999992", 8), 0);
   EXPECT_EQ(RemainderOf("+25", 3), 1);
-  EXPECT_EQ(SmallValue("-999"), -999);
-  EXPECT_EQ(SmallValue("+120"), 120);
-  EXPECT_EQ(DigitCount("-205"), 3);
-  EXPECT_EQ(DigitCount("205"), 3);
 }
 
 TEST(Boxes11314to11326, DeterministicRules) {
@@ -193,7 +174,7 @@ TEST(Boxes11314to11326, RulesOfNumbersAndDivisors) {
       {"11325", "12345678901", "", "", Nmog(1)},
       {"11325", "+12345678901", "", "", Nmog(1)},
   };
-  for (const RuleCase& c : cases) EXPECT_EQ(RunRuleOf(c.code, c.in1), c.expected) << c;
+  ExpectRules(cases);
 }
 
 // What the drawing boxes refuse does not depend on the draw.
@@ -283,7 +264,7 @@ TEST(Boxes11314to11326, DrawingRulesGiveExactlyTheirAnswers) {
     std::map<std::string, int> seen;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
       SeedRandom(seed * 2654435761u);
-      const Answer a = RunRuleOf(code, in);
+      const Answer a = RunBox(code, in);
       ASSERT_FALSE(a.ne1 || a.nm1) << code << " " << in;
       ++seen[a.out1];
     }
@@ -379,13 +360,25 @@ TEST(Boxes11314to11326, Generators) {
   EXPECT_GT(numbers, 1300);  // about 1/12, and single-digit numbers among the singles
   EXPECT_GT(lat, 2500);
 
-  // 11317–11322 hand their work to 11315.
-  for (const char* code : {"11317", "11318", "11319", "11320", "11321", "11322"}) {
-    for (uint32_t seed : {1u, 77u, 123456u}) {
+  // The others hand their work to another box's generator.
+  for (const auto& [code, base] :
+       std::vector<std::pair<std::string, TestGenerator>>{{"11314", DoTest11216},
+                                                          {"11317", DoTest11315},
+                                                          {"11318", DoTest11315},
+                                                          {"11319", DoTest11315},
+                                                          {"11320", DoTest11315},
+                                                          {"11321", DoTest11315},
+                                                          {"11322", DoTest11315},
+                                                          {"11323", DoTest11311},
+                                                          {"11324", DoTest11311},
+                                                          {"11325", DoTest11313},
+                                                          {"11326", DoTest11311}}) {
+    for (uint32_t seed : {1u, 77u, 123456u, 4000000000u}) {
       SeedRandom(seed);
       const Task x = DrawTask(code);
       SeedRandom(seed);
-      const Task y = DrawTask("11315");
+      Task y;
+      base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
       EXPECT_EQ(x.in[0], y.in[0]) << code;
       EXPECT_EQ(x.lang[0], y.lang[0]) << code;
     }

@@ -92,19 +92,6 @@ TEST(Boxes122, Rules) {
   }
 }
 
-// Runs a rule by its code: through the table once the box is built, directly before that.
-Answer RunRuleOf(const std::string& code, const std::string& in1) {
-  static const std::map<std::string, BoxRule> kDirect = {
-      {"12301", DoAlg12301}, {"12302", DoAlg12302}, {"12303", DoAlg12303}, {"12304", DoAlg12304}};
-  if (IsBuilt(code) || !kDirect.count(code)) return RunBox(code, in1);
-  Answer a;
-  std::string o1, o2;
-  kDirect.at(code)(a.ne1, a.ne2, a.ne3, a.nm1, a.nm2, o1, o2, W(in1), "", "");
-  a.out1 = U(o1);
-  a.out2 = U(o2);
-  return a;
-}
-
 TEST(Boxes123, Rules) {
   std::vector<RuleCase> cases = {
       {"12301", "360", "", "", Out("2", "3")},    {"12301", "97", "", "", Out("97", "1")},
@@ -133,7 +120,7 @@ TEST(Boxes123, Rules) {
     cases.push_back({code, "1", "", "", Nmog(1, 2)});
     cases.push_back({code, "+1", "", "", Nmog(1, 2)});
   }
-  for (const RuleCase& c : cases) EXPECT_EQ(RunRuleOf(c.code, c.in1), c.expected) << c;
+  ExpectRules(cases);
 }
 
 // For every number the answers are what factoring by trial division says.
@@ -156,11 +143,10 @@ TEST(Boxes123, FactorsOfEveryNumber) {
       return k;
     };
     const std::string in = std::to_string(n);
-    EXPECT_EQ(RunRuleOf("12301", in),
-              Out(std::to_string(smallest), std::to_string(times(smallest))));
-    EXPECT_EQ(RunRuleOf("12303", in), Out(std::to_string(largest), std::to_string(times(largest))));
-    EXPECT_EQ(RunRuleOf("12304", in), Out(std::to_string(smallest), std::to_string(largest)));
-    const Answer a = RunRuleOf("12302", in);
+    EXPECT_EQ(RunBox("12301", in), Out(std::to_string(smallest), std::to_string(times(smallest))));
+    EXPECT_EQ(RunBox("12303", in), Out(std::to_string(largest), std::to_string(times(largest))));
+    EXPECT_EQ(RunBox("12304", in), Out(std::to_string(smallest), std::to_string(largest)));
+    const Answer a = RunBox("12302", in);
     const int d = std::stoi(a.out1), e = std::stoi(a.out2);
     EXPECT_EQ(d * e, n) << n;
     EXPECT_LE(d, e) << n;
@@ -168,7 +154,7 @@ TEST(Boxes123, FactorsOfEveryNumber) {
   }
 }
 
-TEST(Boxes121And122, Generators) {
+TEST(Boxes12x, Generators) {
   // 12101: numbers −99..99 half the time, long numbers and texts the other half.
   std::map<std::string, int> kinds;
   std::set<long long> small;
@@ -215,8 +201,14 @@ TEST(Boxes121And122, Generators) {
   EXPECT_GT(lat_mixed, 1500);
 
   // Generators handed on.
-  for (const auto& [code, base] : std::vector<std::pair<std::string, TestGenerator>>{
-           {"12102", DoTest11301}, {"12103", DoTest11301}, {"12202", DoTest12201}}) {
+  for (const auto& [code, base] :
+       std::vector<std::pair<std::string, TestGenerator>>{{"12102", DoTest11301},
+                                                          {"12103", DoTest11301},
+                                                          {"12202", DoTest12201},
+                                                          {"12301", DoTest11311},
+                                                          {"12302", DoTest11311},
+                                                          {"12303", DoTest11311},
+                                                          {"12304", DoTest11311}}) {
     for (uint32_t seed : {1u, 77u, 123456u}) {
       SeedRandom(seed);
       const Task x = DrawTask(code);
