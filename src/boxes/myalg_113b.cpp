@@ -54,7 +54,7 @@ std::string Str(int v) {
 }
 
 // A number whose Russian name begins with `upper` (an upper-case letter), drawn as the box's
-// table says; empty for a letter that begins no number name.
+// table says.
 std::string DrawNamedNumber(unsigned char upper) {
   switch (upper) {
     case 194:  // В: восемь, восемнадцать, восемьдесят…, восемьсот…
@@ -190,8 +190,11 @@ void DoAlg11316(RULE_PARAMS) {
     NeInt1 = true;
     return;
   }
+  if (!BeginsNumberName(In1[0])) {
+    NmogOut1 = true;
+    return;
+  }
   Out1 = DrawNamedNumber(static_cast<unsigned char>(UpCase(In1[0])));
-  if (Out1.empty()) NmogOut1 = true;
 }
 
 // A digit after the sign makes the number divisible by 9: «5» → «45», «-12» → «-612».

@@ -1,5 +1,7 @@
 #include "number_texts.h"
 
+#include <string_view>
+
 #include "helpers.h"
 
 namespace vornax {
@@ -84,6 +86,11 @@ char Initial(const std::string& s) {
 std::string NameInitial(const std::string& s) {
   const char c = Initial(s);
   return c ? std::string(1, c) : std::string();
+}
+
+bool BeginsNumberName(char c) {
+  static constexpr std::string_view kLetters = "\xC2\xC4\xCC\xCD\xCE\xCF\xD1\xD2\xD7\xD8";
+  return kLetters.find(UpCase(c)) != std::string_view::npos;
 }
 
 const std::array<unsigned char, 34> CodeLetters = [] {

@@ -13,6 +13,10 @@ namespace vornax {
 // table («x», «1a», «4000») has no letter: the result is empty.
 std::string NameInitial(const std::string& s);
 
+// True for the ten letters, in either case, that begin the name of a number:
+// В, Д, М, Н, О, П, С, Т, Ч, Ш (восемь, два, минус, ноль, один, пять, семь, три, четыре, шесть).
+bool BeginsNumberName(char c);
+
 // Index 0 is a space, 1..33 the upper-case Russian letters А..Я with Ё at 7.
 extern const std::array<unsigned char, 34> CodeLetters;
 

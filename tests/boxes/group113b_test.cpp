@@ -74,6 +74,13 @@ TEST(NumberTexts, CodeLetters) {
   for (char c : std::string("A0_\t") + W("Ђ")) EXPECT_EQ(CodeLetterIndex(c), -1) << int(c);
 }
 
+TEST(NumberTexts, LettersThatBeginNumberNames) {
+  std::string named;
+  for (int c = 0; c < 256; ++c)
+    if (BeginsNumberName(static_cast<char>(c))) named += static_cast<char>(c);
+  EXPECT_EQ(U(named), "ВДМНОПСТЧШвдмнопстчш");
+}
+
 TEST(NumberTexts, SignedDigitsAndRemainders) {
   for (const char* good : {"0", "-0", "+00", "007", "-12345678901234567890123"})
     EXPECT_TRUE(IsSignedDigits(good)) << good;
