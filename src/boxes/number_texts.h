@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "helpers.h"
+
 namespace vornax {
 
 // Lower-case first letter of the Russian name of the number written in `s`, judged from the
