@@ -48,7 +48,8 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
   for (QMediaPlayer* player : {video_, sound_})
     connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
       // Queued: the player is not stopped from inside its own report.
-      if (s == QMediaPlayer::EndOfMedia) QMetaObject::invokeMethod(this, &TF_zast::EndSplash, Qt::QueuedConnection);
+      if (s == QMediaPlayer::EndOfMedia)
+        QMetaObject::invokeMethod(this, &TF_zast::EndSplash, Qt::QueuedConnection);
     });
   pictures.Report(this);
 }

@@ -27,7 +27,8 @@ QIcon BoxIcon() {
   p.setBrush(QColor(70, 72, 86));
   p.drawPolygon(QPolygonF({QPointF(2.5, 5.5), QPointF(6, 2), QPointF(15, 2), QPointF(11.5, 5.5)}));
   p.setBrush(QColor(10, 10, 14));
-  p.drawPolygon(QPolygonF({QPointF(11.5, 5.5), QPointF(15, 2), QPointF(15, 11), QPointF(11.5, 14.5)}));
+  p.drawPolygon(
+      QPolygonF({QPointF(11.5, 5.5), QPointF(15, 2), QPointF(15, 11), QPointF(11.5, 14.5)}));
   return QIcon(pm);
 }
 

@@ -28,9 +28,12 @@ const QColor kRed(255, 0, 0);
 
 QColor ToColor(FieldColor c) {
   switch (c) {
-    case FieldColor::Maroon: return QColor(128, 0, 0);
-    case FieldColor::Blue: return QColor(0, 0, 255);
-    case FieldColor::Black: return QColor(0, 0, 0);
+    case FieldColor::Maroon:
+      return QColor(128, 0, 0);
+    case FieldColor::Blue:
+      return QColor(0, 0, 255);
+    case FieldColor::Black:
+      return QColor(0, 0, 0);
   }
   return QColor(0, 0, 0);
 }
@@ -181,14 +184,38 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
     const char *clearName, *setName, *clearFile, *setFile;
     QRect at;
   } marks[] = {
-      {Mark::Nmog, Control::I_pg_nmg_1, Control::I_pg_nmg_2, "I_pg_nmg_1", "I_pg_nmg_2",
-       "b3_nmg_1.jpg", "b3_nmg_2.jpg", {472, 200, 65, 25}},
-      {Mark::Ne1, Control::I_pg_np1_1, Control::I_pg_np1_2, "I_pg_np1_1", "I_pg_np1_2",
-       "b3_np1_1.jpg", "b3_np1_2.jpg", {568, 181, 145, 25}},
-      {Mark::Ne2, Control::I_pg_np2_1, Control::I_pg_np2_2, "I_pg_np2_1", "I_pg_np2_2",
-       "b3_np2_1.jpg", "b3_np2_2.jpg", {568, 213, 145, 25}},
-      {Mark::Ne3, Control::I_pg_np3_1, Control::I_pg_np3_2, "I_pg_np3_1", "I_pg_np3_2",
-       "b3_np3_1.jpg", "b3_np3_2.jpg", {568, 245, 145, 25}},
+      {Mark::Nmog,
+       Control::I_pg_nmg_1,
+       Control::I_pg_nmg_2,
+       "I_pg_nmg_1",
+       "I_pg_nmg_2",
+       "b3_nmg_1.jpg",
+       "b3_nmg_2.jpg",
+       {472, 200, 65, 25}},
+      {Mark::Ne1,
+       Control::I_pg_np1_1,
+       Control::I_pg_np1_2,
+       "I_pg_np1_1",
+       "I_pg_np1_2",
+       "b3_np1_1.jpg",
+       "b3_np1_2.jpg",
+       {568, 181, 145, 25}},
+      {Mark::Ne2,
+       Control::I_pg_np2_1,
+       Control::I_pg_np2_2,
+       "I_pg_np2_1",
+       "I_pg_np2_2",
+       "b3_np2_1.jpg",
+       "b3_np2_2.jpg",
+       {568, 213, 145, 25}},
+      {Mark::Ne3,
+       Control::I_pg_np3_1,
+       Control::I_pg_np3_2,
+       "I_pg_np3_1",
+       "I_pg_np3_2",
+       "b3_np3_1.jpg",
+       "b3_np3_2.jpg",
+       {568, 245, 145, 25}},
   };
   for (const MarkImages& m : marks) {
     auto* clear = image(m.clearName, m.at, m.clearFile);
@@ -218,6 +245,8 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
   connect(I_zp_2, &ImageControl::clicked, this, &TF_pole::I_zp_2Click);
   connect(I_pp_2, &ImageControl::clicked, this, [this] {
     Apply(state_.I_pp_2Click());
+    I_pp_2->hide();
+    I_pp_1->show();
     emit printRequested();
   });
   connect(I_nb_1, &ImageControl::clicked, this, [this] {
@@ -256,15 +285,23 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
   pictures.Report(this);
 }
 
+void TF_pole::PrintWindowClosed() {
+  I_pp_1->hide();
+  I_pp_2->show();
+}
+
 void TF_pole::SetCycleInterval(int ms) {
   Timer1->setInterval(ms);
   Timer2->setInterval(ms);
 }
 
-int TF_pole::CycleInterval() const { return Timer1->interval(); }
+int TF_pole::CycleInterval() const {
+  return Timer1->interval();
+}
 
 void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
-  const std::optional<Reaction> r = state_.FormActivate(code.toStdString(), soundSwitch.toStdString());
+  const std::optional<Reaction> r =
+      state_.FormActivate(code.toStdString(), soundSwitch.toStdString());
   if (!r) return;
   setWindowTitle(QStringLiteral("Ворнакс — ящик %1").arg(code));
   LayOutGrid(SG_testir, state_.TestProtocol());
@@ -337,11 +374,20 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
     std::optional<Key> key;
     switch (static_cast<QKeyEvent*>(e)->key()) {
       case Qt::Key_Return:
-      case Qt::Key_Enter: key = Key::Enter; break;
-      case Qt::Key_Up: key = Key::Up; break;
-      case Qt::Key_Down: key = Key::Down; break;
-      case Qt::Key_Delete: key = Key::Delete; break;
-      default: break;
+      case Qt::Key_Enter:
+        key = Key::Enter;
+        break;
+      case Qt::Key_Up:
+        key = Key::Up;
+        break;
+      case Qt::Key_Down:
+        key = Key::Down;
+        break;
+      case Qt::Key_Delete:
+        key = Key::Delete;
+        break;
+      default:
+        break;
     }
     if (!key) return false;
     const Reaction r = state_.KeyPressed(static_cast<Edit>(i), *key);
@@ -377,8 +423,10 @@ void TF_pole::I_zp_2Click() {
   I_zp_2->show();
   if (accepted) {
     lastFilter_ = dialog.selectedNameFilter();
-    const ProtocolKind kind = lastFilter_ == kFilterPro ? ProtocolKind::Checking : ProtocolKind::Testing;
-    const std::filesystem::path chosen(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    const ProtocolKind kind =
+        lastFilter_ == kFilterPro ? ProtocolKind::Checking : ProtocolKind::Testing;
+    const std::filesystem::path chosen(
+        QFile::encodeName(dialog.selectedFiles().first()).toStdString());
     const QString target = QFile::decodeName(ProtocolFileName(chosen, kind).c_str());
     bool write = true;
     if (QFileInfo::exists(target)) {

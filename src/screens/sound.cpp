@@ -31,6 +31,8 @@ void ScreenSound::PlayAlways(const QString& file) {
   emit started(QFileInfo(path).fileName());
 }
 
-void ScreenSound::Stop() { player_->stop(); }
+void ScreenSound::Stop() {
+  player_->stop();
+}
 
 }  // namespace vornax

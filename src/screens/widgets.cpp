@@ -60,7 +60,9 @@ void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
   if (click) emit clicked();
 }
 
-void ImageControl::mouseMoveEvent(QMouseEvent*) { emit hovered(); }
+void ImageControl::mouseMoveEvent(QMouseEvent*) {
+  emit hovered();
+}
 
 GlyphButton::GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip)
     : QAbstractButton(parent), strip_(strip) {
@@ -123,7 +125,9 @@ void ExitConfirmation::Close() {
   for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
 }
 
-bool ExitConfirmation::IsOpen() const { return panel_->isVisibleTo(panel_->parentWidget()); }
+bool ExitConfirmation::IsOpen() const {
+  return panel_->isVisibleTo(panel_->parentWidget());
+}
 
 void ExitConfirmation::Highlight(bool yes, bool no) {
   yes1_->setVisible(!yes);

@@ -16,12 +16,13 @@ namespace {
 
 const std::string kLineEnd = "\r\n";
 
-// A name for the temporary file next to `target`: ".<name>.<pid>-<n>.tmp". Unique enough with
-// O_EXCL retries; it never draws from the boxes' random sequence.
+// A name for the temporary file next to `target`: ".<name>.<pid>-<n>.tmp", the name cut to
+// 100 bytes so that a long target name still leaves room. Unique enough with O_EXCL retries;
+// it never draws from the boxes' random sequence.
 std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
-                           std::to_string(counter++) + ".tmp";
+  const std::string name = "." + target.filename().string().substr(0, 100) + "." +
+                           std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
   return target.parent_path() / name;
 }
 

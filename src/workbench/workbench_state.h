@@ -117,8 +117,9 @@ class WorkbenchState {
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
   // bench regains the focus from the help or print window. `code` is a BoxCode of the
-  // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties both protocols and counters, lays out fields and grids, clears the bench.
-  // Returns no reaction and changes nothing when `code` is not a BoxCode.
+  // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties
+  // both protocols and counters, puts the bench in testing mode and ready, lays out fields and
+  // grids, clears the bench. Returns nothing and changes nothing when `code` is no BoxCode.
   std::optional<Reaction> FormActivate(const std::string& code, const std::string& soundSwitch);
 
   // The work cycle. Each does nothing (an empty reaction) outside its phase, so a timer that
@@ -171,9 +172,10 @@ class WorkbenchState {
   bool SetText(Edit field, const std::string& text);
 
   // Saving (after the screen's dialog): appends ".tes" / ".pro" to the chosen name and writes
-  // that protocol. Reads the state, changes nothing.
+  // that protocol. Reads the state, changes nothing. On failure the screen reports
+  // SaveResult::Message() (path and the system's reason); the old file is untouched.
   SaveResult SaveProtocol(ProtocolKind kind, const std::filesystem::path& chosen) const;
-  // The testing / hypothesis protocol file, with the given header and number of attempts.
+  // The testing / hypothesis protocol file with the given header, every attempt included.
   SaveResult WriteTestProtocol(const std::filesystem::path& file,
                                const std::string& header = kTestProtocolHeader) const;
   SaveResult WriteCheckProtocol(const std::filesystem::path& file,

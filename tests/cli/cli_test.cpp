@@ -98,7 +98,6 @@ TEST(Batch, CheckCallsTheBoxsAnswerChecker) {
            R"({"op":"check","code":"11316","in":["н"],"answer":["日"]})"}) {
     const json r = json::parse(HandleBatchLine(line));
     EXPECT_TRUE(r.contains("error")) << line << " → " << r.dump();
-    }
   }
 }
 

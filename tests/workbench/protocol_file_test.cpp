@@ -153,6 +153,14 @@ TEST_F(ProtocolFiles, ReplacingAFileKeepsItsModeAndLeavesNothingElse) {
   EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
 }
 
+TEST_F(ProtocolFiles, ALongNameStillGetsItsTemporaryFile) {
+  const fs::path target = ProtocolFileName(dir_ / std::string(250, 'a'), ProtocolKind::Testing);
+  ASSERT_EQ(target.filename().string().size(), 254u);
+  const SaveResult r = WriteFileSafely(target, "x");
+  EXPECT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(Names(dir_), std::set<std::string>{target.filename().string()});
+}
+
 TEST_F(ProtocolFiles, AMissingDirectoryOrADirectoryInTheWayIsReported) {
   WriteFile(dir_ / "p.tes", "old");
   fs::create_directory(dir_ / "d.tes");

@@ -91,12 +91,42 @@ QImage Button(int w, int h, const QString& label, Look look, int px = 17) {
   p.setRenderHint(QPainter::Antialiasing);
   QColor top, bottom, edge, ink;
   switch (look) {
-    case Look::Normal: top = QColor(58, 112, 168); bottom = QColor(29, 63, 102); edge = kSky; ink = Qt::white; break;
-    case Look::Active: top = QColor(255, 214, 110); bottom = QColor(219, 150, 30); edge = QColor(255, 240, 190); ink = QColor(40, 25, 0); break;
-    case Look::Pressed: top = QColor(20, 44, 74); bottom = QColor(36, 78, 122); edge = kGold; ink = kGold; break;
-    case Look::Inactive: top = QColor(38, 52, 78); bottom = QColor(24, 34, 54); edge = QColor(90, 110, 140); ink = QColor(170, 185, 205); break;
-    case Look::Highlight: top = QColor(120, 200, 120); bottom = QColor(40, 130, 60); edge = QColor(210, 255, 210); ink = Qt::white; break;
-    case Look::Danger: top = QColor(200, 70, 60); bottom = QColor(130, 30, 30); edge = QColor(255, 180, 170); ink = Qt::white; break;
+    case Look::Normal:
+      top = QColor(58, 112, 168);
+      bottom = QColor(29, 63, 102);
+      edge = kSky;
+      ink = Qt::white;
+      break;
+    case Look::Active:
+      top = QColor(255, 214, 110);
+      bottom = QColor(219, 150, 30);
+      edge = QColor(255, 240, 190);
+      ink = QColor(40, 25, 0);
+      break;
+    case Look::Pressed:
+      top = QColor(20, 44, 74);
+      bottom = QColor(36, 78, 122);
+      edge = kGold;
+      ink = kGold;
+      break;
+    case Look::Inactive:
+      top = QColor(38, 52, 78);
+      bottom = QColor(24, 34, 54);
+      edge = QColor(90, 110, 140);
+      ink = QColor(170, 185, 205);
+      break;
+    case Look::Highlight:
+      top = QColor(120, 200, 120);
+      bottom = QColor(40, 130, 60);
+      edge = QColor(210, 255, 210);
+      ink = Qt::white;
+      break;
+    case Look::Danger:
+      top = QColor(200, 70, 60);
+      bottom = QColor(130, 30, 30);
+      edge = QColor(255, 180, 170);
+      ink = Qt::white;
+      break;
   }
   QLinearGradient g(0, 0, 0, h);
   g.setColorAt(0, top);
@@ -115,8 +145,8 @@ void DrawBox(QPainter& p, QPointF at, double size, double glow, const QString& m
   const QPointF a = at;
   QPolygonF front({a, a + QPointF(s, 0), a + QPointF(s, s), a + QPointF(0, s)});
   QPolygonF top({a, a + QPointF(d, -d), a + QPointF(s + d, -d), a + QPointF(s, 0)});
-  QPolygonF side({a + QPointF(s, 0), a + QPointF(s + d, -d), a + QPointF(s + d, s - d),
-                  a + QPointF(s, s)});
+  QPolygonF side(
+      {a + QPointF(s, 0), a + QPointF(s + d, -d), a + QPointF(s + d, s - d), a + QPointF(s, s)});
   const QColor edge = glow > 0 ? QColor(255, 150 + int(80 * glow), 40) : QColor(120, 150, 190);
   p.setPen(QPen(edge, glow > 0 ? 2.5 : 1.5));
   p.setBrush(QColor(24, 24, 30));
@@ -186,13 +216,15 @@ void BoxPictures() {
     if (pic.kind == 1) {
       DrawBox(p, QPointF(12, 42), 46, 1, "?");
       p.setPen(QPen(kGold, 2));
-      for (int i = 0; i < 3; ++i) p.drawArc(QRectF(30 - 8 * i, 10 - 3 * i, 20 + 16 * i, 12 + 6 * i), 30 * 16, 120 * 16);
+      for (int i = 0; i < 3; ++i)
+        p.drawArc(QRectF(30 - 8 * i, 10 - 3 * i, 20 + 16 * i, 12 + 6 * i), 30 * 16, 120 * 16);
     }
     if (pic.kind == 2) DrawBroom(p, QPointF(40, 12), 18, 0);
     if (pic.kind == 3) {
       DrawBroom(p, QPointF(34, 12), -22, -6);
       p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
-      for (int i = 0; i < 4; ++i) p.drawLine(QPointF(48 + 5 * i, 96 + 5 * i), QPointF(62 + 5 * i, 96 + 5 * i));
+      for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(48 + 5 * i, 96 + 5 * i), QPointF(62 + 5 * i, 96 + 5 * i));
       p.setBrush(QColor(200, 190, 170, 160));
       p.setPen(Qt::NoPen);
       for (int i = 0; i < 6; ++i) p.drawEllipse(QPointF(14 + 9 * i, 114 + (i % 3) * 3), 2.5, 2.5);
@@ -249,19 +281,18 @@ void Backgrounds() {
     QPainter p(&img);
     Backdrop(p, 792, 542);
     p.setRenderHint(QPainter::Antialiasing);
-    ShadowText(p, QRectF(0, 12, 792, 80), QString::fromUtf8("ВОРНАКС"), 64, kGold,
-               Qt::AlignCenter, "Liberation Serif");
+    ShadowText(p, QRectF(0, 12, 792, 80), QString::fromUtf8("ВОРНАКС"), 64, kGold, Qt::AlignCenter,
+               "Liberation Serif");
     Text(p, QRectF(0, 80, 792, 26), QString::fromUtf8("обучающая среда «Чёрные ящики»"), 20, kSky);
     Panel(p, QRectF(340, 115, 340, 260), QColor(242, 182, 50, 160));
     DrawBox(p, QPointF(120, 210), 90, 0, "?");
-    const QString lines[] = {
-        QString::fromUtf8("128 ящиков со скрытым правилом"),
-        QString::fromUtf8("от одного до трёх входов"),
-        QString::fromUtf8("один или два выхода"),
-        QString::fromUtf8("три уровня сложности")};
+    const QString lines[] = {QString::fromUtf8("128 ящиков со скрытым правилом"),
+                             QString::fromUtf8("от одного до трёх входов"),
+                             QString::fromUtf8("один или два выхода"),
+                             QString::fromUtf8("три уровня сложности")};
     for (int i = 0; i < 4; ++i)
-      Text(p, QRectF(40, 390 + 26 * i, 420, 24), QString::fromUtf8("•  ") + lines[i], 17,
-           Qt::white, Qt::AlignLeft | Qt::AlignVCenter, false);
+      Text(p, QRectF(40, 390 + 26 * i, 420, 24), QString::fromUtf8("•  ") + lines[i], 17, Qt::white,
+           Qt::AlignLeft | Qt::AlignVCenter, false);
     Text(p, QRectF(470, 400, 300, 60),
          QString::fromUtf8("Наблюдайте, выдвигайте гипотезы,\nпроверяйте их на ящике"), 16,
          QColor(200, 220, 245), Qt::AlignRight | Qt::AlignVCenter, false);
@@ -279,8 +310,8 @@ void Backgrounds() {
                kGold, Qt::AlignLeft | Qt::AlignVCenter, "Liberation Serif");
     auto section = [&](QRectF r, const char* title) {
       Panel(p, r);
-      Text(p, QRectF(r.left() + 14, r.top() + 6, r.width() - 20, 26), QString::fromUtf8(title),
-           18, kGold, Qt::AlignLeft | Qt::AlignVCenter);
+      Text(p, QRectF(r.left() + 14, r.top() + 6, r.width() - 20, 26), QString::fromUtf8(title), 18,
+           kGold, Qt::AlignLeft | Qt::AlignVCenter);
     };
     auto label = [&](double x, double y, const char* s, int px = 18) {
       Text(p, QRectF(x, y, 160, 25), QString::fromUtf8(s), px, Qt::white,
@@ -353,10 +384,16 @@ void WorkbenchPictures() {
     Save(img, QString("b3_vn_%1.jpg").arg(i + 1, 2, 10, QChar('0')));
   }
 
-  Save(Button(360, 32, QString::fromUtf8("▼  Показать протокол тестирования"), Look::Normal, 16), "b3_p1_02.jpg");
-  Save(Button(360, 32, QString::fromUtf8("▲  Скрыть протокол тестирования"), Look::Pressed, 16), "b3_p1_01.jpg");
-  Save(Button(430, 32, QString::fromUtf8("▼  Показать протокол проверки гипотезы"), Look::Normal, 16), "b3_p2_02.jpg");
-  Save(Button(430, 32, QString::fromUtf8("▲  Скрыть протокол проверки гипотезы"), Look::Pressed, 16), "b3_p2_01.jpg");
+  Save(Button(360, 32, QString::fromUtf8("▼  Показать протокол тестирования"), Look::Normal, 16),
+       "b3_p1_02.jpg");
+  Save(Button(360, 32, QString::fromUtf8("▲  Скрыть протокол тестирования"), Look::Pressed, 16),
+       "b3_p1_01.jpg");
+  Save(Button(430, 32, QString::fromUtf8("▼  Показать протокол проверки гипотезы"), Look::Normal,
+              16),
+       "b3_p2_02.jpg");
+  Save(
+      Button(430, 32, QString::fromUtf8("▲  Скрыть протокол проверки гипотезы"), Look::Pressed, 16),
+      "b3_p2_01.jpg");
 
   // Marks: a check box with its caption; set marks are red and ticked.
   auto mark = [](int w, const QString& caption, bool set) {
@@ -368,13 +405,14 @@ void WorkbenchPictures() {
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, 24), 5, 5);
     p.setBrush(set ? QColor(255, 230, 225) : QColor(235, 242, 250));
     p.setPen(QPen(QColor(20, 30, 50), 1));
-    p.drawRect(QRectF(5, 6, 13, 13));
+    p.drawRect(QRectF(4, 6, 13, 13));
     if (set) {
       p.setPen(QPen(QColor(190, 20, 20), 2.5, Qt::SolidLine, Qt::RoundCap));
-      p.drawPolyline(QPolygonF({QPointF(7, 12), QPointF(11, 17), QPointF(17, 7)}));
+      p.drawPolyline(QPolygonF({QPointF(6, 12), QPointF(10, 17), QPointF(16, 7)}));
     }
-    Text(p, QRectF(22, 0, w - 24, 25), caption, w > 100 ? 12 : 13, Qt::white,
-         Qt::AlignLeft | Qt::AlignVCenter, w < 100);
+    const bool narrow = w < 100;  // "не могу" in 65 pixels
+    Text(p, QRectF(narrow ? 20 : 22, 0, w - 22, 25), caption, 12, Qt::white,
+         Qt::AlignLeft | Qt::AlignVCenter, false);
     return img;
   };
   Save(mark(65, QString::fromUtf8("не могу"), false), "b3_nmg_1.jpg");
