@@ -317,6 +317,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  /* The probe itself runs at a raised priority where it may (as root), so that on a busy
+     machine it sees a frame when it comes, not when the scheduler next lets it look; the
+     program keeps the priority the probe was started with. */
+  errno = 0;
+  int own_nice = getpriority(PRIO_PROCESS, 0);
+  if (errno) own_nice = 0;
+  int raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
+
   double t0 = now_ms();
   pid_t child = fork();
   if (child < 0) {
@@ -325,6 +333,7 @@ int main(int argc, char** argv) {
   }
   if (child == 0) {
     setpgid(0, 0); /* its own process group, so that the whole tree can be stopped */
+    if (raised) setpriority(PRIO_PROCESS, 0, own_nice);
     execvp(argv[i], argv + i);
     perror("exec");
     _exit(127);
@@ -391,7 +400,8 @@ int main(int argc, char** argv) {
   int ok = first_ms >= 0 && (!key || second_ms >= 0) && !exited;
   printf("ok=%d first_frame_ms=%.1f", ok, first_ms);
   printf(" first_frame_cpu_ms=%.0f", first_cpu_ms);
-  printf(" start_monotonic_ms=%.1f", t0); /* to line up with the program's own log */
+  printf(" start_monotonic_ms=%.1f probe_raised=%d", t0,
+         raised); /* to line up with the program's own log */
   if (key) printf(" next_frame_ms=%.1f keys_sent=%d", second_ms, keys_sent);
   printf(" peak_tree_kb=%ld rss_tree_kb=%ld max_single_kb=%ld processes=%d total_ms=%.0f",
          peak_sum_kb, last_rss_kb, ru.ru_maxrss, tree_size, total_ms);
