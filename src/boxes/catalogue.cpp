@@ -43,8 +43,14 @@ bool IsBoxCode(const std::string& code) {
   return n >= 1 && n <= GroupSize(code.substr(0, 3));
 }
 
-int InputCount(const std::string& code) { return code.empty() ? 0 : code[0] - '0'; }
-int OutputCount(const std::string& code) { return code.size() < 2 ? 0 : code[1] - '0'; }
-int Level(const std::string& code) { return code.size() < 3 ? 0 : code[2] - '0'; }
+int InputCount(const std::string& code) {
+  return code.empty() ? 0 : code[0] - '0';
+}
+int OutputCount(const std::string& code) {
+  return code.size() < 2 ? 0 : code[1] - '0';
+}
+int Level(const std::string& code) {
+  return code.size() < 3 ? 0 : code[2] - '0';
+}
 
 }  // namespace vornax

@@ -13,9 +13,9 @@ namespace vornax {
 std::span<const RuleEntry> RuleTable();
 std::span<const TestEntry> TestTable();
 
-BoxRule FindRule(const std::string& name);            // nullptr when no entry has this name
-TestGenerator FindTest(const std::string& name);      // nullptr when no entry has this name
-bool IsBuilt(const std::string& code);                // both DoAlg<code> and DoTest<code> exist
+BoxRule FindRule(const std::string& name);        // nullptr when no entry has this name
+TestGenerator FindTest(const std::string& name);  // nullptr when no entry has this name
+bool IsBuilt(const std::string& code);            // both DoAlg<code> and DoTest<code> exist
 
 // Empties Out1 and Out2, then runs the rule named `name`. An unknown name calls nothing and
 // leaves the flags as the caller passed them.

@@ -19,8 +19,8 @@ const std::array<unsigned char, 66> RusLetters = [] {
   int k = 0;
   for (int half = 0; half < 2; ++half) {
     const int base = half == 0 ? 192 : 224;
-    for (int c = base; c < base + 6; ++c) t[k++] = static_cast<unsigned char>(c);  // А..Е
-    t[k++] = half == 0 ? 168 : 184;                                                 // Ё
+    for (int c = base; c < base + 6; ++c) t[k++] = static_cast<unsigned char>(c);       // А..Е
+    t[k++] = half == 0 ? 168 : 184;                                                     // Ё
     for (int c = base + 6; c < base + 32; ++c) t[k++] = static_cast<unsigned char>(c);  // Ж..Я
   }
   return t;
@@ -38,14 +38,18 @@ bool BadDigits(const std::string& s, size_t start, bool zero_alone_ok) {
 
 }  // namespace
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool IsRusLetter(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 192 || b == 168 || b == 184;
 }
 
-bool IsLatLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLatLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool BadCardinal(const std::string& s) {
   if (s.empty() || s == "+") return true;

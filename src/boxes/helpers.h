@@ -42,6 +42,8 @@ void ClearTestResults(std::string& In1, std::string& In2, std::string& In3, std:
                       std::string& Lang2, std::string& Lang3);
 
 // Length of a text as the boxes count it.
-inline int Len(const std::string& s) { return static_cast<int>(s.size()); }
+inline int Len(const std::string& s) {
+  return static_cast<int>(s.size());
+}
 
 }  // namespace vornax

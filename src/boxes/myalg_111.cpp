@@ -1,4 +1,5 @@
 // Rules of boxes 11101–11121: one input, one output, level 1.
+#include "digits.h"
 #include "myalg.h"
 
 namespace vornax {
@@ -6,10 +7,29 @@ namespace vornax {
 namespace {
 
 // Length check shared by the boxes of this group: 1..max characters of any kind.
-bool BadLength(const std::string& s, int max) { return s.empty() || Len(s) > max; }
+bool BadLength(const std::string& s, int max) {
+  return s.empty() || Len(s) > max;
+}
 
 // 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) { return BadLength(s, 24) || !AllRus(s); }
+bool BadRusWord24(const std::string& s) {
+  return BadLength(s, 24) || !AllRus(s);
+}
+
+// Shared by the arithmetic boxes 11111–11115: `max_len` (0 for none) bounds the text first,
+// then it must be a whole number, then of at most three digits. True when `n` holds it.
+bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogOut1, int& n) {
+  if (In1.empty() || (max_len > 0 && Len(In1) > max_len) || BadInteger(In1)) {
+    NeInt1 = true;
+    return false;
+  }
+  if (DigitCount(In1) > 3) {
+    NmogOut1 = true;
+    return false;
+  }
+  n = static_cast<int>(NumberValue(In1));
+  return true;
+}
 
 }  // namespace
 
@@ -122,13 +142,26 @@ void DoAlg11109(RULE_PARAMS) {
     const auto c = static_cast<unsigned char>(ch);
     unsigned char r;
     switch (c) {
-      case 197: r = 168; break;  // Е → Ё
-      case 229: r = 184; break;  // е → ё
-      case 168: r = 198; break;  // Ё → Ж
-      case 184: r = 230; break;  // ё → ж
-      case 223: r = 192; break;  // Я → А
-      case 255: r = 224; break;  // я → а
-      default: r = static_cast<unsigned char>(c + 1);
+      case 197:
+        r = 168;
+        break;  // Е → Ё
+      case 229:
+        r = 184;
+        break;  // е → ё
+      case 168:
+        r = 198;
+        break;  // Ё → Ж
+      case 184:
+        r = 230;
+        break;  // ё → ж
+      case 223:
+        r = 192;
+        break;  // Я → А
+      case 255:
+        r = 224;
+        break;  // я → а
+      default:
+        r = static_cast<unsigned char>(c + 1);
     }
     Out1 += static_cast<char>(r);
   }
@@ -145,16 +178,147 @@ void DoAlg11110(RULE_PARAMS) {
     const auto c = static_cast<unsigned char>(ch);
     unsigned char r;
     switch (c) {
-      case 198: r = 168; break;  // Ж → Ё
-      case 230: r = 184; break;  // ж → ё
-      case 168: r = 197; break;  // Ё → Е
-      case 184: r = 229; break;  // ё → е
-      case 192: r = 223; break;  // А → Я
-      case 224: r = 255; break;  // а → я
-      default: r = static_cast<unsigned char>(c - 1);
+      case 198:
+        r = 168;
+        break;  // Ж → Ё
+      case 230:
+        r = 184;
+        break;  // ж → ё
+      case 168:
+        r = 197;
+        break;  // Ё → Е
+      case 184:
+        r = 229;
+        break;  // ё → е
+      case 192:
+        r = 223;
+        break;  // А → Я
+      case 224:
+        r = 255;
+        break;  // а → я
+      default:
+        r = static_cast<unsigned char>(c - 1);
     }
     Out1 += static_cast<char>(r);
   }
+}
+
+// One more: «999» → «1000», «-1» → «0».
+void DoAlg11111(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (SmallInteger(In1, 0, NeInt1, NmogOut1, n)) Out1 = std::to_string(n + 1);
+}
+
+// One less: «0» → «-1»; «-999» cannot, the result would have four digits.
+void DoAlg11112(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (!SmallInteger(In1, 0, NeInt1, NmogOut1, n)) return;
+  if (n == -999) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = std::to_string(n - 1);
+}
+
+// Square: «-999» → «998001».
+void DoAlg11113(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (SmallInteger(In1, 0, NeInt1, NmogOut1, n)) Out1 = std::to_string(n * n);
+}
+
+// Twice plus one, at most 24 characters: «-999» → «-1997».
+void DoAlg11114(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (SmallInteger(In1, 24, NeInt1, NmogOut1, n)) Out1 = std::to_string(2 * n + 1);
+}
+
+// Twice minus one, at most 24 characters: «0» → «-1».
+void DoAlg11115(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (SmallInteger(In1, 24, NeInt1, NmogOut1, n)) Out1 = std::to_string(2 * n - 1);
+}
+
+// Characters at odd positions: «abcde» → «ace».
+void DoAlg11116(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  for (size_t i = 0; i < In1.size(); i += 2) Out1 += In1[i];
+}
+
+// Characters at even positions: «abcde» → «bd».
+void DoAlg11117(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  for (size_t i = 1; i < In1.size(); i += 2) Out1 += In1[i];
+}
+
+// First and last character: «a b» → «ab».
+void DoAlg11118(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = In1.substr(0, 1) + In1.substr(In1.size() - 1);
+}
+
+// All but the last digit, plus the last digit: «123» → 12 + 3 = «15», «+12» → «3».
+// Two or three characters only, «+» counted; «+5» cannot, as «5» cannot.
+void DoAlg11119(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadPositive(In1)) {
+    NeInt1 = true;
+    return;
+  }
+  if (Len(In1) == 1 || Len(In1) > 3 || (Len(In1) == 2 && In1[0] == '+')) {
+    NmogOut1 = true;
+    return;
+  }
+  const int head = static_cast<int>(NumberValue(In1.substr(0, In1.size() - 1)));
+  Out1 = std::to_string(head + DigitValue(In1.back()));
+}
+
+// Written twice up to 11 characters, given back from 12 on: «ab» → «abab».
+void DoAlg11120(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  Out1 = Len(In1) <= 11 ? In1 + In1 : In1;
+}
+
+// Repeated round and round to exactly 24 characters: «abcde» → «abcdeabcdeabcdeabcdeabcd».
+void DoAlg11121(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (BadLength(In1, 24)) {
+    NeInt1 = true;
+    return;
+  }
+  for (size_t i = 0; i < 24; ++i) Out1 += In1[i % In1.size()];
 }
 
 std::span<const RuleEntry> Rules111() {
@@ -162,7 +326,10 @@ std::span<const RuleEntry> Rules111() {
       {"DoAlg11101", DoAlg11101}, {"DoAlg11102", DoAlg11102}, {"DoAlg11103", DoAlg11103},
       {"DoAlg11104", DoAlg11104}, {"DoAlg11105", DoAlg11105}, {"DoAlg11106", DoAlg11106},
       {"DoAlg11107", DoAlg11107}, {"DoAlg11108", DoAlg11108}, {"DoAlg11109", DoAlg11109},
-      {"DoAlg11110", DoAlg11110},
+      {"DoAlg11110", DoAlg11110}, {"DoAlg11111", DoAlg11111}, {"DoAlg11112", DoAlg11112},
+      {"DoAlg11113", DoAlg11113}, {"DoAlg11114", DoAlg11114}, {"DoAlg11115", DoAlg11115},
+      {"DoAlg11116", DoAlg11116}, {"DoAlg11117", DoAlg11117}, {"DoAlg11118", DoAlg11118},
+      {"DoAlg11119", DoAlg11119}, {"DoAlg11120", DoAlg11120}, {"DoAlg11121", DoAlg11121},
   };
   return kTable;
 }

@@ -1,8 +1,225 @@
 // Rules of boxes 21101–21116.
+#include <algorithm>
+
 #include "myalg.h"
+#include "two_inputs.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules211() { return {}; }
+namespace {
+
+// Box 21102: the distinct characters of a text, each kept at its last occurrence
+// («BANANA» → «BNA»).
+std::string LastOccurrences(const std::string& s) {
+  std::string d;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s.find(s[i], i + 1) == std::string::npos) d += s[i];
+  return d;
+}
+
+// Box 21112: a single letter of the given alphabet.
+bool SingleRus(const std::string& s) {
+  return Len(s) == 1 && AllRus(s);
+}
+bool SingleLat(const std::string& s) {
+  return Len(s) == 1 && AllLat(s);
+}
+
+// Boxes 21113 and 21114: a text of 1..24 characters and a positive number of 1..10 characters
+// as typed; one character cannot be rotated. The shift k is the number modulo the length, the
+// number read at its true value (up to 9999999999).
+bool RotationShift(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
+                   const std::string& In2, size_t& k) {
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2, 10) || BadPositive(In2))) return false;
+  if (Len(In1) == 1) {
+    NmogOut1 = true;
+    return false;
+  }
+  k = static_cast<size_t>(NumberValue(In2) % Len(In1));
+  return true;
+}
+
+}  // namespace
+
+// Joined: «ab» and «cd» → «abcd»; more than 24 characters together cannot be joined.
+void DoAlg21101(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  if (Len(In1) + Len(In2) > 24) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = In1 + In2;
+}
+
+// Common characters, upper-cased, each once, in the order of the shorter reduced text:
+// «hello» and «world» → «LO»; nothing in common cannot be answered.
+void DoAlg21102(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  const std::string d1 = LastOccurrences(UpCase(In1)), d2 = LastOccurrences(UpCase(In2));
+  const bool second_short = d2.size() <= d1.size();  // on equal lengths the order of In2
+  const std::string& shorter = second_short ? d2 : d1;
+  const std::string& longer = second_short ? d1 : d2;
+  for (char c : shorter)
+    if (longer.find(c) != std::string::npos) Out1 += c;
+  if (Out1.empty()) NmogOut1 = true;
+}
+
+// Sum: «+12» and «5» → «17».
+void DoAlg21103(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(a + b);
+}
+
+// Distance: «3» and «10» → «7».
+void DoAlg21104(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(a > b ? a - b : b - a);
+}
+
+// Product: «-999» and «999» → «-998001».
+void DoAlg21105(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(a * b);
+}
+
+// Is a < b? «-3» and «2» → «да».
+void DoAlg21106(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = YesNo(a < b);
+}
+
+// Is a > b? «2» and «-3» → «да».
+void DoAlg21107(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = YesNo(a > b);
+}
+
+// Is a divisible by b? «-14» and «7» → «да»; by 0 there is no remainder to take.
+void DoAlg21108(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  if (b == 0) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = YesNo(a % b == 0);
+}
+
+// Is b divisible by a? «7» and «-14» → «да»; by 0 there is no remainder to take.
+void DoAlg21109(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  if (a == 0) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = YesNo(b % a == 0);
+}
+
+// Does In1 occur in In2, case counting? «ab» and «xaby» → «да»; «AB» and «xaby» → «нет».
+void DoAlg21110(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  Out1 = YesNo(In2.find(In1) != std::string::npos);
+}
+
+// Does In2 occur in In1, case counting? «xaby» and «ab» → «да».
+void DoAlg21111(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  Out1 = YesNo(In1.find(In2) != std::string::npos);
+}
+
+// Does the letter of In1 come strictly before that of In2 in their alphabet? «а» and «Б» →
+// «да», «Е» and «ё» → «да», «b» and «B» → «нет». Checked in its own order: empty inputs, then a
+// Latin letter against a Russian one (cannot compare), then anything but two letters of one
+// alphabet (both inputs refused).
+void DoAlg21112(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, In1.empty(), In2.empty())) return;
+  if ((SingleLat(In1) && SingleRus(In2)) || (SingleRus(In1) && SingleLat(In2))) {
+    NmogOut1 = true;
+    return;
+  }
+  if (SingleRus(In1) && SingleRus(In2)) {
+    Out1 = YesNo(RusIndex(In1) < RusIndex(In2));
+  } else if (SingleLat(In1) && SingleLat(In2)) {
+    Out1 = YesNo(LatIndex(In1) < LatIndex(In2));
+  } else {
+    NeInt1 = NeInt2 = true;
+  }
+}
+
+// Rotated k places right: «абвгд» and «2» → «гдабв».
+void DoAlg21113(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  size_t k;
+  if (!RotationShift(NeInt1, NeInt2, NmogOut1, In1, In2, k)) return;
+  Out1 = In1.substr(In1.size() - k) + In1.substr(0, In1.size() - k);
+}
+
+// Rotated k places left: «абвгд» and «2» → «вгдаб»; «7» rotates as «2».
+void DoAlg21114(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  size_t k;
+  if (!RotationShift(NeInt1, NeInt2, NmogOut1, In1, In2, k)) return;
+  Out1 = In1.substr(k) + In1.substr(0, k);
+}
+
+// Every n-th character: «abcdefg» and «3» → «cf»; n = 0 or past the end cannot be done.
+void DoAlg21115(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), Len(In2) > 10 || BadCardinal(In2))) return;
+  const int64_t n = NumberValue(In2);
+  if (n == 0 || n > Len(In1)) {
+    NmogOut1 = true;
+    return;
+  }
+  for (int64_t i = n; i <= Len(In1); i += n) Out1 += In1[i - 1];
+}
+
+// Joined over the longest overlap, the overlap dropped: «abcd» and «cdef» → «abef»; equal
+// texts cannot be joined.
+void DoAlg21116(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  if (In1 == In2) {
+    NmogOut1 = true;
+    return;
+  }
+  for (size_t k = std::min(In1.size(), In2.size()); k >= 1; --k) {
+    if (In1.compare(In1.size() - k, k, In2, 0, k) == 0) {
+      Out1 = In1.substr(0, In1.size() - k) + In2.substr(k);
+      return;
+    }
+  }
+  Out1 = In1 + In2;
+}
+
+std::span<const RuleEntry> Rules211() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg21101", DoAlg21101}, {"DoAlg21102", DoAlg21102}, {"DoAlg21103", DoAlg21103},
+      {"DoAlg21104", DoAlg21104}, {"DoAlg21105", DoAlg21105}, {"DoAlg21106", DoAlg21106},
+      {"DoAlg21107", DoAlg21107}, {"DoAlg21108", DoAlg21108}, {"DoAlg21109", DoAlg21109},
+      {"DoAlg21110", DoAlg21110}, {"DoAlg21111", DoAlg21111}, {"DoAlg21112", DoAlg21112},
+      {"DoAlg21113", DoAlg21113}, {"DoAlg21114", DoAlg21114}, {"DoAlg21115", DoAlg21115},
+      {"DoAlg21116", DoAlg21116},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -1,8 +1,144 @@
 // Rules of boxes 21201–21210.
+#include <algorithm>
+
 #include "myalg.h"
+#include "two_inputs.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules212() { return {}; }
+namespace {
+
+// Boxes 21202 and 21203: a text of 1..24 characters and a positive number of any length; a
+// position past the end cannot be answered. True with n (1..length) when the box goes on.
+bool PositionIn(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
+                const std::string& In2, int& n) {
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadPositive(In2))) return false;
+  const int64_t value = NumberValue(In2);  // a huge number reads as 10^17, still past the end
+  if (value > Len(In1)) {
+    NmogOut1 = true;
+    return false;
+  }
+  n = static_cast<int>(value);
+  return true;
+}
+
+// Boxes 21206 and 21207: the mean of two numbers of one parity (always whole).
+bool SameParity(int a, int b) {
+  return (a + b) % 2 == 0;
+}
+
+}  // namespace
+
+// Next term of the progression a, b: 2b − a. «1» and «4» → «7»; «5» and «2» → «-1».
+void DoAlg21201(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(2 * b - a);
+}
+
+// Character at position n: «кошка» and «3» → «ш».
+void DoAlg21202(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (!PositionIn(NeInt1, NeInt2, NmogOut1, In1, In2, n)) return;
+  Out1 = In1.substr(n - 1, 1);
+}
+
+// Character n counted from the end: «кошка» and «1» → «а».
+void DoAlg21203(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int n;
+  if (!PositionIn(NeInt1, NeInt2, NmogOut1, In1, In2, n)) return;
+  Out1 = In1.substr(In1.size() - n, 1);
+}
+
+// Sum of the first n digits: «12345» and «3» → «6». Both inputs are positive numbers of 1..10
+// characters as typed; a «+» before In1 is no digit: «+123» and «2» → «3», «+123» and «4»
+// cannot be answered.
+void DoAlg21204(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1, 10) || BadPositive(In1),
+                BadText(In2, 10) || BadPositive(In2)))
+    return;
+  std::string digits = In1;
+  int count = Len(digits);
+  DropPlus(digits, count);
+  const int64_t n = NumberValue(In2);
+  if (n > count) {
+    NmogOut1 = true;
+    return;
+  }
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += digits[i] - '0';
+  Out1 = std::to_string(sum);
+}
+
+// Characters at even positions for an even In2, at odd ones otherwise, read off its last digit
+// alone: «абвгд» and «7» → «авд»; «абвгд» and «-10» → «бг»; «я» and «4» → empty, no flag.
+void DoAlg21205(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadInteger(In2))) return;
+  if (Len(In2) > 10) {
+    NmogOut1 = true;
+    return;
+  }
+  const bool even = (In2.back() - '0') % 2 == 0;
+  for (size_t i = even ? 1 : 0; i < In1.size(); i += 2) Out1 += In1[i];
+}
+
+// Mean of two numbers of one parity, else the larger: «3» and «7» → «5»; «3» and «8» → «8».
+void DoAlg21206(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(SameParity(a, b) ? (a + b) / 2 : std::max(a, b));
+}
+
+// Mean of two numbers of one parity, else the smaller: «3» and «7» → «5»; «3» and «8» → «3».
+void DoAlg21207(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int a, b;
+  if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
+  Out1 = std::to_string(SameParity(a, b) ? (a + b) / 2 : std::min(a, b));
+}
+
+// Same length? «abc» and «xyz» → «да».
+void DoAlg21208(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  Out1 = YesNo(Len(In1) == Len(In2));
+}
+
+// Is In1 shorter than In2? «ab» and «abc» → «да»; equal lengths → «нет».
+void DoAlg21209(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  Out1 = YesNo(Len(In1) < Len(In2));
+}
+
+// No character in common, case aside? «кот» and «ЛЕС» → «да»; «Кот» and «ток» → «нет».
+void DoAlg21210(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
+  const std::string u2 = UpCase(In2);
+  for (char c : UpCase(In1)) {
+    if (u2.find(c) != std::string::npos) {
+      Out1 = YesNo(false);
+      return;
+    }
+  }
+  Out1 = YesNo(true);
+}
+
+std::span<const RuleEntry> Rules212() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg21201", DoAlg21201}, {"DoAlg21202", DoAlg21202}, {"DoAlg21203", DoAlg21203},
+      {"DoAlg21204", DoAlg21204}, {"DoAlg21205", DoAlg21205}, {"DoAlg21206", DoAlg21206},
+      {"DoAlg21207", DoAlg21207}, {"DoAlg21208", DoAlg21208}, {"DoAlg21209", DoAlg21209},
+      {"DoAlg21210", DoAlg21210},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

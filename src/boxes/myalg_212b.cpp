@@ -1,8 +1,146 @@
-// Rules of boxes 21211–21219.
+// Rules of boxes 21211–21219: two inputs, one output, level 2.
+#include <algorithm>
+
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules212b() { return {}; }
+namespace {
+
+// A positive number of 1..10 characters, a leading "+" counted.
+bool BadPositive10(const std::string& s) {
+  return Len(s) > 10 || BadPositive(s);
+}
+
+// The two numbers as bare digits, the longer one first.
+void BareDigitsLongerFirst(const std::string& In1, const std::string& In2, std::string& longer,
+                           std::string& shorter) {
+  longer = In1;
+  shorter = In2;
+  int n1 = Len(longer), n2 = Len(shorter);
+  DropPlus(longer, n1);
+  DropPlus(shorter, n2);
+  if (n1 < n2) std::swap(longer, shorter);
+}
+
+// Two words set one under the other from the left; at each common position the letter of In1
+// is taken when `take_first` holds for the alphabet positions of the two letters, the letter of
+// In2 otherwise; then the rest of the longer word when `keep_tail`.
+std::string MergeWords(const std::string& In1, const std::string& In2,
+                       int (*position)(const std::string&), bool (*take_first)(int, int),
+                       bool keep_tail) {
+  const size_t common = std::min(In1.size(), In2.size());
+  std::string out;
+  for (size_t i = 0; i < common; ++i) {
+    const bool first = take_first(position(In1.substr(i, 1)), position(In2.substr(i, 1)));
+    out += first ? In1[i] : In2[i];
+  }
+  if (keep_tail) out += In1.size() > In2.size() ? In1.substr(common) : In2.substr(common);
+  return out;
+}
+
+bool Later(int a, int b) {
+  return a > b;
+}
+bool Earlier(int a, int b) {
+  return a < b;
+}
+
+}  // namespace
+
+// A character common to both texts, case aside: «Кот» and «ток» → «да»; «кот», «ЛЕС» → «нет».
+void DoAlg21211(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadText24(In1), BadText24(In2), NeInt1, NeInt2)) return;
+  const std::string b = UpCase(In2);
+  bool common = false;
+  for (char c : UpCase(In1))
+    if (b.find(c) != std::string::npos) common = true;
+  Out1 = YesNo(common);
+}
+
+// Same remainder on division by 2, its sign that of the number: «-3», «-5» → «да»;
+// «-3», «5» → «нет». Ten digits at most, read at their true value.
+void DoAlg21212(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return;
+  if (DigitCount(In1) > 10 || DigitCount(In2) > 10) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = YesNo(NumberValue(In1) % 2 == NumberValue(In2) % 2);  // % keeps the dividend's sign
+}
+
+// The larger digit in each place, the numbers aligned at the right: «105», «99» → «199».
+void DoAlg21213(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadPositive10(In1), BadPositive10(In2), NeInt1, NeInt2)) return;
+  std::string a, b;
+  BareDigitsLongerFirst(In1, In2, a, b);
+  const size_t lead = a.size() - b.size();
+  Out1 = a.substr(0, lead);
+  for (size_t i = 0; i < b.size(); ++i) Out1 += std::max(a[lead + i], b[i]);
+}
+
+// The smaller digit where both numbers have one, aligned at the right: «105», «99» → «05».
+void DoAlg21214(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadPositive10(In1), BadPositive10(In2), NeInt1, NeInt2)) return;
+  std::string a, b;
+  BareDigitsLongerFirst(In1, In2, a, b);
+  const size_t lead = a.size() - b.size();
+  for (size_t i = 0; i < b.size(); ++i) Out1 += std::min(a[lead + i], b[i]);
+}
+
+// The later Russian letter in each place (In2's on a tie), then the longer word's rest:
+// «лиса», «кот» → «лота».
+void DoAlg21215(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  Out1 = MergeWords(In1, In2, RusIndex, Later, true);
+}
+
+// The earlier Russian letter in each place (In2's on a tie), as long as the shorter word:
+// «лиса», «кот» → «кис».
+void DoAlg21216(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  Out1 = MergeWords(In1, In2, RusIndex, Earlier, false);
+}
+
+// The later Latin letter in each place, then the longer word's rest: «cat», «bird» → «citd».
+void DoAlg21217(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  Out1 = MergeWords(In1, In2, LatIndex, Later, true);
+}
+
+// The earlier Latin letter in each place, as long as the shorter word: «cat», «bird» → «bar».
+void DoAlg21218(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  Out1 = MergeWords(In1, In2, LatIndex, Earlier, false);
+}
+
+// Coprime numbers of up to three characters: «8», «15» → «да»; «7», «7» → «нет».
+void DoAlg21219(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (Len(In1) > 3 || Len(In2) > 3) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = YesNo(Euclid(NumberValue(In1), NumberValue(In2)) == 1);
+}
+
+std::span<const RuleEntry> Rules212b() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg21212", DoAlg21212}, {"DoAlg21213", DoAlg21213}, {"DoAlg21214", DoAlg21214},
+      {"DoAlg21215", DoAlg21215}, {"DoAlg21216", DoAlg21216}, {"DoAlg21217", DoAlg21217},
+      {"DoAlg21218", DoAlg21218}, {"DoAlg21219", DoAlg21219},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

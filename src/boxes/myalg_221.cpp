@@ -1,8 +1,123 @@
-// Rules of boxes 22101–22107.
+// Rules of boxes 22101–22107: two inputs, two outputs, level 1. A refusal sets both output flags.
+#include <algorithm>
+#include <cstdlib>
+
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules221() { return {}; }
+namespace {
+
+// The check and refusal of boxes 22101 and 22103: two different whole numbers of at most three
+// characters, the sign counted. Answers true when the box may go on.
+bool TwoDifferentSmallIntegers(bool& NeInt1, bool& NeInt2, bool& NmogOut1, bool& NmogOut2,
+                               const std::string& In1, const std::string& In2) {
+  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return false;
+  if (Len(In1) > 3 || Len(In2) > 3 || NumberValue(In1) == NumberValue(In2)) {
+    NmogOut1 = NmogOut2 = true;
+    return false;
+  }
+  return true;
+}
+
+// Does word a come before word b in the alphabet: the first position where their letters
+// differ decides, else the shorter word; on a tie (the same word) a stays first.
+bool ComesFirst(const std::string& a, const std::string& b, int (*position)(const std::string&)) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const int pa = position(a.substr(i, 1)), pb = position(b.substr(i, 1));
+    if (pa != pb) return pa < pb;
+  }
+  return a.size() <= b.size();
+}
+
+void InOrder(const std::string& In1, const std::string& In2, int (*position)(const std::string&),
+             std::string& Out1, std::string& Out2) {
+  const bool first = ComesFirst(In1, In2, position);
+  Out1 = first ? In1 : In2;
+  Out2 = first ? In2 : In1;
+}
+
+}  // namespace
+
+// The smaller number first, both as typed: «3», «-2» → «-2», «3»; equal values refuse.
+void DoAlg22101(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (!TwoDifferentSmallIntegers(NeInt1, NeInt2, NmogOut1, NmogOut2, In1, In2)) return;
+  const bool first = NumberValue(In1) < NumberValue(In2);
+  Out1 = first ? In1 : In2;
+  Out2 = first ? In2 : In1;
+}
+
+// Whole quotient and remainder: «17», «5» → «3», «2».
+void DoAlg22102(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (Len(In1) > 3 || Len(In2) > 3) {
+    NmogOut1 = NmogOut2 = true;
+    return;
+  }
+  const int64_t a = NumberValue(In1), b = NumberValue(In2);
+  Out1 = std::to_string(a / b);
+  Out2 = std::to_string(a % b);
+}
+
+// The larger number first, both as typed: «3», «-2» → «3», «-2»; equal values refuse.
+void DoAlg22103(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (!TwoDifferentSmallIntegers(NeInt1, NeInt2, NmogOut1, NmogOut2, In1, In2)) return;
+  const bool first = NumberValue(In1) > NumberValue(In2);
+  Out1 = first ? In1 : In2;
+  Out2 = first ? In2 : In1;
+}
+
+// The shorter text first: «abc», «de» → «de», «abc»; texts of one length refuse.
+void DoAlg22104(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadText24(In1), BadText24(In2), NeInt1, NeInt2)) return;
+  if (In1.size() == In2.size()) {
+    NmogOut1 = NmogOut2 = true;
+    return;
+  }
+  const bool first = In1.size() < In2.size();
+  Out1 = first ? In1 : In2;
+  Out2 = first ? In2 : In1;
+}
+
+// Sum and distance of two numbers of up to three digits: «7», «-3» → «4», «10».
+void DoAlg22105(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return;
+  if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
+    NmogOut1 = NmogOut2 = true;
+    return;
+  }
+  const int64_t a = NumberValue(In1), b = NumberValue(In2);
+  Out1 = std::to_string(a + b);
+  Out2 = std::to_string(std::llabs(a - b));
+}
+
+// Two Russian words in alphabetical order, as typed: «ёж», «ель» → «ель», «ёж».
+void DoAlg22106(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  InOrder(In1, In2, RusIndex, Out1, Out2);
+}
+
+// Two Latin words in alphabetical order, as typed: «Bed», «apple» → «apple», «Bed».
+void DoAlg22107(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  InOrder(In1, In2, LatIndex, Out1, Out2);
+}
+
+std::span<const RuleEntry> Rules221() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg22101", DoAlg22101}, {"DoAlg22102", DoAlg22102}, {"DoAlg22103", DoAlg22103},
+      {"DoAlg22106", DoAlg22106}, {"DoAlg22107", DoAlg22107},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -1,8 +1,52 @@
-// Rules of boxes 31101–31102.
+// Rules of boxes 31101–31102: three numbers, one output, level 1.
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules311() { return {}; }
+// The number lying strictly between the other two, as typed: «5», «+7», «9» → «+7».
+// Texts over three characters, or two equal values, have no such number.
+void DoAlg31101(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectThree(BadPositive(In1), BadPositive(In2), BadPositive(In3), NeInt1, NeInt2, NeInt3))
+    return;
+  if (Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3) {
+    NmogOut1 = true;
+    return;
+  }
+  const int64_t a = NumberValue(In1), b = NumberValue(In2), c = NumberValue(In3);
+  if (a == b || b == c || a == c) {
+    NmogOut1 = true;
+    return;
+  }
+  if ((b < a && a < c) || (c < a && a < b)) {
+    Out1 = In1;
+  } else if ((a < b && b < c) || (c < b && b < a)) {
+    Out1 = In2;
+  } else {
+    Out1 = In3;
+  }
+}
+
+// Most of the three numbers even, read from their last digits: «-3», «4», «10» → «чет».
+void DoAlg31102(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
+    return;
+  if (Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10) {
+    NmogOut1 = true;
+    return;
+  }
+  const int even = EvenText(In1) + EvenText(In2) + EvenText(In3);
+  Out1 = even >= 2 ? kEven : kOdd;
+}
+
+std::span<const RuleEntry> Rules311() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg31101", DoAlg31101},
+      {"DoAlg31102", DoAlg31102},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

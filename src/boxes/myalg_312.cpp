@@ -1,8 +1,52 @@
-// Rules of boxes 31201–31202.
+// Rules of boxes 31201–31202: three inputs, one output, level 2.
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules312() { return {}; }
+namespace {
+
+// A positive number of at most ten characters, a leading "+" counted.
+bool BadPosition(const std::string& s) {
+  return BadPositive(s) || Len(s) > 10;
+}
+
+}  // namespace
+
+// From In1, the In3 characters beginning at position In2: «привет», «2», «3» → «рив».
+// A piece reaching past the end of the text cannot be cut.
+void DoAlg31201(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectThree(In1.empty() || Len(In1) > 24, BadPosition(In2), BadPosition(In3), NeInt1, NeInt2,
+                  NeInt3))
+    return;
+  // At most ten digits each: the sum cannot overflow 64 bits.
+  const int64_t p = NumberValue(In2), c = NumberValue(In3);
+  if (p + c - 1 > Len(In1)) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = In1.substr(static_cast<size_t>(p - 1), static_cast<size_t>(c));
+}
+
+// Is the third number below the sum of the first two: «2», «3», «4» → «да».
+void DoAlg31202(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
+    return;
+  if (DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3) {
+    NmogOut1 = true;
+    return;
+  }
+  Out1 = YesNo(NumberValue(In3) < NumberValue(In1) + NumberValue(In2));
+}
+
+std::span<const RuleEntry> Rules312() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg31201", DoAlg31201},
+      {"DoAlg31202", DoAlg31202},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -1,8 +1,60 @@
-// Rules of boxes 32201–32202.
+// Rules of boxes 32201–32202: three inputs, two outputs, level 2.
+#include <algorithm>
+
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules322() { return {}; }
+namespace {
+
+// The input and size checks both boxes share: three whole numbers of at most three digits,
+// a sign not counted. Fills `v` and answers true when the box may go on.
+bool ThreeSmallIntegers(RULE_PARAMS, int64_t (&v)[3]) {
+  if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
+    return false;
+  if (DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3) {
+    NmogOut1 = NmogOut2 = true;
+    return false;
+  }
+  v[0] = NumberValue(In1);
+  v[1] = NumberValue(In2);
+  v[2] = NumberValue(In3);
+  return true;
+}
+
+}  // namespace
+
+// The two gaps between the numbers put in order: «5», «-1», «3» → «4», «2».
+void DoAlg32201(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int64_t v[3];
+  if (!ThreeSmallIntegers(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2, In1, In2, In3, v))
+    return;
+  std::sort(v, v + 3);
+  Out1 = std::to_string(v[1] - v[0]);
+  Out2 = std::to_string(v[2] - v[1]);
+}
+
+// The whole numbers around the mean: the sum divided by 3 truncated toward zero, and the next
+// number when 3 does not divide the sum: «1», «2», «4» → «2», «3»; «-1», «-1», «-2» → «-1», «0».
+void DoAlg32202(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  int64_t v[3];
+  if (!ThreeSmallIntegers(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2, In1, In2, In3, v))
+    return;
+  const int64_t sum = v[0] + v[1] + v[2];
+  const int64_t low = sum / 3;  // C++ division truncates toward zero
+  Out1 = std::to_string(low);
+  Out2 = std::to_string(sum % 3 == 0 ? low : low + 1);
+}
+
+std::span<const RuleEntry> Rules322() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg32201", DoAlg32201},
+      {"DoAlg32202", DoAlg32202},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

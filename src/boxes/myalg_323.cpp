@@ -1,8 +1,38 @@
-// Rule of box 32301.
+// Rule of box 32301: three inputs, two outputs, level 3.
+#include <algorithm>
+
+#include "multi_input.h"
 #include "myalg.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> Rules323() { return {}; }
+// Is the triangle with these sides acute, and is it obtuse: «2», «2», «2» → «да», «нет»;
+// «2», «2», «3» → «нет», «да»; a right triangle «3», «4», «5» → «нет», «нет».
+// Sides that make no triangle («1», «2», «3») refuse both outputs.
+void DoAlg32301(RULE_PARAMS) {
+  CLEAR_RULE_RESULTS();
+  if (RejectThree(BadPositive(In1), BadPositive(In2), BadPositive(In3), NeInt1, NeInt2, NeInt3))
+    return;
+  if (Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3) {
+    NmogOut1 = NmogOut2 = true;
+    return;
+  }
+  int64_t v[3] = {NumberValue(In1), NumberValue(In2), NumberValue(In3)};
+  std::sort(v, v + 3);
+  const int64_t p = v[0], q = v[1], l = v[2];
+  if (l >= p + q) {
+    NmogOut1 = NmogOut2 = true;
+    return;
+  }
+  Out1 = YesNo(l * l < p * p + q * q);
+  Out2 = YesNo(l * l > p * p + q * q);
+}
+
+std::span<const RuleEntry> Rules323() {
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg32301", DoAlg32301},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -8,9 +8,13 @@ namespace {
 uint32_t g_state = 0;
 }
 
-void SeedRandom(uint32_t seed) { g_state = seed; }
+void SeedRandom(uint32_t seed) {
+  g_state = seed;
+}
 
-uint32_t RandomState() { return g_state; }
+uint32_t RandomState() {
+  return g_state;
+}
 
 int Random(int n) {
   g_state = g_state * 134775813u + 1u;

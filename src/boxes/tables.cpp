@@ -31,18 +31,18 @@ Fn Lookup(std::span<const Entry> table, const std::string& name, Fn Entry::*fiel
 
 std::span<const RuleEntry> RuleTable() {
   static const std::vector<RuleEntry> table = Join<RuleEntry>({
-      Rules111(), Rules112(), Rules113(), Rules113b(), Rules121(), Rules122(), Rules123(),
-      Rules211(), Rules212(), Rules212b(), Rules213(), Rules221(), Rules222(), Rules223(),
-      Rules311(), Rules312(), Rules313(), Rules321(), Rules322(), Rules323(),
+      Rules111(), Rules112(), Rules113(),  Rules113b(), Rules121(), Rules122(), Rules123(),
+      Rules211(), Rules212(), Rules212b(), Rules213(),  Rules221(), Rules222(), Rules223(),
+      Rules311(), Rules312(), Rules313(),  Rules321(),  Rules322(), Rules323(),
   });
   return table;
 }
 
 std::span<const TestEntry> TestTable() {
   static const std::vector<TestEntry> table = Join<TestEntry>({
-      Tests111(), Tests112(), Tests113(), Tests113b(), Tests121(), Tests122(), Tests123(),
-      Tests211(), Tests212(), Tests212b(), Tests213(), Tests221(), Tests222(), Tests223(),
-      Tests311(), Tests312(), Tests313(), Tests321(), Tests322(), Tests323(),
+      Tests111(), Tests112(), Tests113(),  Tests113b(), Tests121(), Tests122(), Tests123(),
+      Tests211(), Tests212(), Tests212b(), Tests213(),  Tests221(), Tests222(), Tests223(),
+      Tests311(), Tests312(), Tests313(),  Tests321(),  Tests322(), Tests323(),
   });
   return table;
 }

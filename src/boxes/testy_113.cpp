@@ -14,6 +14,112 @@ void DoTest11301(TEST_PARAMS) {
   }
 }
 
-std::span<const TestEntry> Tests113() { return {}; }
+// Around the 12/13 boundary: 0..12 characters or 13..27 characters, equally often.
+void DoTest11302(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(2) == 0) {
+    RandomText(In1, Lang1, Random(13));
+  } else {
+    RandomText(In1, Lang1, 13 + Random(15));
+  }
+}
+
+// Any text, or a text of 3..9 characters with 1..7 more copies of its first character put
+// inside it (never first, never last at the time of insertion).
+void DoTest11303(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(2) == 0) {
+    RandomText(In1, Lang1, Random(28));
+    return;
+  }
+  RandomText(In1, Lang1, 3 + Random(7));
+  const char c = In1[0];
+  const int copies = Random(7) + 1;
+  for (int i = 0; i < copies; ++i) {
+    const int p = 1 + Random(Len(In1) - 1);
+    In1.insert(In1.begin() + p, c);
+  }
+}
+
+// Any text, or a word of 1..10 letters, Latin or Russian.
+void DoTest11304(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  switch (Random(3)) {
+    case 0:
+      RandomText(In1, Lang1, Random(28));
+      break;
+    case 1:
+      Lang1 = "Lat";
+      RandomLatWord(In1, 1 + Random(10));
+      break;
+    default:
+      Lang1 = "Rus";
+      RandomRusWord(In1, 1 + Random(10));
+      break;
+  }
+}
+
+void DoTest11305(TEST_PARAMS) {
+  PASS_TEST(DoTest11304);
+}
+void DoTest11306(TEST_PARAMS) {
+  PASS_TEST(DoTest11301);
+}
+void DoTest11307(TEST_PARAMS) {
+  PASS_TEST(DoTest11301);
+}
+void DoTest11308(TEST_PARAMS) {
+  PASS_TEST(DoTest11301);
+}
+void DoTest11309(TEST_PARAMS) {
+  PASS_TEST(DoTest11101);
+}
+void DoTest11310(TEST_PARAMS) {
+  PASS_TEST(DoTest11311);
+}
+
+// A text of 0..27 characters, or a number: 1..999, -99..99, or up to ten digits.
+void DoTest11311(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  const int k = Random(4);
+  if (k == 0) {
+    RandomText(In1, Lang1, Random(28));
+    return;
+  }
+  Lang1 = "Rus";
+  if (k == 1) {
+    In1 = std::to_string(RandomNumber3());
+  } else if (k == 2) {
+    In1 = std::to_string(RandomSigned2());
+  } else {
+    In1 = std::to_string(RandomNumber10());
+  }
+}
+
+void DoTest11312(TEST_PARAMS) {
+  PASS_TEST(DoTest11311);
+}
+
+// Two times in three a number of up to ten digits, otherwise a text of 0..27 characters.
+void DoTest11313(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(3) < 2) {
+    Lang1 = "Rus";
+    In1 = std::to_string(RandomNumber10());
+  } else {
+    RandomText(In1, Lang1, Random(28));
+  }
+}
+
+std::span<const TestEntry> Tests113() {
+  static constexpr TestEntry kTable[] = {
+      {"DoTest11301", DoTest11301}, {"DoTest11302", DoTest11302}, {"DoTest11303", DoTest11303},
+      {"DoTest11304", DoTest11304}, {"DoTest11305", DoTest11305}, {"DoTest11306", DoTest11306},
+      {"DoTest11307", DoTest11307}, {"DoTest11308", DoTest11308}, {"DoTest11309", DoTest11309},
+      {"DoTest11310", DoTest11310}, {"DoTest11311", DoTest11311}, {"DoTest11312", DoTest11312},
+      {"DoTest11313", DoTest11313},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -3,6 +3,8 @@
 
 namespace vornax {
 
-std::span<const TestEntry> Tests123() { return {}; }
+std::span<const TestEntry> Tests123() {
+  return {};
+}
 
 }  // namespace vornax

@@ -1,8 +1,30 @@
 // Test generator of box 22301.
+#include "multi_input.h"
 #include "testy.h"
 
 namespace vornax {
 
-std::span<const TestEntry> Tests223() { return {}; }
+// Half the tasks numbers 1..999; a quarter numbers of up to ten digits; a quarter two texts.
+void DoTest22301(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  const int k = Random(4);
+  if (k <= 1) {
+    DrawNumber(In1, Lang1, RandomNumber3);
+    DrawNumber(In2, Lang2, RandomNumber3);
+  } else if (k == 2) {
+    DrawNumber(In1, Lang1, RandomNumber10);
+    DrawNumber(In2, Lang2, RandomNumber10);
+  } else {
+    AnyText(In1, Lang1);
+    AnyText(In2, Lang2);
+  }
+}
+
+std::span<const TestEntry> Tests223() {
+  static constexpr TestEntry kTable[] = {
+      {"DoTest22301", DoTest22301},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

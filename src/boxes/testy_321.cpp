@@ -1,8 +1,28 @@
-// Test generator of box 32101.
+// Test generator of box 32101 (also used by box 31102).
+#include "multi_input.h"
 #include "testy.h"
 
 namespace vornax {
 
-std::span<const TestEntry> Tests321() { return {}; }
+// Three texts of 0..27 characters, or three numbers of up to ten digits.
+void DoTest32101(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  if (Random(2) == 0) {
+    AnyText(In1, Lang1);
+    AnyText(In2, Lang2);
+    AnyText(In3, Lang3);
+  } else {
+    DrawNumber(In1, Lang1, RandomNumber10);
+    DrawNumber(In2, Lang2, RandomNumber10);
+    DrawNumber(In3, Lang3, RandomNumber10);
+  }
+}
+
+std::span<const TestEntry> Tests321() {
+  static constexpr TestEntry kTable[] = {
+      {"DoTest32101", DoTest32101},
+  };
+  return kTable;
+}
 
 }  // namespace vornax

@@ -5,9 +5,15 @@
 
 namespace vornax {
 
-char RandomLatLetter() { return static_cast<char>(LatLetters[Random(52)]); }
-char RandomRusLetter() { return static_cast<char>(RusLetters[Random(66)]); }
-char RandomSymbol() { return static_cast<char>(33 + Random(32)); }
+char RandomLatLetter() {
+  return static_cast<char>(LatLetters[Random(52)]);
+}
+char RandomRusLetter() {
+  return static_cast<char>(RusLetters[Random(66)]);
+}
+char RandomSymbol() {
+  return static_cast<char>(33 + Random(32));
+}
 
 int RandomNumber3() {
   static constexpr int kMagnitude[3] = {9, 99, 999};
@@ -52,10 +58,18 @@ void RandomMixed(std::string& text, int n, char (*letter)()) {
 
 }  // namespace
 
-void RandomRusWord(std::string& text, int n) { RandomWord(text, n, RandomRusLetter); }
-void RandomLatWord(std::string& text, int n) { RandomWord(text, n, RandomLatLetter); }
-void RandomRusMixed(std::string& text, int n) { RandomMixed(text, n, RandomRusLetter); }
-void RandomLatMixed(std::string& text, int n) { RandomMixed(text, n, RandomLatLetter); }
+void RandomRusWord(std::string& text, int n) {
+  RandomWord(text, n, RandomRusLetter);
+}
+void RandomLatWord(std::string& text, int n) {
+  RandomWord(text, n, RandomLatLetter);
+}
+void RandomRusMixed(std::string& text, int n) {
+  RandomMixed(text, n, RandomRusLetter);
+}
+void RandomLatMixed(std::string& text, int n) {
+  RandomMixed(text, n, RandomLatLetter);
+}
 
 void RandomText(std::string& text, std::string& tag, int n) {
   text.clear();

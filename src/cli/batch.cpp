@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue.h"
 #include "engine.h"
+#include "testsluch.h"
+#include "judge.h"
 #include "text1251.h"
 
 namespace vornax {
@@ -45,7 +48,8 @@ std::vector<std::string> Texts(const json& req, const char* name, size_t n) {
   for (size_t i = 0; i < it->size(); ++i) {
     if (!(*it)[i].is_string())
       throw BadRequest{std::string("field \"") + name + "\" must hold strings"};
-    texts[i] = ToCp1251((*it)[i].get<std::string>(), std::string(name) + "[" + std::to_string(i) + "]");
+    texts[i] =
+        ToCp1251((*it)[i].get<std::string>(), std::string(name) + "[" + std::to_string(i) + "]");
   }
   return texts;
 }
@@ -86,9 +90,8 @@ json Rule(const json& req) {
   bool ne1 = f[0], ne2 = f[1], ne3 = f[2], nm1 = f[3], nm2 = f[4];
   std::string out1, out2;
   RunRule(name, ne1, ne2, ne3, nm1, nm2, out1, out2, in[0], in[1], in[2]);
-  return {{"out", Utf8Array({&out1, &out2})},
-          {"ne_int", {ne1, ne2, ne3}},
-          {"nmog_out", {nm1, nm2}}};
+  return {
+      {"out", Utf8Array({&out1, &out2})}, {"ne_int", {ne1, ne2, ne3}}, {"nmog_out", {nm1, nm2}}};
 }
 
 json Task(const json& req) {
@@ -96,6 +99,40 @@ json Task(const json& req) {
   std::string in1, in2, in3, l1, l2, l3;
   RunTest(name, in1, in2, in3, l1, l2, l3);
   return {{"in", Utf8Array({&in1, &in2, &in3})}, {"lang", Utf8Array({&l1, &l2, &l3})}};
+}
+
+// The answer checker of a box with several right answers, called as the workbench calls it.
+json Check(const json& req) {
+  const std::string code = StringField(req, "code");
+  const AnswerChecker check = AnswerCheckerFor(code);
+  if (!check) throw BadRequest{"box \"" + code + "\" has no answer checker"};
+  const auto in = Texts(req, "in", 3);
+  const auto answer = Texts(req, "answer", 2);
+  const auto ne = Flags(req, "ne_mark", 3);
+  bool nmog = false;
+  if (const auto it = req.find("nmog_mark"); it != req.end()) {
+    if (!it->is_boolean()) throw BadRequest{"field \"nmog_mark\" must be a boolean"};
+    nmog = it->get<bool>();
+  }
+  bool v1 = false, v2 = false;
+  check(ne[0], ne[1], ne[2], nmog, nmog, answer[0], answer[1], in[0], in[1], in[2], v1, v2);
+  return {{"verdict", v1}};
+}
+
+// Exactly the judging step of a hypothesis attempt; every field is required.
+json Judge(const json& req) {
+  const std::string code = ToCp1251(StringField(req, "code"), "code");
+  if (!IsBoxCode(code))
+    throw BadRequest{"field \"code\" must be a box code of the catalogue such as \"21102\""};
+  for (const char* name : {"in", "answer", "ne_mark"}) Field(req, name);
+  const auto in = Texts(req, "in", 3);
+  const auto answer = Texts(req, "answer", 2);
+  const auto ne = Flags(req, "ne_mark", 3);
+  const json& nmog = Field(req, "nmog_mark");
+  if (!nmog.is_boolean()) throw BadRequest{"field \"nmog_mark\" must be a boolean"};
+  const Verdicts v = JudgeAttempt(code, {in[0], in[1], in[2]}, {answer[0], answer[1]},
+                                  Marks{ne[0], ne[1], ne[2], nmog.get<bool>()});
+  return {{"verdict", {v.out1, v.out2}}};
 }
 
 }  // namespace
@@ -112,6 +149,10 @@ std::string HandleBatchLine(const std::string& line) {
       reply = Rule(req);
     else if (op == "task")
       reply = Task(req);
+    else if (op == "check")
+      reply = Check(req);
+    else if (op == "judge")
+      reply = Judge(req);
     else
       throw BadRequest{"unknown op \"" + op + "\""};
     return reply.dump();

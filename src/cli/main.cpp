@@ -8,6 +8,7 @@
 #include "batch.h"
 #include "catalogue.h"
 #include "engine.h"
+#include "testsluch.h"
 #include "text1251.h"
 
 #ifndef VORNAX_VERSION
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "  list                                   every box code, its inputs, outputs and level\n"
     "  run CODE [IN1 [IN2 [IN3]]] [--seed N]  run the box's rule on the inputs\n"
     "  task CODE [--seed N] [--count K]       draw K test tasks of the box\n"
+    "  check CODE IN1 ANSWER [--ne1] [--nmog] judge an answer of a box with several answers\n"
     "  batch                                  JSON Lines requests on standard input\n"
     "\n"
     "options: --help (also after a command), --version\n";
@@ -46,8 +48,20 @@ constexpr const char* kBatchHelp =
     "  {\"op\":\"seed\",\"seed\":N}                      -> {\"ok\":true}\n"
     "  {\"op\":\"rule\",\"name\":\"DoAlg11101\",\"in\":[..],\"flags\":[5 booleans]}\n"
     "                     -> {\"out\":[..,..],\"ne_int\":[b,b,b],\"nmog_out\":[b,b]}\n"
-    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> {\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "  {\"op\":\"task\",\"name\":\"DoTest11101\"}          -> "
+    "{\"in\":[..,..,..],\"lang\":[..,..,..]}\n"
+    "  {\"op\":\"check\",\"code\":\"11316\",\"in\":[..],\"answer\":[..],\"ne_mark\":[3 booleans],\n"
+    "   \"nmog_mark\":b}                       -> {\"verdict\":b}\n"
+    "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
+    "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
     "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
+
+constexpr const char* kCheckHelp =
+    "usage: vornax-box check CODE IN1 ANSWER [--ne1] [--nmog]\n"
+    "Judges ANSWER to the task IN1 with the answer checker of box CODE (11316, 11318 to 11322,\n"
+    "11325: the boxes whose rule draws one of several right answers) and prints \"верно\" or\n"
+    "\"неверно\". An empty ANSWER ('') with --ne1 says the box would not understand the task,\n"
+    "with --nmog that it could not answer it.\n";
 
 constexpr const char* kListHelp =
     "usage: vornax-box list\n"
@@ -121,7 +135,9 @@ Options ParseOptions(const std::vector<std::string>& args, bool allow_count) {
   return o;
 }
 
-std::string Quoted(const std::string& cp1251) { return "«" + Cp1251ToUtf8(cp1251) + "»"; }
+std::string Quoted(const std::string& cp1251) {
+  return "«" + Cp1251ToUtf8(cp1251) + "»";
+}
 
 int List(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("list takes no arguments");
@@ -174,6 +190,31 @@ int Task(const std::vector<std::string>& args) {
   return 0;
 }
 
+int Check(const std::vector<std::string>& args) {
+  bool ne1 = false, nmog = false;
+  std::vector<std::string> positional;
+  for (const std::string& a : args) {
+    if (a == "--ne1")
+      ne1 = true;
+    else if (a == "--nmog")
+      nmog = true;
+    else if (a.size() > 2 && a.compare(0, 2, "--") == 0)
+      Usage("unknown option " + a);
+    else
+      positional.push_back(a);
+  }
+  if (positional.size() != 3) Usage("check needs a box code, a task and an answer");
+  const std::string& code = positional[0];
+  if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
+  const AnswerChecker check = AnswerCheckerFor(code);
+  if (!check) Usage("box " + code + " has one right answer and no answer checker");
+  const std::string in1 = Cp1251Arg(positional[1]), answer = Cp1251Arg(positional[2]);
+  bool v1 = false, v2 = false;
+  check(ne1, false, false, nmog, nmog, answer, "", in1, "", "", v1, v2);
+  std::printf("%s\n", v1 ? "верно" : "неверно");
+  return 0;
+}
+
 int Batch(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("batch takes no arguments");
   std::string line;
@@ -204,9 +245,11 @@ int main(int argc, char** argv) {
     const char* help;
     int (*fn)(const std::vector<std::string>&);
   };
-  static const Command kCommands[] = {
-      {"list", kListHelp, List}, {"run", kRunHelp, Run}, {"task", kTaskHelp, Task},
-      {"batch", kBatchHelp, Batch}};
+  static const Command kCommands[] = {{"list", kListHelp, List},
+                                      {"run", kRunHelp, Run},
+                                      {"task", kTaskHelp, Task},
+                                      {"check", kCheckHelp, Check},
+                                      {"batch", kBatchHelp, Batch}};
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     if (WantsHelp(args)) {

@@ -16,7 +16,8 @@ TEST(Catalogue, EighteenGroupsOf128BoxesNumberedWithoutGaps) {
     for (int i = 1; i <= g.size; ++i)
       EXPECT_TRUE(unique.count(MakeBoxCode(g.key[0] - '0', g.key[1] - '0', g.key[2] - '0', i)))
           << g.key << " " << i;
-    EXPECT_FALSE(IsBoxCode(MakeBoxCode(g.key[0] - '0', g.key[1] - '0', g.key[2] - '0', g.size + 1)));
+    EXPECT_FALSE(
+        IsBoxCode(MakeBoxCode(g.key[0] - '0', g.key[1] - '0', g.key[2] - '0', g.size + 1)));
     EXPECT_FALSE(IsBoxCode(std::string(g.key) + "00"));
   }
   // Every combination of inputs, outputs and level has a group.
@@ -62,10 +63,10 @@ TEST(Dispatch, RunRuleFindsExactNamesOnly) {
     bool flag_in;
   };
   for (const Case& c : std::vector<Case>{{"DoAlg11122", false},
-                                          {"doalg11101", false},
-                                          {"DoAlg11101 ", false},
-                                          {"", false},
-                                          {"DoAlg99999", true}}) {
+                                         {"doalg11101", false},
+                                         {"DoAlg11101 ", false},
+                                         {"", false},
+                                         {"DoAlg99999", true}}) {
     bool ne1 = c.flag_in, ne2 = false, ne3 = c.flag_in, nm1 = c.flag_in, nm2 = false;
     std::string out1 = "old", out2 = "old";
     RunRule(c.name, ne1, ne2, ne3, nm1, nm2, out1, out2, "x", "y", "z");

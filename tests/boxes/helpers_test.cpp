@@ -13,15 +13,32 @@ TEST(NumberChecks, Table) {
     bool cardinal_bad, positive_bad, integer_bad;
   };
   const std::vector<Case> cases = {
-      {"0", false, true, false},     {"7", false, false, false},   {"+7", false, false, false},
-      {"120", false, false, false},  {"-7", true, true, false},    {"-120", true, true, false},
-      {"", true, true, true},        {"+", true, true, true},      {"-", true, true, true},
-      {"+0", true, true, true},      {"-0", true, true, true},     {"07", true, true, true},
-      {"00", true, true, true},      {"007", true, true, true},    {"-05", true, true, true},
-      {"-07", true, true, true},     {" 7", true, true, true},     {"7 ", true, true, true},
-      {"1 000", true, true, true},   {"2.5", true, true, true},    {"--7", true, true, true},
-      {"7-", true, true, true},      {"+-7", true, true, true},    {"05", true, true, true},
-      {"1410065407", false, false, false}, {"99999999999999999999", false, false, false},
+      {"0", false, true, false},
+      {"7", false, false, false},
+      {"+7", false, false, false},
+      {"120", false, false, false},
+      {"-7", true, true, false},
+      {"-120", true, true, false},
+      {"", true, true, true},
+      {"+", true, true, true},
+      {"-", true, true, true},
+      {"+0", true, true, true},
+      {"-0", true, true, true},
+      {"07", true, true, true},
+      {"00", true, true, true},
+      {"007", true, true, true},
+      {"-05", true, true, true},
+      {"-07", true, true, true},
+      {" 7", true, true, true},
+      {"7 ", true, true, true},
+      {"1 000", true, true, true},
+      {"2.5", true, true, true},
+      {"--7", true, true, true},
+      {"7-", true, true, true},
+      {"+-7", true, true, true},
+      {"05", true, true, true},
+      {"1410065407", false, false, false},
+      {"99999999999999999999", false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BadCardinal(c.text), c.cardinal_bad) << "«" << c.text << "»";
@@ -47,7 +64,8 @@ TEST(Letters, AllRusAllLat) {
 TEST(Letters, VowelsAndConsonants) {
   for (const char* v : {"а", "Е", "ё", "Ё", "и", "О", "у", "Ы", "э", "Ю", "я"})
     EXPECT_TRUE(IsRusVowel(W(v)[0])) << v;
-  for (const char* n : {"й", "Й", "ъ", "Ь", "б", "a", "5", " "}) EXPECT_FALSE(IsRusVowel(W(n)[0])) << n;
+  for (const char* n : {"й", "Й", "ъ", "Ь", "б", "a", "5", " "})
+    EXPECT_FALSE(IsRusVowel(W(n)[0])) << n;
   for (const char* c : {"б", "В", "ж", "щ", "Щ", "ф"}) EXPECT_TRUE(IsRusConsonant(W(c)[0])) << c;
   for (const char* n : {"Й", "Ъ", "ь", "а", "b", "7"}) EXPECT_FALSE(IsRusConsonant(W(n)[0])) << n;
   // The tables: 10 vowels + 20 consonants + Й, Ъ, Ь are the 33 letters.
@@ -74,11 +92,8 @@ TEST(Letters, IndexesAndPositions) {
     const char *text, *letter;
     int pos;
   };
-  for (const PosCase& c : std::vector<PosCase>{{"мама", "А", 2},
-                                               {"яблоко", "Я", 1},
-                                               {"кот", "Я", 0},
-                                               {"ежё", "Ё", 3},
-                                               {"", "А", 0}}) {
+  for (const PosCase& c : std::vector<PosCase>{
+           {"мама", "А", 2}, {"яблоко", "Я", 1}, {"кот", "Я", 0}, {"ежё", "Ё", 3}, {"", "А", 0}}) {
     int p = -1;
     PosOfLetter(W(c.text), W(c.letter)[0], p);
     EXPECT_EQ(p, c.pos) << c.text << " " << c.letter;

@@ -35,6 +35,12 @@ void ExpectWellFormed(const std::string& code, const Task& t, uint32_t seed) {
   if (any_ne) {
     EXPECT_FALSE(nm[0] || nm[1]) << "an input refusal comes alone";
   }
+  // A two-output box refuses both outputs together; box 32101 alone refuses output 1 by itself.
+  if (outs == 2 && code == "32101") {
+    EXPECT_FALSE(nm[1]) << "32101 refuses output 1 alone";
+  } else if (outs == 2) {
+    EXPECT_EQ(nm[0], nm[1]) << "a two-output refusal sets both flags";
+  }
 }
 
 TEST(EveryBuiltBox, GeneratedTasksGiveWellFormedAnswers) {
@@ -52,7 +58,8 @@ TEST(EveryBuiltBox, GeneratedTasksGiveWellFormedAnswers) {
 }
 
 TEST(EveryBuiltBox, RulesAreDeterministicUnlessTheyDrawAnswers) {
-  const std::set<std::string> drawing = {"11316", "11318", "11319", "11320", "11321", "11322", "11325"};
+  const std::set<std::string> drawing = {"11316", "11318", "11319", "11320",
+                                         "11321", "11322", "11325"};
   for (const std::string& code : AllCodes()) {
     if (!IsBuilt(code) || drawing.count(code)) continue;
     for (uint32_t seed = 1; seed <= 50; ++seed) {

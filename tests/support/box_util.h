@@ -22,7 +22,9 @@ inline std::string W(const std::string& utf8) {
 }
 
 // Windows-1251 bytes → UTF-8, for readable failure messages.
-inline std::string U(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
+inline std::string U(const std::string& cp1251) {
+  return Cp1251ToUtf8(cp1251);
+}
 
 // What a rule answered, with texts in UTF-8 so tables of cases read naturally.
 struct Answer {
@@ -85,8 +87,7 @@ inline std::ostream& operator<<(std::ostream& os, const RuleCase& c) {
 
 // Checks every row of a table; the failure message names the row.
 inline void ExpectRules(const std::vector<RuleCase>& cases) {
-  for (const RuleCase& c : cases)
-    EXPECT_EQ(RunBox(c.code, c.in1, c.in2, c.in3), c.expected) << c;
+  for (const RuleCase& c : cases) EXPECT_EQ(RunBox(c.code, c.in1, c.in2, c.in3), c.expected) << c;
 }
 
 // A generated task, texts in Windows-1251.

@@ -1,0 +1,95 @@
+// Checks, number readings and draws shared by the boxes with two and three inputs.
+// Texts are Windows-1251 bytes; a number text is read only after its check has accepted it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "helpers.h"
+#include "random.h"
+#include "testy_data.h"
+
+namespace vornax {
+
+// Answer words, Windows-1251 bytes.
+inline constexpr char kYes[] = "\xE4\xE0";              // «да»
+inline constexpr char kNo[] = "\xED\xE5\xF2";           // «нет»
+inline constexpr char kEven[] = "\xF7\xE5\xF2";         // «чет»
+inline constexpr char kOdd[] = "\xED\xE5\xF7\xE5\xF2";  // «нечет»
+inline const char* YesNo(bool yes) {
+  return yes ? kYes : kNo;
+}
+
+// The input check of a box with two or three inputs: each input is judged by itself, every
+// failing one sets its own flag, and the answer is whether any failed (the box then stops).
+inline bool RejectPair(bool bad1, bool bad2, bool& NeInt1, bool& NeInt2) {
+  NeInt1 = bad1;
+  NeInt2 = bad2;
+  return bad1 || bad2;
+}
+inline bool RejectThree(bool bad1, bool bad2, bool bad3, bool& NeInt1, bool& NeInt2, bool& NeInt3) {
+  NeInt3 = bad3;
+  return RejectPair(bad1, bad2, NeInt1, NeInt2) || bad3;
+}
+
+// Texts of 1..24 characters: of any kind, of Russian letters only, of Latin letters only.
+inline bool BadText24(const std::string& s) {
+  return s.empty() || Len(s) > 24;
+}
+inline bool BadRusText24(const std::string& s) {
+  return BadText24(s) || !AllRus(s);
+}
+inline bool BadLatText24(const std::string& s) {
+  return BadText24(s) || !AllLat(s);
+}
+
+// Digits of a checked number text, its sign not counted: «-120» → 3, «+7» → 1.
+inline int DigitCount(const std::string& s) {
+  return !s.empty() && (s[0] == '+' || s[0] == '-') ? Len(s) - 1 : Len(s);
+}
+
+// Value of a number text that BadInteger (or BadPositive) accepted, of at most 18 digits:
+// «-120» → −120, «+7» → 7.
+inline int64_t NumberValue(const std::string& s) {
+  int64_t v = 0;
+  const bool minus = !s.empty() && s[0] == '-';
+  for (char c : s)
+    if (IsDigit(c)) v = v * 10 + (c - '0');
+  return minus ? -v : v;
+}
+
+// A checked number text ends in an even digit: «-14» even, «+7» odd. The value is never formed.
+inline bool EvenText(const std::string& s) {
+  const char last = s.empty() ? '1' : s.back();
+  return last == '0' || last == '2' || last == '4' || last == '6' || last == '8';
+}
+
+// Greatest common divisor of two positive values by Euclid's algorithm: 12, 18 → 6.
+inline int64_t Euclid(int64_t a, int64_t b) {
+  if (a < b) std::swap(a, b);
+  while (b != 0) {
+    const int64_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+// A generated number on an input: written in decimal and tagged "Rus".
+inline void PutNumber(std::string& text, std::string& tag, int64_t value) {
+  text = std::to_string(value);
+  tag = "Rus";
+}
+
+// A number drawn by `draw` (RandomNumber3, RandomNumber10, ...) on an input.
+inline void DrawNumber(std::string& text, std::string& tag, int (*draw)()) {
+  PutNumber(text, tag, draw());
+}
+
+// Any text of 0..27 characters on an input: the length is drawn first, then the text.
+inline void AnyText(std::string& text, std::string& tag) {
+  RandomText(text, tag, Random(28));
+}
+
+}  // namespace vornax

@@ -1,0 +1,139 @@
+#include "number_texts.h"
+
+#include "helpers.h"
+
+namespace vornax {
+
+namespace {
+
+// Lower-case letters of the number names, Windows-1251.
+constexpr char kV = '\xE2';   // в (восемь)
+constexpr char kD = '\xE4';   // д (два, девять, десять)
+constexpr char kM = '\xEC';   // м (минус)
+constexpr char kN = '\xED';   // н (ноль)
+constexpr char kO = '\xEE';   // о (один, одиннадцать)
+constexpr char kP = '\xEF';   // п (плюс, пять)
+constexpr char kS = '\xF1';   // с (семь, сорок, сто)
+constexpr char kT = '\xF2';   // т (три)
+constexpr char kCh = '\xF7';  // ч (четыре)
+constexpr char kSh = '\xF8';  // ш (шесть)
+
+// Teens and ten: «10» десять … «19» девятнадцать; 0 for a second character that is no digit.
+char TeenInitial(char second) {
+  switch (second) {
+    case '0':
+    case '2':
+    case '9':
+      return kD;
+    case '1':
+      return kO;
+    case '3':
+      return kT;
+    case '4':
+      return kCh;
+    case '5':
+      return kP;
+    case '6':
+      return kSh;
+    case '7':
+      return kS;
+    case '8':
+      return kV;
+    default:
+      return 0;
+  }
+}
+
+char Initial(const std::string& s) {
+  if (s.empty()) return 0;
+  const int len = Len(s);
+  switch (s[0]) {
+    case '+':
+      return kP;
+    case '-':
+      return kM;
+    case '0':
+      return kN;
+    case '1':
+      if (len == 1) return kO;
+      if (len == 2) return TeenInitial(s[1]);
+      return len == 3 ? kS : 0;  // сто…
+    case '2':
+    case '9':
+      return kD;
+    case '3':
+      return kT;
+    case '4':
+      if (len == 2) return kS;  // сорок…
+      return len == 1 || len == 3 ? kCh : 0;
+    case '5':
+      return kP;
+    case '6':
+      return kSh;
+    case '7':
+      return kS;
+    case '8':
+      return kV;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::string NameInitial(const std::string& s) {
+  const char c = Initial(s);
+  return c ? std::string(1, c) : std::string();
+}
+
+const std::array<unsigned char, 34> CodeLetters = [] {
+  std::array<unsigned char, 34> t{};
+  t[0] = ' ';
+  int k = 1;
+  for (int c = 192; c <= 197; ++c) t[k++] = static_cast<unsigned char>(c);  // А..Е
+  t[k++] = 168;                                                             // Ё
+  for (int c = 198; c <= 223; ++c) t[k++] = static_cast<unsigned char>(c);  // Ж..Я
+  return t;
+}();
+
+int CodeLetterIndex(char c) {
+  const auto u = static_cast<unsigned char>(UpCase(c));
+  for (size_t i = 0; i < CodeLetters.size(); ++i)
+    if (CodeLetters[i] == u) return static_cast<int>(i);
+  return -1;
+}
+
+int DigitCount(const std::string& s) {
+  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
+  return Len(s) - (sign ? 1 : 0);
+}
+
+bool IsSignedDigits(const std::string& s) {
+  const size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (s.size() <= start) return false;
+  for (size_t i = start; i < s.size(); ++i)
+    if (!IsDigit(s[i])) return false;
+  return true;
+}
+
+int RemainderOf(const std::string& s, int k) {
+  int r = 0;
+  for (char c : s)
+    if (IsDigit(c)) r = (r * 10 + (c - '0')) % k;
+  return r;
+}
+
+int SmallPrimeFactor(int n) {
+  for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31})
+    if (n % p == 0) return p;
+  return 0;
+}
+
+int SmallValue(const std::string& s) {
+  int v = 0;
+  for (char c : s)
+    if (IsDigit(c)) v = v * 10 + (c - '0');
+  return !s.empty() && s[0] == '-' ? -v : v;
+}
+
+}  // namespace vornax

@@ -1,0 +1,71 @@
+#include "two_inputs.h"
+
+#include "helpers.h"
+#include "random.h"
+#include "testy_data.h"
+
+namespace vornax {
+
+bool PairFails(bool& NeInt1, bool& NeInt2, bool bad1, bool bad2) {
+  NeInt1 = bad1;
+  NeInt2 = bad2;
+  return bad1 || bad2;
+}
+
+bool BadText(const std::string& s, int max) {
+  return s.empty() || Len(s) > max;
+}
+
+int DigitCount(const std::string& s) {
+  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
+  return Len(s) - (sign ? 1 : 0);
+}
+
+int64_t NumberValue(const std::string& s) {
+  constexpr int64_t kCap = 100'000'000'000'000'000;  // 10^17
+  size_t i = 0;
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  int64_t v = 0;
+  for (; i < s.size() && v < kCap; ++i) v = v * 10 + (s[i] - '0');
+  if (v > kCap) v = kCap;
+  return negative ? -v : v;
+}
+
+bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
+                    const std::string& In2, int& a, int& b) {
+  if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;
+  if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
+    NmogOut1 = true;
+    return false;
+  }
+  a = static_cast<int>(NumberValue(In1));
+  b = static_cast<int>(NumberValue(In2));
+  return true;
+}
+
+std::string YesNo(bool yes) {
+  return yes ? "\xE4\xE0" : "\xED\xE5\xF2";
+}
+
+void RandomMixedOf(const std::string& tag, std::string& text, int n) {
+  if (tag == "Rus") {
+    RandomRusMixed(text, n);
+  } else {
+    RandomLatMixed(text, n);
+  }
+}
+
+void Surround(std::string& text, std::string& text_tag, const std::string& middle,
+              const std::string& tag, int max_edge) {
+  std::string before, after;
+  RandomMixedOf(tag, before, Random(max_edge));
+  RandomMixedOf(tag, after, Random(max_edge));
+  text = before + middle + after;
+  text_tag = tag;
+}
+
+}  // namespace vornax

@@ -1,0 +1,32 @@
+// The five windows of the program, created once in this order and kept to the end, and the
+// ways between them: splash → selection ⇄ workbench → confirmed exit.
+#pragma once
+
+#include <QObject>
+
+#include "assets.h"
+#include "s2_splash.h"
+#include "s3_selection.h"
+#include "s4_workbench.h"
+#include "s5_print.h"
+#include "s6_help.h"
+
+namespace vornax {
+
+class Program : public QObject {
+  Q_OBJECT
+ public:
+  explicit Program(const AssetLocator& assets);
+  void Start();  // shows the splash, centred
+
+  TF_zast F_zast;
+  TF_otkr F_otkr;
+  TF_pole F_pole;
+  TF_podg_pech F_podg_pech;
+  TF_help F_help;
+
+ signals:
+  void quitRequested();  // "yes" in an exit confirmation
+};
+
+}  // namespace vornax

@@ -1,0 +1,58 @@
+// The box selection screen F_otkr: three groups of speed buttons (inputs, outputs, level), the
+// list of candidate codes LV_kod, the sound switch SB_zvuk, the way to the workbench SB_ytv and
+// the exit SB_exit with its confirmation.
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QListWidget;
+
+namespace vornax {
+
+class AssetLocator;
+class ExitConfirmation;
+class GlyphButton;
+class ImageControl;
+class ScreenSound;
+
+class TF_otkr : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TF_otkr(const AssetLocator& assets, QWidget* parent = nullptr);
+
+  // "yes" or "no": the state of the sound switch handed to the workbench.
+  QString SoundSwitch() const { return soundSwitch_; }
+  // The caption of the selected item of LV_kod, empty when none is selected.
+  QString SelectedCode() const;
+
+  // Fills LV_kod from the pressed buttons: every code of the group, the first selected; or,
+  // when inputs or outputs are random, one code drawn from the group, selected.
+  void BuildBoxList();
+
+  ScreenSound* Sound() const { return sound_; }
+
+ signals:
+  // SB_ytv: this screen is hidden; the workbench takes the box and the sound switch.
+  void boxChosen(const QString& code, const QString& soundSwitch);
+  void exitConfirmed();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void SB_ytvClick();
+  void SB_exitClick();
+
+  ImageControl* I_otkr;
+  GlyphButton *SB_int[4], *SB_out[3], *SB_ur[3];
+  GlyphButton *SB_ytv, *SB_zvuk, *SB_exit;
+  QButtonGroup *inputs_, *outputs_, *levels_;
+  QListWidget* LV_kod;
+  ScreenSound* sound_;
+  ExitConfirmation* confirm_;
+  QString soundSwitch_ = QStringLiteral("yes");
+};
+
+}  // namespace vornax

@@ -1,0 +1,71 @@
+// The workbench F_pole: shows a WorkbenchState and forwards the student's actions to it. The
+// rules of the bench (the work cycle, judging, protocols, files) live in WorkbenchState; this
+// class only draws, runs the two timers and the sounds, and opens the save dialog.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+
+#include "workbench_state.h"
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTimer;
+
+namespace vornax {
+
+class AssetLocator;
+class ExitConfirmation;
+class ImageControl;
+class ScreenSound;
+
+class TF_pole : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TF_pole(const AssetLocator& assets, QWidget* parent = nullptr);
+
+  // Entry from the selection screen: puts the box `code` on the bench with the sound switch
+  // ("yes" / "no"), resets it and shows the screen.
+  void Enter(const QString& code, const QString& soundSwitch);
+
+  // The length of both steps of the work cycle; the program always uses 2000 ms, tests may
+  // shorten it.
+  void SetCycleInterval(int ms);
+  int CycleInterval() const;
+
+  const WorkbenchState& State() const { return state_; }
+  ScreenSound* Sound() const { return sound_; }
+
+ signals:
+  void backToSelection();  // I_nb_1: the bench is hidden; the selection screen comes back
+  void printRequested();   // I_pp_2: the print preparation window opens over the bench
+  void exitConfirmed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Apply(const Reaction& r);
+  void Render();
+  void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
+  void FillGrid(QTableWidget* grid, const ProtocolTable& table);
+  void I_zp_2Click();
+  void I_exit2Click();
+
+  const AssetLocator& assets_;
+  WorkbenchState state_;
+  std::map<Control, QWidget*> controls_;
+  QLineEdit* edits_[5];
+  QLabel* captions_[5];  // L_int1..3, L_out1..2
+  QLabel* L_kod;
+  QTableWidget *SG_testir, *SG_prover;
+  ImageControl *I_zp_1, *I_zp_2, *I_pp_1, *I_pp_2, *I_nb_1, *I_exit1, *I_exit2;
+  ExitConfirmation* confirm_;
+  ScreenSound* sound_;
+  QTimer *Timer1, *Timer2;
+  QString lastFilter_;  // the save dialog's file type chosen last
+};
+
+}  // namespace vornax

@@ -1,0 +1,215 @@
+#include "s5_print.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "text1251.h"
+#include "workbench_state.h"
+
+namespace vornax {
+
+namespace {
+
+const QString kTestingChoice = QStringLiteral("протокол тестирования");
+const QString kCheckingChoice = QStringLiteral("протокол проверки гипотезы");
+
+int PointsOf(const QFont& font) {
+  if (font.pointSizeF() > 0) return qRound(font.pointSizeF());
+  return font.pixelSize() > 0 ? qRound(font.pixelSize() * 72.0 / 96.0) : 0;  // screen pixels
+}
+
+QString FromCp1251(const std::string& s) {
+  return QString::fromStdString(Cp1251ToUtf8(s));
+}
+
+}  // namespace
+
+QFont PrintFontOf(const QFont& font) {
+  QFont f(font.family());
+  f.setPointSize(std::max(1, PointsOf(font)));
+  f.setBold(font.bold());
+  f.setItalic(font.italic());
+  f.setUnderline(font.underline());
+  f.setStrikeOut(font.strikeOut());
+  return f;
+}
+
+PrintOutcome PrintJob(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font) {
+  PrintOutcome outcome;
+  const PrintLayout layout =
+      LayOutPrint(lines, PointsOf(font), printer.resolution(), printer.height());
+  outcome.status = layout.status;
+  if (layout.status != PrintStatus::Ok) return outcome;
+
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    outcome.error = QStringLiteral("Не удалось начать печать на принтере \"%1\".")
+                        .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                             : printer.printerName());
+    return outcome;
+  }
+  painter.setFont(PrintFontOf(font));
+  painter.setPen(Qt::black);
+  const int ascent = QFontMetrics(painter.font(), &printer).ascent();
+  int page = 1;
+  for (const PrintItem& item : layout.items) {
+    if (item.page != page) {
+      if (!printer.newPage()) {
+        outcome.error = QStringLiteral("Не удалось начать страницу %1.").arg(item.page);
+        painter.end();
+        return outcome;
+      }
+      page = item.page;
+    }
+    if (!item.text.empty()) painter.drawText(item.x, item.y + ascent, FromCp1251(item.text));
+  }
+  if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    outcome.error = QStringLiteral("Ошибка принтера при печати.");
+    return outcome;
+  }
+  outcome.pages = layout.pages;
+  return outcome;
+}
+
+PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& lines,
+                         const QFont& font, int copies,
+                         const std::function<void(int, const PrintOutcome&)>& afterEach) {
+  PrintOutcome outcome;
+  for (int copy = 1; copy <= copies; ++copy) {
+    outcome = PrintJob(printer, lines, font);
+    if (!outcome.ok()) break;
+    if (afterEach) afterEach(copy, outcome);
+  }
+  return outcome;
+}
+
+TF_podg_pech::TF_podg_pech(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  setObjectName(QStringLiteral("F_podg_pech"));
+  setWindowTitle(QStringLiteral("Подготовка печати"));
+  setFixedSize(480, 225);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  setFont(f);
+
+  label1_ = new QLabel(QStringLiteral("Шрифт печати: "), this);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->move(16, 16);
+  fontLine_ = new QLabel(this);
+  fontLine_->setObjectName(QStringLiteral("L_shrift"));
+  fontLine_->setGeometry(124, 16, 340, 16);
+  fontButton_ = new QPushButton(QStringLiteral("Выбор шрифта"), this);
+  fontButton_->setObjectName(QStringLiteral("Button1"));
+  fontButton_->setGeometry(328, 72, 137, 33);
+  kindLabel_ = new QLabel(QStringLiteral("Тип протокола"), this);
+  kindLabel_->setObjectName(QStringLiteral("L_tip_prot"));
+  kindLabel_->move(16, 184);
+  kind_ = new QComboBox(this);
+  kind_->setObjectName(QStringLiteral("CB_tip_prot"));
+  kind_->setEditable(false);
+  kind_->addItems({kTestingChoice, kCheckingChoice});
+  kind_->setGeometry(144, 184, 217, 24);
+  print_ = new QPushButton(QStringLiteral("Печать"), this);
+  print_->setObjectName(QStringLiteral("B_Pechat"));
+  print_->setGeometry(384, 136, 75, 25);
+  cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+  cancel_->setObjectName(QStringLiteral("B_Otmena"));
+  cancel_->setGeometry(384, 184, 75, 25);
+
+  connect(fontButton_, &QPushButton::clicked, this, &TF_podg_pech::Button1Click);
+  connect(print_, &QPushButton::clicked, this, &TF_podg_pech::B_PechatClick);
+  connect(cancel_, &QPushButton::clicked, this, &TF_podg_pech::B_OtmenaClick);
+  FormActivate();
+}
+
+TF_podg_pech::~TF_podg_pech() = default;
+
+void TF_podg_pech::Open() {
+  if (!isVisible()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (parentWidget()) screen = parentWidget()->screen();
+    if (screen) move(screen->geometry().center() - rect().center());
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void TF_podg_pech::FormActivate() {
+  printFont_ = QFont(QStringLiteral("Arial"), 10);  // the Cyrillic character set is Qt's own
+  fontLine_->setText(QStringLiteral("Arial, 10, кириллица"));
+  kind_->setCurrentIndex(0);
+}
+
+void TF_podg_pech::ShowFont() {
+  fontLine_->setText(QStringLiteral("%1, %2").arg(printFont_.family()).arg(PointsOf(printFont_)));
+}
+
+void TF_podg_pech::showEvent(QShowEvent* event) {
+  // The opening resets the choices; a return from another window or from a dialog does not.
+  if (!event->spontaneous()) FormActivate();
+  QWidget::showEvent(event);
+}
+
+void TF_podg_pech::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit closed();
+}
+
+std::vector<std::string> TF_podg_pech::SelectedLines() const {
+  static const WorkbenchState kNoBox;
+  const WorkbenchState& bench = bench_ ? *bench_ : kNoBox;
+  // Exactly "протокол проверки гипотезы" selects that protocol, anything else the testing one.
+  if (kind_->currentText() == kCheckingChoice)
+    return PrintLines(ProtocolKind::Checking, bench.CurrentCode(), bench.CheckProtocol());
+  return PrintLines(ProtocolKind::Testing, bench.CurrentCode(), bench.TestProtocol());
+}
+
+void TF_podg_pech::Button1Click() {
+  QFontDialog dialog(printFont_, this);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);  // ours offers underline and strike-out
+  dialog.setObjectName(QStringLiteral("FontDialog1"));
+  if (dialog.exec() == QDialog::Accepted) printFont_ = dialog.selectedFont();
+  ShowFont();
+}
+
+void TF_podg_pech::B_PechatClick() {
+  QPrintDialog dialog(printer_.get(), this);
+  dialog.setObjectName(QStringLiteral("PrintDialog1"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int copies = std::max(1, printer_->copyCount());
+  printer_->setCopyCount(1);  // each copy is a job of its own
+  const PrintOutcome outcome =
+      PrintCopies(*printer_, SelectedLines(), printFont_, copies,
+                  [this](int copy, const PrintOutcome& job) { emit jobPrinted(copy, job.pages); });
+  printer_->setCopyCount(copies);  // the dialog offers the same number next time
+  if (outcome.status == PrintStatus::FontTooLarge) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Шрифт слишком велик для страницы: на ней не помещается "
+                                        "ни одной строки протокола. Выберите шрифт меньшего "
+                                        "размера."));
+  } else if (outcome.status == PrintStatus::BadMetrics) {
+    QMessageBox::critical(this, windowTitle(),
+                          QStringLiteral("Принтер не сообщил размер страницы: печать невозможна."));
+  } else if (!outcome.error.isEmpty()) {
+    QMessageBox::critical(this, windowTitle(), outcome.error);
+  }
+}
+
+void TF_podg_pech::B_OtmenaClick() {
+  close();
+}
+
+}  // namespace vornax

@@ -1,0 +1,150 @@
+#include "s6_help.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace vornax {
+
+namespace {
+
+// Outer size 347 × 129: the client area inside a thin frame and a title bar of 24 pixels.
+// The longest text (I_jachik) takes six lines of it.
+constexpr int kClientWidth = 343;
+constexpr int kClientHeight = 103;
+
+QFont HelpFont() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(13);
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+TF_help::TF_help(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("F_help"));
+  setWindowTitle(QStringLiteral("Справочная служба среды \"Ворнакс\""));
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(HelpFont());
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  p.setColor(QPalette::WindowText, Qt::black);
+  setPalette(p);
+  setAutoFillBackground(true);
+
+  bevel_ = new QFrame(this);
+  bevel_->setObjectName(QStringLiteral("Bevel1"));
+  bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  bevel_->setGeometry(0, 0, kClientWidth, kClientHeight);
+
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("L_help"));
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_->setMargin(3);
+  label_->setGeometry(0, 0, kClientWidth, kClientHeight);
+}
+
+void TF_help::ShowHelp(const QString& text, QWidget* below) {
+  label_->setText(text);
+  below_ = below;
+  if (!isVisible()) {
+    const QScreen* screen = below ? below->screen() : QGuiApplication::primaryScreen();
+    if (screen) move(screen->geometry().center() - rect().center());
+    show();
+  }
+  raise();
+  activateWindow();
+}
+
+QString TF_help::Text() const {
+  return label_->text();
+}
+
+void TF_help::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (below_ && below_->isVisible()) {
+    below_->raise();
+    below_->activateWindow();
+  }
+  emit closed();
+}
+
+ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menuName, TF_help* help,
+                         std::function<bool()> hypothesisMode)
+    : QObject(window),
+      screen_(screen),
+      window_(window),
+      help_(help),
+      hypothesisMode_(std::move(hypothesisMode)),
+      menu_(new QMenu(window)) {
+  menu_->setObjectName(menuName);
+  QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
+  n1->setObjectName(QStringLiteral("N1"));
+  connect(n1, &QAction::triggered, this, &ContextHelp::N1Click);
+  Attach();
+}
+
+void ContextHelp::Attach() {
+  for (const HelpEntry& entry : HelpEntries(screen_)) {
+    const QString name = QString::fromUtf8(entry.control);
+    QWidget* target = window_->objectName() == name ? window_ : nullptr;
+    if (!target) target = window_->findChild<QWidget*>(name);
+    if (target) Bind(target, &entry);
+  }
+}
+
+void ContextHelp::Bind(QWidget* target, const HelpEntry* entry) {
+  if (bound_.contains(target)) return;
+  bound_.insert(target, entry);
+  target->installEventFilter(this);
+  if (entry->onMouseMove) target->setMouseTracking(true);
+  // A list or grid receives its mouse through its viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
+    bound_.insert(area->viewport(), entry);
+    area->viewport()->installEventFilter(this);
+    if (entry->onMouseMove) area->viewport()->setMouseTracking(true);
+  }
+}
+
+bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
+  const HelpEntry* entry = bound_.value(watched);
+  if (!entry) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (!entry->onMouseMove) {
+        const bool hypothesis = hypothesisMode_ && hypothesisMode_();
+        const std::string_view text = entry->TextFor(hypothesis);
+        helpText_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+      }
+      break;
+    case QEvent::MouseMove:
+      if (entry->onMouseMove) helpText_ = QString::fromUtf8(entry->text);
+      break;
+    case QEvent::ContextMenu: {
+      const auto* e = static_cast<QContextMenuEvent*>(event);
+      menu_->popup(e->globalPos());
+      return true;  // the control's own menu (an edit field's) is not offered
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ContextHelp::N1Click() {
+  if (help_) help_->ShowHelp(helpText_, window_);
+}
+
+}  // namespace vornax

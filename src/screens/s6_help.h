@@ -1,0 +1,77 @@
+// The help window F_help and the context help of a screen: pressing a mouse button on a
+// control (or, for three selection-screen buttons, moving over it) makes the control's text
+// the screen's HelpText; the pop-up menu item "Что это такое?" shows that text in F_help.
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "help_texts.h"
+
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace vornax {
+
+// "Справочная служба среды "Ворнакс"": a small white window with the text of the control last
+// pressed, wrapped into lines. Not modal; only a close box in its title bar.
+class TF_help : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TF_help(QWidget* parent = nullptr);
+
+  // N1Click: `text` in L_help, the window shown and brought to the front. While it is open
+  // a new call only changes the text. Closing it gives the focus back to `below`.
+  void ShowHelp(const QString& text, QWidget* below);
+
+  QString Text() const;
+
+ signals:
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QFrame* bevel_;
+  QLabel* label_;
+  QPointer<QWidget> below_;
+};
+
+// The context help of one screen: binds the press (or mouse-move) handlers of every control
+// that has a text and gives exactly those controls the pop-up menu with "Что это такое?".
+// Controls are found by object name among the screen's children; for the workbench
+// `hypothesisMode` tells which of the two texts of E_int1 … E_out2 a press takes.
+class ContextHelp : public QObject {
+  Q_OBJECT
+ public:
+  ContextHelp(HelpScreen screen, QWidget* window, const QString& menuName, TF_help* help,
+              std::function<bool()> hypothesisMode = {});
+
+  // Binds the controls present now; call again after creating more (already bound ones stay).
+  void Attach();
+
+  const QString& HelpText() const { return helpText_; }  // the screen's HelpText
+  QMenu* Menu() const { return menu_; }                  // PM_help / PopupMenu1
+  void N1Click();                                        // "Что это такое?"
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Bind(QWidget* target, const HelpEntry* entry);
+
+  HelpScreen screen_;
+  QWidget* window_;
+  TF_help* help_;
+  std::function<bool()> hypothesisMode_;
+  QMenu* menu_;
+  QString helpText_;
+  QHash<QObject*, const HelpEntry*> bound_;
+};
+
+}  // namespace vornax

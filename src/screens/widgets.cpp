@@ -1,0 +1,166 @@
+#include "widgets.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "assets.h"
+#include "text1251.h"
+
+namespace vornax {
+
+QPixmap Pictures::Load(const QString& file) {
+  const QString path = assets_.Find(file);
+  QPixmap pixmap;
+  if (path.isEmpty() || !pixmap.load(path)) missing_ << file;
+  return pixmap;
+}
+
+void Pictures::Report(QWidget* screen) const {
+  if (missing_.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ворнакс"),
+                              QStringLiteral("Не удалось прочитать картинки:\n%1\n\nИскали в:\n%2")
+                                  .arg(missing_.join('\n'), assets_.Dirs().join('\n')),
+                              QMessageBox::Ok, screen);
+  box->setObjectName("MissingPictures");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
+ImageControl::ImageControl(QWidget* parent, const QString& name, const QRect& geometry,
+                           const QPixmap& picture, bool pointingHand)
+    : QLabel(parent) {
+  setObjectName(name);
+  setGeometry(geometry);
+  setMouseTracking(true);
+  if (picture.isNull()) {  // placeholder: a plain panel of the control's size
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(70, 80, 100));
+    setPalette(pal);
+    setFrameShape(QFrame::Box);
+  } else {
+    setPixmap(picture);
+  }
+  if (pointingHand) setCursor(Qt::PointingHandCursor);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) leftDown_ = true;
+  emit pressed(e->button());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = e->button() == Qt::LeftButton && leftDown_ && rect().contains(e->pos());
+  if (e->button() == Qt::LeftButton) leftDown_ = false;
+  if (click) emit clicked();
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent*) {
+  emit hovered();
+}
+
+GlyphButton::GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip)
+    : QAbstractButton(parent), strip_(strip) {
+  setObjectName(name);
+  setGeometry(QRect(at, QSize(25, 25)));
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::PointingHandCursor);
+}
+
+int GlyphButton::GlyphIndex() const {
+  if (!isEnabled()) return 1;
+  if (isDown()) return 3;
+  return isChecked() ? 2 : 0;
+}
+
+void GlyphButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (strip_.isNull()) {
+    p.fillRect(rect(), isChecked() ? QColor(200, 200, 120) : QColor(70, 80, 100));
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    return;
+  }
+  const int w = strip_.width() / 4;
+  p.drawPixmap(rect(), strip_, QRect(GlyphIndex() * w, 0, w, strip_.height()));
+}
+
+ExitConfirmation::ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel)
+    : QObject(screen) {
+  setObjectName("ExitConfirmation");
+  const QPoint yes = panel + QPoint(98, 94), no = panel + QPoint(158, 94);
+  panel_ = new ImageControl(screen, "I_podtver", QRect(panel, QSize(320, 160)),
+                            pictures.Load("b3_po_ex.jpg"), false);
+  yes1_ = new ImageControl(screen, "I_po_d1", QRect(yes, QSize(59, 33)),
+                           pictures.Load("b3_po_d1.jpg"), false);
+  yes2_ = new ImageControl(screen, "I_po_d2", QRect(yes, QSize(59, 33)),
+                           pictures.Load("b3_po_d2.jpg"), false);
+  no1_ = new ImageControl(screen, "I_po_n1", QRect(no, QSize(59, 33)),
+                          pictures.Load("b3_po_n1.jpg"), false);
+  no2_ = new ImageControl(screen, "I_po_n2", QRect(no, QSize(59, 33)),
+                          pictures.Load("b3_po_n2.jpg"), false);
+  for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
+  connect(panel_, &ImageControl::hovered, this, [this] { Highlight(false, false); });
+  connect(yes1_, &ImageControl::hovered, this, [this] { Highlight(true, false); });
+  connect(no1_, &ImageControl::hovered, this, [this] { Highlight(false, true); });
+  connect(yes2_, &ImageControl::clicked, this, &ExitConfirmation::confirmed);
+  connect(no2_, &ImageControl::clicked, this, [this] {
+    Close();
+    emit closed();
+  });
+}
+
+void ExitConfirmation::Open() {
+  for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->raise();
+  panel_->show();
+  Highlight(false, false);
+}
+
+void ExitConfirmation::Close() {
+  for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
+}
+
+bool ExitConfirmation::IsOpen() const {
+  return panel_->isVisibleTo(panel_->parentWidget());
+}
+
+void ExitConfirmation::Highlight(bool yes, bool no) {
+  yes1_->setVisible(!yes);
+  yes2_->setVisible(yes);
+  no1_->setVisible(!no);
+  no2_->setVisible(no);
+}
+
+QString FromCp1251(const std::string& bytes) {
+  return QString::fromStdString(Cp1251ToUtf8(bytes));
+}
+
+std::string ToCp1251(const QString& text) {
+  return Utf8ToCp1251(text.toStdString()).value_or(std::string());
+}
+
+QValidator::State Cp1251Validator::validate(QString& input, int&) const {
+  return Utf8ToCp1251(input.toStdString()) ? Acceptable : Invalid;
+}
+
+QFont ArialPx(int px, bool bold) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r(QPoint(0, 0), window->size());
+  r.moveCenter(screen->availableGeometry().center());
+  window->move(r.topLeft());
+}
+
+}  // namespace vornax

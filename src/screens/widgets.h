@@ -1,0 +1,108 @@
+// Building blocks shared by the screens: picture loading with one report of every missing file,
+// images that act as buttons, four-glyph speed buttons, the exit confirmation, and the
+// Windows-1251 edge of the edit fields.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+#include <QStringList>
+#include <QValidator>
+#include <string>
+
+namespace vornax {
+
+class AssetLocator;
+
+// Loads the pictures of one screen. A file that cannot be read gives an empty pixmap and is
+// remembered; Report() then names every such file in one message, and the screen goes on.
+class Pictures {
+ public:
+  explicit Pictures(const AssetLocator& assets) : assets_(assets) {}
+  QPixmap Load(const QString& file);
+  const QStringList& Missing() const { return missing_; }
+  // A non-modal error message over `screen` naming every missing file; nothing when none.
+  void Report(QWidget* screen) const;
+
+ private:
+  const AssetLocator& assets_;
+  QStringList missing_;
+};
+
+// An image control (I_…): shows its picture, or an empty placeholder of its size when the
+// picture is missing. Clickable images show the pointing hand; a hidden image gets no clicks.
+class ImageControl : public QLabel {
+  Q_OBJECT
+ public:
+  ImageControl(QWidget* parent, const QString& name, const QRect& geometry, const QPixmap& picture,
+               bool pointingHand);
+
+ signals:
+  void clicked();  // left button pressed and released over the image
+  void pressed(Qt::MouseButton button);
+  void hovered();  // the mouse moved over the image
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  bool leftDown_ = false;
+};
+
+// A 25 × 25 speed button drawn from a strip of four glyphs: up, disabled, down, held down.
+class GlyphButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip);
+  QSize sizeHint() const override { return {25, 25}; }
+  int GlyphIndex() const;  // which of the four glyphs is showing
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QPixmap strip_;
+};
+
+// The exit confirmation of the selection screen and the workbench: the panel I_podtver with the
+// "yes" pair I_po_d1 / I_po_d2 and the "no" pair I_po_n1 / I_po_n2. Only the highlighted image
+// of a button takes a click; the mouse over a normal image highlights it, over the panel
+// itself leaves both normal. Not modal: the screen keeps working while it is shown.
+class ExitConfirmation : public QObject {
+  Q_OBJECT
+ public:
+  ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel);
+  void Open();
+  void Close();
+  bool IsOpen() const;
+
+ signals:
+  void confirmed();  // the highlighted "yes" was clicked
+  void closed();     // the highlighted "no" was clicked
+
+ private:
+  void Highlight(bool yes, bool no);
+  ImageControl *panel_, *yes1_, *yes2_, *no1_, *no2_;
+};
+
+// Windows-1251 bytes and the toolkit's text.
+QString FromCp1251(const std::string& bytes);
+std::string ToCp1251(const QString& text);  // only for text the validator below accepted
+
+// Accepts only text that Windows-1251 can encode, so what the student sees is what the box
+// receives.
+class Cp1251Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override;
+};
+
+// Arial at a character height in pixels.
+QFont ArialPx(int px, bool bold = false);
+
+// Moves a borderless window of fixed size to the centre of the screen.
+void CentreOnScreen(QWidget* window);
+
+}  // namespace vornax

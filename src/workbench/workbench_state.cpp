@@ -1,0 +1,411 @@
+#include "workbench_state.h"
+
+#include "catalogue.h"
+#include "engine.h"
+
+namespace vornax {
+
+namespace {
+
+Edit InputEdit(int k) {
+  return static_cast<Edit>(static_cast<int>(Edit::E_int1) + k - 1);
+}
+Edit OutputEdit(int k) {
+  return static_cast<Edit>(static_cast<int>(Edit::E_out1) + k - 1);
+}
+
+// Appends the sounds, timers and focus of a step that ran inside another.
+void Merge(Reaction& into, const Reaction& from) {
+  into.sounds.insert(into.sounds.end(), from.sounds.begin(), from.sounds.end());
+  into.stopSound = into.stopSound || from.stopSound;
+  into.stopTimers = into.stopTimers || from.stopTimers;
+  if (from.startTimer) into.startTimer = from.startTimer;
+  if (from.focus) into.focus = from.focus;
+}
+
+}  // namespace
+
+WorkbenchState::WorkbenchState() = default;
+
+SoundRequest WorkbenchState::Sound(const std::string& file) const {
+  return SoundRequest{file, true, soundOn_};
+}
+
+Marks WorkbenchState::CurrentMarks() const {
+  return Marks{MarkSet(Mark::Ne1), MarkSet(Mark::Ne2), MarkSet(Mark::Ne3), MarkSet(Mark::Nmog)};
+}
+
+bool WorkbenchState::Shown(Control c) const {
+  const bool testing = mode_ == Mode::Testing;
+  const bool checking = mode_ == Mode::Checking;
+  switch (c) {
+    case Control::I_testir:
+    case Control::I_prover_neakt:
+      return testing;
+    case Control::I_testir_neakt:
+    case Control::I_prover:
+      return checking;
+    case Control::I_jachik:
+    case Control::I_vunoska_jachik:
+      return phase_ == Phase::Ready;
+    case Control::I_jachik_vkl:
+    case Control::I_vunoska_jachik_vkl:
+      return phase_ == Phase::Processing;
+    case Control::I_metla:
+    case Control::I_vunoska_metla:
+      return phase_ == Phase::Processed;
+    case Control::I_metla_vkl:
+    case Control::I_vunoska_metla_vkl:
+      return phase_ == Phase::Clearing;
+    case Control::I_pg_nmg_1:
+      return checking && !MarkSet(Mark::Nmog);
+    case Control::I_pg_nmg_2:
+      return checking && MarkSet(Mark::Nmog);
+    case Control::I_pg_np1_1:
+      return checking && !MarkSet(Mark::Ne1);
+    case Control::I_pg_np1_2:
+      return checking && MarkSet(Mark::Ne1);
+    case Control::I_pg_np2_1:
+      return checking && !MarkSet(Mark::Ne2);
+    case Control::I_pg_np2_2:
+      return checking && MarkSet(Mark::Ne2);
+    case Control::I_pg_np3_1:
+      return checking && !MarkSet(Mark::Ne3);
+    case Control::I_pg_np3_2:
+      return checking && MarkSet(Mark::Ne3);
+    case Control::L_int1_ne:
+      return neShown_[0];
+    case Control::L_int2_ne:
+      return neShown_[1];
+    case Control::L_int3_ne:
+      return neShown_[2];
+    case Control::L_nmog_out1:
+      return nmogShown_[0];
+    case Control::L_nmog_out2:
+      return nmogShown_[1];
+    case Control::L_out1_da:
+      return daShown_[0];
+    case Control::L_out2_da:
+      return daShown_[1];
+    case Control::L_out1_ne:
+      return neverShown_[0];
+    case Control::L_out2_ne:
+      return neverShown_[1];
+    case Control::SG_testir:
+    case Control::I_lab1_protes:
+      return testGridShown_;
+    case Control::SG_prover:
+    case Control::I_lab1_propro:
+      return checkGridShown_;
+    case Control::I_lab2_protes:
+      return labImagesShown_ && !testGridShown_;
+    case Control::I_lab2_propro:
+      return labImagesShown_ && !checkGridShown_;
+  }
+  return false;
+}
+
+std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
+                                                     const std::string& soundSwitch) {
+  if (!IsBoxCode(code)) return std::nullopt;
+  currentCode_ = code;
+  testGridShown_ = checkGridShown_ = false;
+  labImagesShown_ = true;
+  soundOn_ = soundSwitch != "no";
+  testAttempts_ = checkAttempts_ = 0;
+  inputCount_ = vornax::InputCount(code);
+  outputCount_ = vornax::OutputCount(code);
+  testProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
+  checkProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
+  // Every entry starts in testing mode, ready, with no timer pending.
+  mode_ = Mode::Testing;
+  phase_ = Phase::Ready;
+  marks_ = {};
+  langs_ = {};
+  LayOutFields();
+  Reaction r = SB_metlaClick();
+  r.stopTimers = true;
+  return r;
+}
+
+void WorkbenchState::LayOutFields() {
+  const bool testing = mode_ == Mode::Testing;
+  for (int k = 1; k <= 3; ++k) {
+    FieldView& f = F(InputEdit(k));
+    f.visible = k <= inputCount_;
+    f.readOnly = !testing;
+    if (testing) f.color = FieldColor::Maroon;  // in hypothesis mode the task sets it
+  }
+  for (int k = 1; k <= 2; ++k) {
+    FieldView& f = F(OutputEdit(k));
+    f.visible = k <= outputCount_;
+    f.readOnly = testing;
+    f.color = FieldColor::Maroon;
+  }
+}
+
+Reaction WorkbenchState::I_jachikClick() {
+  Reaction r;
+  if (phase_ != Phase::Ready || currentCode_.empty()) return r;
+  r.sounds.push_back(Sound(kSoundJachik));
+  phase_ = Phase::Processing;
+  r.startTimer = Timer::Timer1;
+  return r;
+}
+
+Reaction WorkbenchState::Timer1Timer() {
+  if (phase_ != Phase::Processing) return {};
+  phase_ = Phase::Processed;
+  return SB_puskClick();
+}
+
+Reaction WorkbenchState::I_metlaClick() {
+  Reaction r;
+  if (phase_ != Phase::Processed) return r;
+  r.sounds.push_back(Sound(kSoundMetla));
+  phase_ = Phase::Clearing;
+  r.startTimer = Timer::Timer2;
+  return r;
+}
+
+Reaction WorkbenchState::Timer2Timer() {
+  if (phase_ != Phase::Clearing) return {};
+  phase_ = Phase::Ready;
+  return SB_metlaClick();
+}
+
+Reaction WorkbenchState::SB_puskClick() {
+  Reaction r;
+  if (mode_ == Mode::Testing)
+    TestingAttempt();
+  else
+    CheckingAttempt(r);
+  return r;
+}
+
+void WorkbenchState::TestingAttempt() {
+  ++testAttempts_;
+  const std::string& in1 = Field(Edit::E_int1).text;
+  const std::string& in2 = Field(Edit::E_int2).text;
+  const std::string& in3 = Field(Edit::E_int3).text;
+  bool ne1 = false, ne2 = false, ne3 = false, nmog1 = false, nmog2 = false;
+  std::string out1, out2;
+  RunRule("DoAlg" + currentCode_, ne1, ne2, ne3, nmog1, nmog2, out1, out2, in1, in2, in3);
+  F(Edit::E_out1).text = out1;
+  F(Edit::E_out2).text = out2;
+  neShown_ = {ne1, ne2, ne3};
+  nmogShown_ = {nmog1, nmog2};
+
+  std::vector<std::string> row{std::to_string(testAttempts_)};
+  for (int k = 1; k <= inputCount_; ++k)
+    row.push_back(Field(InputEdit(k)).text +
+                  (neShown_[k - 1] ? kLabelSeparator + kLabelNePonimayu : ""));
+  for (int k = 1; k <= outputCount_; ++k)
+    row.push_back(Field(OutputEdit(k)).text +
+                  (nmogShown_[k - 1] ? kLabelSeparator + kLabelNeMogu : ""));
+  testProtocol_.rows.push_back(std::move(row));
+}
+
+void WorkbenchState::CheckingAttempt(Reaction& r) {
+  ++checkAttempts_;
+  const std::array<std::string, 3> task{Field(Edit::E_int1).text, Field(Edit::E_int2).text,
+                                        Field(Edit::E_int3).text};
+  const std::array<std::string, 2> answers{Field(Edit::E_out1).text, Field(Edit::E_out2).text};
+  daShown_ = {};
+  neverShown_ = {};
+  const Verdicts v = JudgeAttempt(currentCode_, task, answers, CurrentMarks());
+  const std::array<bool, 2> right{v.out1, v.out2};
+  int wrong = 0;
+  for (int k = 1; k <= outputCount_; ++k) {
+    daShown_[k - 1] = right[k - 1];
+    neverShown_[k - 1] = !right[k - 1];
+    wrong += right[k - 1] ? 0 : 1;
+  }
+  // The verdict sounds play whatever the sound switch says.
+  if (wrong > 0) {
+    const bool oneOfTwo = outputCount_ == 2 && wrong == 1;
+    r.sounds.push_back(SoundRequest{oneOfTwo ? kSoundNeverno1 : kSoundNeverno, false, true});
+  }
+
+  std::vector<std::string> row{std::to_string(checkAttempts_)};
+  for (int k = 1; k <= inputCount_; ++k) row.push_back(task[k - 1]);
+  for (int k = 1; k <= outputCount_; ++k)
+    row.push_back(answers[k - 1] + (right[k - 1] ? "" : kLabelSeparator + kLabelNeverno));
+  checkProtocol_.rows.push_back(std::move(row));
+}
+
+Reaction WorkbenchState::SB_metlaClick() {
+  ClearBench();
+  Reaction r;
+  if (mode_ == Mode::Checking) {
+    NewTask();
+    r.focus = Edit::E_out1;
+  } else {
+    r.focus = Edit::E_int1;
+  }
+  return r;
+}
+
+void WorkbenchState::ClearBench() {
+  neShown_ = {};
+  nmogShown_ = {};
+  daShown_ = {};
+  neverShown_ = {};
+  for (int k = 1; k <= 3; ++k)
+    if (k == 1 || k <= inputCount_) F(InputEdit(k)).text.clear();
+  for (int k = 1; k <= 2; ++k)
+    if (k == 1 || k <= outputCount_) F(OutputEdit(k)).text.clear();
+}
+
+void WorkbenchState::NewTask() {
+  marks_ = {};
+  std::string in1, in2, in3;
+  RunTest("DoTest" + currentCode_, in1, in2, in3, langs_[0], langs_[1], langs_[2]);
+  const std::array<std::string*, 3> texts{&in1, &in2, &in3};
+  for (int k = 1; k <= 3; ++k) {
+    FieldView& f = F(InputEdit(k));
+    f.color = langs_[k - 1] == "Rus" ? FieldColor::Blue : FieldColor::Black;
+    f.text = *texts[k - 1];
+  }
+}
+
+Reaction WorkbenchState::SwitchMode(Mode m) {
+  Reaction r;
+  r.sounds.push_back(Sound(m == Mode::Testing ? kSoundTestir : kSoundProver));
+  mode_ = m;
+  phase_ = Phase::Ready;
+  r.stopTimers = true;  // a step still pending belongs to the other mode
+  marks_ = {};
+  LayOutFields();
+  Merge(r, SB_metlaClick());
+  return r;
+}
+
+Reaction WorkbenchState::I_testir_neaktClick() {
+  return SwitchMode(Mode::Testing);
+}
+Reaction WorkbenchState::I_prover_neaktClick() {
+  return SwitchMode(Mode::Checking);
+}
+
+Reaction WorkbenchState::I_nb_1Click() {
+  const bool sound = soundOn_;
+  soundOn_ = false;  // the whole step is silent
+  Reaction r;
+  r.stopSound = true;
+  ClearBench();
+  Merge(r, I_testir_neaktClick());
+  soundOn_ = sound;
+  r.focus.reset();  // the bench is hidden now
+  return r;
+}
+
+void WorkbenchState::I_pg_1Click(Mark m) {
+  if (mode_ == Mode::Checking) marks_[static_cast<int>(m)] = true;
+}
+
+void WorkbenchState::I_pg_2Click(Mark m) {
+  if (mode_ == Mode::Checking) marks_[static_cast<int>(m)] = false;
+}
+
+Reaction WorkbenchState::I_lab2_protesClick() {
+  Reaction r;
+  if (!Shown(Control::I_lab2_protes)) return r;
+  r.sounds.push_back(Sound(kSoundProtTes));
+  testGridShown_ = true;
+  return r;
+}
+
+void WorkbenchState::I_lab1_protesClick() {
+  testGridShown_ = false;
+}
+
+Reaction WorkbenchState::I_lab2_proproClick() {
+  Reaction r;
+  if (!Shown(Control::I_lab2_propro)) return r;
+  r.sounds.push_back(Sound(kSoundProtPro));
+  checkGridShown_ = true;
+  return r;
+}
+
+void WorkbenchState::I_lab1_proproClick() {
+  checkGridShown_ = false;
+}
+
+Reaction WorkbenchState::I_zp_2Click() {
+  Reaction r;
+  r.sounds.push_back(Sound(kSoundZapis));
+  return r;
+}
+
+Reaction WorkbenchState::I_pp_2Click() {
+  Reaction r;
+  r.sounds.push_back(Sound(kSoundPechat));
+  return r;
+}
+
+Reaction WorkbenchState::I_exit2Click() {
+  Reaction r;
+  r.sounds.push_back(Sound(kSoundFinal));
+  I_lab1_proproClick();
+  return r;
+}
+
+Reaction WorkbenchState::KeyPressed(Edit field, Key key) {
+  Reaction r;
+  auto moveTo = [&r](Edit e) {
+    r.focus = e;
+    r.keyHandled = true;
+  };
+  switch (key) {
+    case Key::Enter:
+      r.keyHandled = true;
+      if (phase_ != Phase::Ready) break;
+      r = I_jachikClick();
+      r.keyHandled = true;
+      if (field == Edit::E_int2 || field == Edit::E_int3) r.focus = Edit::E_int1;
+      if (field == Edit::E_out2) r.focus = Edit::E_out1;
+      break;
+    case Key::Delete:
+      if (phase_ != Phase::Processed) break;  // the key edits the field as usual
+      r = I_metlaClick();
+      r.keyHandled = true;
+      break;
+    case Key::Down:
+      if (field == Edit::E_int1 && inputCount_ > 1) moveTo(Edit::E_int2);
+      if (field == Edit::E_int2 && inputCount_ > 2) moveTo(Edit::E_int3);
+      if (field == Edit::E_out1 && outputCount_ > 1) moveTo(Edit::E_out2);
+      break;
+    case Key::Up:
+      if (field == Edit::E_int2) moveTo(Edit::E_int1);
+      if (field == Edit::E_int3) moveTo(Edit::E_int2);
+      if (field == Edit::E_out2) moveTo(Edit::E_out1);
+      break;
+  }
+  return r;
+}
+
+bool WorkbenchState::SetText(Edit field, const std::string& text) {
+  FieldView& f = F(field);
+  if (!f.visible || f.readOnly) return false;
+  f.text = text;
+  return true;
+}
+
+SaveResult WorkbenchState::SaveProtocol(ProtocolKind kind,
+                                        const std::filesystem::path& chosen) const {
+  const std::filesystem::path file = ProtocolFileName(chosen, kind);
+  return kind == ProtocolKind::Testing ? WriteTestProtocol(file) : WriteCheckProtocol(file);
+}
+
+SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file,
+                                             const std::string& header) const {
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_, testAttempts_));
+}
+
+SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
+                                              const std::string& header) const {
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_, checkAttempts_));
+}
+
+}  // namespace vornax

@@ -1,0 +1,228 @@
+// The workbench of one box, without any windowing toolkit: everything the screen TF_pole
+// shows, and every operation its event handlers run. The screen shows this state and forwards
+// its events; it keeps no rule of its own. Texts are Windows-1251 bytes.
+//
+// Each operation returns a Reaction: the sounds it asks for (and whether each is to be played
+// now), the timer to start or stop, where the focus goes. The work cycle is
+//   Ready --I_jachikClick--> Processing --Timer1Timer--> Processed (attempt made)
+//         --I_metlaClick--> Clearing --Timer2Timer--> Ready (bench cleared).
+// The 2000 ms waits are the screen's timers (kCycleMs); the state moves only when told.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "judge.h"
+#include "protocol_file.h"
+#include "protocol_table.h"
+#include "workbench_texts.h"
+
+namespace vornax {
+
+enum class Mode { Testing, Checking };  // "Тестирование" / "Проверка гипотезы"
+enum class Phase { Ready, Processing, Processed, Clearing };
+
+// The five edit fields, by their control names.
+enum class Edit { E_int1, E_int2, E_int3, E_out1, E_out2 };
+
+enum class FieldColor { Maroon, Blue, Black };  // (128,0,0) / (0,0,255) / (0,0,0)
+
+struct FieldView {
+  std::string text;
+  FieldColor color = FieldColor::Maroon;
+  bool readOnly = false;
+  bool visible = false;  // the field and its caption (L_int2 with E_int2, …)
+  bool operator==(const FieldView&) const = default;
+};
+
+// The student's refusal marks in hypothesis mode.
+enum class Mark { Nmog, Ne1, Ne2, Ne3 };  // I_pg_nmg_*, I_pg_np1_*, I_pg_np2_*, I_pg_np3_*
+
+// Every control whose visibility the state decides, by its control name.
+enum class Control {
+  // Mode tabs: I_testir and I_prover_neakt in testing mode, the other two in hypothesis mode.
+  I_testir,
+  I_testir_neakt,
+  I_prover,
+  I_prover_neakt,
+  // The box and broom images with their callouts: exactly one pair is shown, by phase.
+  I_jachik,
+  I_jachik_vkl,
+  I_metla,
+  I_metla_vkl,
+  I_vunoska_jachik,
+  I_vunoska_jachik_vkl,
+  I_vunoska_metla,
+  I_vunoska_metla_vkl,
+  // Mark images: *_1 while the mark is clear, *_2 while set; all hidden in testing mode.
+  I_pg_nmg_1,
+  I_pg_nmg_2,
+  I_pg_np1_1,
+  I_pg_np1_2,
+  I_pg_np2_1,
+  I_pg_np2_2,
+  I_pg_np3_1,
+  I_pg_np3_2,
+  // Marker labels: "не понимаю" over inputs, "не могу" / "верно" / "неверно" over outputs.
+  L_int1_ne,
+  L_int2_ne,
+  L_int3_ne,
+  L_nmog_out1,
+  L_nmog_out2,
+  L_out1_da,
+  L_out2_da,
+  L_out1_ne,
+  L_out2_ne,
+  // Protocol grids and their show (I_lab2_*) / hide (I_lab1_*) images.
+  SG_testir,
+  SG_prover,
+  I_lab2_protes,
+  I_lab1_protes,
+  I_lab2_propro,
+  I_lab1_propro,
+};
+
+// A sound an operation asks for. `switchApplies`: the sound belongs to the SoundOn switch
+// ("jachik.wav"); false for the verdict sounds, which always play. `play`: the screen plays
+// it (PlaySound: stop the player, play the file, ignore failures).
+struct SoundRequest {
+  std::string file;
+  bool switchApplies = true;
+  bool play = false;
+  bool operator==(const SoundRequest&) const = default;
+};
+
+enum class Timer { Timer1, Timer2 };  // end of processing / end of clearing
+
+struct Reaction {
+  std::vector<SoundRequest> sounds;  // in order; play those with `play` set
+  bool stopSound = false;            // stop the workbench's player (leaving the bench)
+  bool stopTimers = false;           // stop both timers: their pending step is cancelled
+  std::optional<Timer> startTimer;   // start this one-shot timer of kCycleMs
+  std::optional<Edit> focus;         // move the keyboard focus here
+  bool keyHandled = false;           // key events: the key was used, the field must not see it
+};
+
+enum class Key { Enter, Up, Down, Delete };
+
+class WorkbenchState {
+ public:
+  static constexpr int kCycleMs = 2000;
+
+  // As the screen is created: testing mode, ready phase, no box, grids hidden.
+  WorkbenchState();
+
+  // Entry (FormActivate): only when the selection screen hands over a box, never when the
+  // bench regains the focus from the help or print window. `code` is a BoxCode of the
+  // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties
+  // both protocols and counters, puts the bench in testing mode and ready, lays out fields and
+  // grids, clears the bench. Returns nothing and changes nothing when `code` is no BoxCode.
+  std::optional<Reaction> FormActivate(const std::string& code, const std::string& soundSwitch);
+
+  // The work cycle. Each does nothing (an empty reaction) outside its phase, so a timer that
+  // fires for a phase no longer current (after a mode switch) is harmless.
+  Reaction I_jachikClick();  // Ready → Processing: "jachik.wav", start Timer1
+  Reaction Timer1Timer();    // Processing → Processed, then SB_puskClick
+  Reaction I_metlaClick();   // Processed → Clearing: "metla.wav", start Timer2
+  Reaction Timer2Timer();    // Clearing → Ready, then SB_metlaClick
+
+  // One attempt (testing, or hypothesis checking with judging and its sound); writes the
+  // protocol row. Normally run by Timer1Timer.
+  Reaction SB_puskClick();
+  // ClearBench, then in hypothesis mode a new task; focus on E_int1 / E_out1.
+  Reaction SB_metlaClick();
+  // Hides the nine marker labels and empties the shown fields.
+  void ClearBench();
+
+  // Mode switches: "testir.wav" / "prover.wav", phase back to Ready at once (timers stopped),
+  // fields re-laid, then SB_metlaClick (in hypothesis mode: the first task). Bound to clicks on
+  // I_testir_neakt or I_prover, and on I_prover_neakt or I_testir, respectively.
+  Reaction I_testir_neaktClick();
+  Reaction I_prover_neaktClick();
+
+  // Back to box selection: silently clears the bench and switches to testing mode; stops the
+  // player. Both protocols stay until the next entry.
+  Reaction I_nb_1Click();
+
+  // Mark images (hypothesis mode only; a click on a hidden image does nothing).
+  void I_pg_1Click(Mark m);  // click on the image of a clear mark: sets it
+  void I_pg_2Click(Mark m);  // click on the image of a set mark: clears it
+
+  // Protocol grids: show ("prot_tes.wav" / "prot_pro.wav") and hide.
+  Reaction I_lab2_protesClick();
+  void I_lab1_protesClick();
+  Reaction I_lab2_proproClick();
+  void I_lab1_proproClick();
+
+  // The buttons whose windows the screen opens itself: their sounds, and for the exit the
+  // hypothesis grid is hidden (the confirmation panel lies over it).
+  Reaction I_zp_2Click();   // save: "zapis.wav"; then the screen's dialog and SaveProtocol
+  Reaction I_pp_2Click();   // print: "pechat.wav"
+  Reaction I_exit2Click();  // exit: "final.wav"
+
+  // A key pressed in an edit field: Enter starts processing when the box is shown (focus from
+  // E_int2/E_int3 to E_int1, from E_out2 to E_out1); Delete starts clearing when the broom is
+  // shown (otherwise the field edits as usual: keyHandled false); Up/Down move the focus.
+  Reaction KeyPressed(Edit field, Key key);
+
+  // The student typed into a field. Ignored (false) for a read-only or hidden field.
+  bool SetText(Edit field, const std::string& text);
+
+  // Saving (after the screen's dialog): appends ".tes" / ".pro" to the chosen name and writes
+  // that protocol. Reads the state, changes nothing. On failure the screen reports
+  // SaveResult::Message() (path and the system's reason); the old file is untouched.
+  SaveResult SaveProtocol(ProtocolKind kind, const std::filesystem::path& chosen) const;
+  // The testing / hypothesis protocol file with the given header, every attempt included.
+  SaveResult WriteTestProtocol(const std::filesystem::path& file,
+                               const std::string& header = kTestProtocolHeader) const;
+  SaveResult WriteCheckProtocol(const std::filesystem::path& file,
+                                const std::string& header = kCheckProtocolHeader) const;
+
+  // What the screen shows.
+  const std::string& CurrentCode() const { return currentCode_; }  // L_kod
+  int InputCount() const { return inputCount_; }
+  int OutputCount() const { return outputCount_; }
+  int TestAttempts() const { return testAttempts_; }
+  int CheckAttempts() const { return checkAttempts_; }
+  bool SoundOn() const { return soundOn_; }
+  Mode GetMode() const { return mode_; }
+  Phase GetPhase() const { return phase_; }
+  const FieldView& Field(Edit e) const { return fields_[static_cast<int>(e)]; }
+  bool MarkSet(Mark m) const { return marks_[static_cast<int>(m)]; }
+  Marks CurrentMarks() const;
+  bool Shown(Control c) const;
+  const ProtocolTable& TestProtocol() const { return testProtocol_; }    // SG_testir
+  const ProtocolTable& CheckProtocol() const { return checkProtocol_; }  // SG_prover
+  // The Lang tags of the current task (hypothesis mode), "Rus" / "Lat" / empty.
+  const std::array<std::string, 3>& TaskLangs() const { return langs_; }
+
+ private:
+  SoundRequest Sound(const std::string& file) const;  // a sound under the SoundOn switch
+  void LayOutFields();
+  void NewTask();
+  void TestingAttempt();
+  void CheckingAttempt(Reaction& r);
+  Reaction SwitchMode(Mode m);
+  FieldView& F(Edit e) { return fields_[static_cast<int>(e)]; }
+
+  std::string currentCode_;
+  int inputCount_ = 0, outputCount_ = 0;
+  int testAttempts_ = 0, checkAttempts_ = 0;
+  bool soundOn_ = true;
+  Mode mode_ = Mode::Testing;
+  Phase phase_ = Phase::Ready;
+  std::array<FieldView, 5> fields_{};
+  std::array<bool, 4> marks_{};
+  // Marker labels: "не понимаю" 1..3, "не могу" 1..2, "верно" 1..2, "неверно" 1..2.
+  std::array<bool, 3> neShown_{};
+  std::array<bool, 2> nmogShown_{}, daShown_{}, neverShown_{};
+  bool testGridShown_ = false, checkGridShown_ = false;
+  bool labImagesShown_ = false;  // the protocol show/hide images, hidden until the first entry
+  std::array<std::string, 3> langs_{};
+  ProtocolTable testProtocol_, checkProtocol_;
+};
+
+}  // namespace vornax

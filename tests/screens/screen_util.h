@@ -1,0 +1,80 @@
+// Driving the real windows as a student would: find controls by name, click, type, read.
+#pragma once
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "assets.h"
+#include "program.h"
+#include "sound.h"
+
+namespace vornax::test {
+
+inline AssetLocator SourceAssets() {
+  return AssetLocator({QStringLiteral(VORNAX_TEST_ASSETS)});
+}
+
+// A folder holding a copy of every asset except `without`.
+inline void CopyAssets(const QString& to, const QStringList& without) {
+  const QDir from(QStringLiteral(VORNAX_TEST_ASSETS));
+  for (const QString& f : from.entryList(QDir::Files))
+    if (!without.contains(f)) QFile::copy(from.filePath(f), to + "/" + f);
+}
+
+template <class T = QWidget>
+T* Get(const QWidget* screen, const char* name) {
+  T* w = screen->findChild<T*>(QString::fromLatin1(name));
+  if (!w) qFatal("no control %s on %s", name, qPrintable(screen->objectName()));
+  return w;
+}
+
+inline bool Shown(const QWidget* screen, const char* name) {
+  return Get(screen, name)->isVisible();
+}
+
+// A left click where the student would click: on the control, if it is shown.
+inline void Click(const QWidget* screen, const char* name) {
+  QWidget* w = Get(screen, name);
+  QVERIFY2(w->isVisible(), name);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// One key event per character: QTest::keyClicks aborts on Cyrillic text in Qt 6.4.
+inline void Type(QWidget* w, const QString& text) {
+  for (const QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                        Qt::NoModifier);
+}
+
+inline QString Text(const QWidget* screen, const char* name) {
+  if (auto* e = qobject_cast<QLineEdit*>(Get(screen, name))) return e->text();
+  return Get<QLabel>(screen, name)->text();
+}
+
+// The grid as the student sees it: the header row, then the displayed attempt rows.
+inline QString Cell(const QWidget* screen, const char* grid, int row, int column) {
+  auto* g = Get<QTableWidget>(screen, grid);
+  if (row == 0) return g->horizontalHeaderItem(column)->text();
+  const QTableWidgetItem* item = g->item(row - 1, column);
+  return item ? item->text() : QString();
+}
+
+// Every file a screen's player started, in order.
+inline QStringList Played(const QSignalSpy& spy) {
+  QStringList files;
+  for (const QList<QVariant>& call : spy) files << call.at(0).toString();
+  return files;
+}
+
+}  // namespace vornax::test

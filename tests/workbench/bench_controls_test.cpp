@@ -1,0 +1,158 @@
+// Leaving and re-entering the bench, the protocol show/hide images, the buttons' sounds and
+// the keys in the edit fields.
+#include <gtest/gtest.h>
+
+#include "workbench_util.h"
+
+namespace vornax::test {
+namespace {
+
+TEST(Leaving, IsSilentKeepsProtocolsUntilTheNextEntryWhichEmptiesThem) {
+  WorkbenchState s = Entered("11101", "yes");
+  s.SetText(Edit::E_int1, W("кот"));
+  Process(s);
+  Clear(s);
+  s.I_prover_neaktClick();
+  s.SetText(Edit::E_out1, "?");
+  Process(s);  // the broom is shown, "неверно" too
+  s.I_lab2_protesClick();
+
+  Reaction r = s.I_nb_1Click();
+  EXPECT_TRUE(r.stopSound);
+  EXPECT_TRUE(r.stopTimers);
+  EXPECT_TRUE(Played(r).empty()) << "leaving is silent";
+  EXPECT_TRUE(s.SoundOn()) << "the switch comes back after the step";
+  EXPECT_EQ(s.GetMode(), Mode::Testing);
+  EXPECT_EQ(s.GetPhase(), Phase::Ready);
+  EXPECT_FALSE(s.Shown(Control::L_out1_ne));
+  EXPECT_EQ(s.Field(Edit::E_int1), (FieldView{"", FieldColor::Maroon, false, true}));
+  EXPECT_EQ(s.Field(Edit::E_out1).text, "");
+  EXPECT_EQ(s.TestAttempts(), 1);
+  EXPECT_EQ(s.CheckAttempts(), 1);
+  EXPECT_EQ(s.TestProtocol().AttemptCount(), 1);
+  EXPECT_EQ(s.CheckProtocol().AttemptCount(), 1);
+
+  // Entering another box, now with the sound off: all fresh.
+  ASSERT_TRUE(s.FormActivate("32101", "no").has_value());
+  EXPECT_FALSE(s.SoundOn());
+  EXPECT_EQ(s.TestAttempts(), 0);
+  EXPECT_EQ(s.CheckAttempts(), 0);
+  EXPECT_EQ(s.TestProtocol().AttemptCount(), 0);
+  EXPECT_EQ(s.CheckProtocol().AttemptCount(), 0);
+  EXPECT_EQ(s.TestProtocol().Cell(0, 1), "");
+  EXPECT_EQ(RowU(s.TestProtocol(), 0),
+            (std::vector<std::string>{"№", "Вход 1", "Вход 2", "Вход 3", "Выход 1", "Выход 2"}));
+  EXPECT_FALSE(s.Shown(Control::SG_testir));
+  EXPECT_TRUE(s.Shown(Control::I_lab2_protes));
+  EXPECT_EQ(s.Field(Edit::E_int3).visible, true);
+  EXPECT_EQ(s.Field(Edit::E_out2).visible, true);
+}
+
+TEST(Leaving, ClearsEveryShownFieldOfTheBox) {
+  WorkbenchState s = Entered("32101");
+  for (Edit e : {Edit::E_int1, Edit::E_int2, Edit::E_int3}) ASSERT_TRUE(s.SetText(e, W("7")));
+  s.I_nb_1Click();
+  for (Edit e : {Edit::E_int1, Edit::E_int2, Edit::E_int3, Edit::E_out1, Edit::E_out2})
+    EXPECT_EQ(s.Field(e).text, "") << static_cast<int>(e);
+}
+
+// A sound under the switch: requested in both cases, played only with the sound on.
+struct SoundCase {
+  std::string what, sound;
+  std::function<Reaction(WorkbenchState&)> op;
+};
+
+TEST(Sounds, EveryBenchSoundButTheVerdictsFollowsTheSwitch) {
+  const std::vector<SoundCase> cases = {
+      {"box", "jachik.wav", [](WorkbenchState& s) { return s.I_jachikClick(); }},
+      {"broom", "metla.wav",
+       [](WorkbenchState& s) {
+         s.I_jachikClick();
+         s.Timer1Timer();
+         return s.I_metlaClick();
+       }},
+      {"hypothesis tab", "prover.wav", [](WorkbenchState& s) { return s.I_prover_neaktClick(); }},
+      {"testing tab", "testir.wav", [](WorkbenchState& s) { return s.I_testir_neaktClick(); }},
+      {"testing protocol", "prot_tes.wav",
+       [](WorkbenchState& s) { return s.I_lab2_protesClick(); }},
+      {"hypothesis protocol", "prot_pro.wav",
+       [](WorkbenchState& s) { return s.I_lab2_proproClick(); }},
+      {"save", "zapis.wav", [](WorkbenchState& s) { return s.I_zp_2Click(); }},
+      {"print", "pechat.wav", [](WorkbenchState& s) { return s.I_pp_2Click(); }},
+      {"exit", "final.wav", [](WorkbenchState& s) { return s.I_exit2Click(); }},
+  };
+  for (const SoundCase& c : cases) {
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(c.what + (on ? " on" : " off"));
+      WorkbenchState s = Entered("11101", on ? "yes" : "no");
+      const Reaction r = c.op(s);
+      ASSERT_EQ(r.sounds.size(), 1u);
+      EXPECT_EQ(r.sounds[0], (SoundRequest{c.sound, true, on}));
+    }
+  }
+}
+
+TEST(ProtocolDisplay, ShowAndHideImagesTakeTurnsAndTheExitHidesTheHypothesisGrid) {
+  WorkbenchState s = Entered("11101");
+  EXPECT_EQ(s.I_lab2_protesClick().sounds.size(), 1u);
+  EXPECT_TRUE(s.Shown(Control::SG_testir));
+  EXPECT_TRUE(s.Shown(Control::I_lab1_protes));
+  EXPECT_FALSE(s.Shown(Control::I_lab2_protes));
+  EXPECT_TRUE(s.I_lab2_protesClick().sounds.empty()) << "its image is hidden now";
+  s.I_lab1_protesClick();
+  EXPECT_FALSE(s.Shown(Control::SG_testir));
+  EXPECT_TRUE(s.Shown(Control::I_lab2_protes));
+
+  s.I_lab2_proproClick();
+  s.I_lab2_protesClick();
+  EXPECT_TRUE(s.Shown(Control::SG_prover));
+  s.I_exit2Click();
+  EXPECT_FALSE(s.Shown(Control::SG_prover));
+  EXPECT_TRUE(s.Shown(Control::I_lab2_propro));
+  EXPECT_TRUE(s.Shown(Control::SG_testir)) << "only the hypothesis grid lies under the panel";
+  // Mode switches and attempts leave the grids as they are.
+  s.I_lab2_proproClick();
+  s.I_prover_neaktClick();
+  Process(s);
+  EXPECT_TRUE(s.Shown(Control::SG_prover));
+}
+
+struct KeyCase {
+  std::string code;
+  Edit field;
+  Key key;
+  std::optional<Edit> focus;
+  bool handled;
+};
+
+TEST(Keys, ArrowsMoveBetweenShownFieldsAndEnterReturnsToTheFirst) {
+  const std::vector<KeyCase> cases = {
+      {"11101", Edit::E_int1, Key::Down, std::nullopt, false},
+      {"21101", Edit::E_int1, Key::Down, Edit::E_int2, true},
+      {"21101", Edit::E_int2, Key::Down, std::nullopt, false},
+      {"31101", Edit::E_int2, Key::Down, Edit::E_int3, true},
+      {"31101", Edit::E_int3, Key::Up, Edit::E_int2, true},
+      {"31101", Edit::E_int2, Key::Up, Edit::E_int1, true},
+      {"31101", Edit::E_int1, Key::Up, std::nullopt, false},
+      {"11101", Edit::E_out1, Key::Down, std::nullopt, false},
+      {"12101", Edit::E_out1, Key::Down, Edit::E_out2, true},
+      {"12101", Edit::E_out2, Key::Up, Edit::E_out1, true},
+      {"31101", Edit::E_int1, Key::Enter, std::nullopt, true},
+      {"31101", Edit::E_int2, Key::Enter, Edit::E_int1, true},
+      {"31101", Edit::E_int3, Key::Enter, Edit::E_int1, true},
+      {"12101", Edit::E_out2, Key::Enter, Edit::E_out1, true},
+      {"12101", Edit::E_out1, Key::Delete, std::nullopt, false},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.code << " field " << static_cast<int>(c.field) << " key "
+                                      << static_cast<int>(c.key));
+    WorkbenchState s = Entered(c.code);
+    const Reaction r = s.KeyPressed(c.field, c.key);
+    EXPECT_EQ(r.focus, c.focus);
+    EXPECT_EQ(r.keyHandled, c.handled);
+    EXPECT_EQ(s.GetPhase(), c.key == Key::Enter ? Phase::Processing : Phase::Ready);
+  }
+}
+
+}  // namespace
+}  // namespace vornax::test

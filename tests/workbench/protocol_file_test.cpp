@@ -1,0 +1,245 @@
+// Protocol files byte for byte against the expected files in golden/, and the ways a save can
+// fail: the old file stays, no temporary file is left, the error names the path and reason.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "workbench_util.h"
+
+namespace vornax::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Golden(const std::string& name) {
+  const fs::path p = fs::path(VORNAX_GOLDEN_DIR) / name;
+  EXPECT_TRUE(fs::exists(p)) << p;
+  return ReadFile(p);
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A fresh directory for one test, removed afterwards.
+class ProtocolFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vornax-protocol-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0700);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+// A protocol table given row by row in UTF-8.
+ProtocolTable Table(int inputs, int outputs, const std::vector<std::vector<std::string>>& rows) {
+  ProtocolTable t = ProtocolTable::Layout(inputs, outputs);
+  for (const auto& row : rows) {
+    std::vector<std::string> cells;
+    for (const std::string& c : row) cells.push_back(W(c));
+    t.rows.push_back(cells);
+  }
+  return t;
+}
+
+struct GoldenCase {
+  std::string file, code;
+  ProtocolKind kind;
+  ProtocolTable table;
+};
+
+TEST_F(ProtocolFiles, EveryShapeMatchesItsExpectedFileByteForByte) {
+  const std::string ne = " - не понимаю", nmog = " - не могу", wrong = " - неверно";
+  const std::vector<GoldenCase> cases = {
+      {"check_11101.pro", "11101", ProtocolKind::Checking,
+       Table(1, 1, {{"1", "кот", "К"}, {"2", "", "x" + wrong}, {"3", "Ёж", " " + wrong}})},
+      {"test_12101.tes", "12101", ProtocolKind::Testing,
+       Table(1, 2, {{"1", "-12", "144", "-1728"}, {"2", "1000", nmog, nmog}, {"3", ne, "", ""}})},
+      {"check_12101.pro", "12101", ProtocolKind::Checking,
+       Table(1, 2, {{"1", "7", "49", "343" + wrong}, {"2", "abc", "", ""}})},
+      {"test_31101.tes", "31101", ProtocolKind::Testing,
+       Table(3, 1, {{"1", "3", "+5", "4", "4"}, {"2", "x" + ne, "5", "-1" + ne, ""}})},
+      {"check_31101.pro", "31101", ProtocolKind::Checking,
+       Table(3, 1, {{"1", "1", "2", "3", wrong}})},
+      {"test_32101.tes", "32101", ProtocolKind::Testing,
+       Table(3, 2, {{"1", "0", "-7", "12", "2", "1"}, {"2", "12345678901", "1", "2", nmog, ""}})},
+      {"check_32101.pro", "32101", ProtocolKind::Checking,
+       Table(3, 2, {{"1", "1", "2", "3", "1", "2" + wrong}, {"2", "4", "4", "4", "3", "0"}})},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string header =
+        c.kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
+    const fs::path target = ProtocolFileName(dir_ / "p", c.kind);
+    const SaveResult r =
+        WriteFileSafely(target, ProtocolText(c.code, header, c.table, c.table.AttemptCount()));
+    ASSERT_TRUE(r.ok) << r.Message();
+    EXPECT_EQ(ReadFile(target), Golden(c.file));
+  }
+}
+
+TEST_F(ProtocolFiles, TheBenchSavesWhatItsGridHoldsWithTheExtensionAppended) {
+  WorkbenchState s = Entered("11105");
+  for (const char* in : {"аист", "ая", "cat"}) {
+    s.SetText(Edit::E_int1, W(in));
+    Process(s);
+    Clear(s);
+  }
+  // The extension is appended to the name as typed, even to one that already has it.
+  SaveResult r = s.SaveProtocol(ProtocolKind::Testing, dir_ / "box.tes");
+  ASSERT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(r.path, dir_ / "box.tes.tes");
+  EXPECT_EQ(ReadFile(dir_ / "box.tes.tes"), Golden("test_11105.tes"));
+  r = s.SaveProtocol(ProtocolKind::Checking, dir_ / "box");
+  ASSERT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(ReadFile(dir_ / "box.pro"),
+            W("Протокол проверки гипотезы о черном ящике № 11105") + "\r\n\r\n");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"box.tes.tes", "box.pro"}));
+
+  WorkbenchState empty = Entered("21101");
+  ASSERT_TRUE(empty.WriteTestProtocol(dir_ / "e.tes").ok);
+  ASSERT_TRUE(empty.WriteCheckProtocol(dir_ / "e.pro").ok);
+  EXPECT_EQ(ReadFile(dir_ / "e.tes"), Golden("empty_21101.tes"));
+  EXPECT_EQ(ReadFile(dir_ / "e.pro"), Golden("empty_21101.pro"));
+}
+
+TEST_F(ProtocolFiles, AttemptsPastTheGridAreSavedToo) {
+  WorkbenchState s = Entered("11101");
+  for (int n = 1; n <= 31; ++n) {
+    s.SetText(Edit::E_int1, "w" + std::to_string(n));
+    Process(s);
+    Clear(s);
+  }
+  ASSERT_TRUE(s.WriteTestProtocol(dir_ / "long.tes").ok);
+  const std::string text = ReadFile(dir_ / "long.tes");
+  EXPECT_NE(text.find(W("Попытка: 30\r\nВход 1: w30\r\nВыход 1: w\r\n\r\n")), std::string::npos);
+  EXPECT_TRUE(text.ends_with(W("Попытка: 31\r\nВход 1: w31\r\nВыход 1: w\r\n\r\n")));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 31 * 4);
+}
+
+TEST_F(ProtocolFiles, ReplacingAFileKeepsItsModeAndLeavesNothingElse) {
+  const fs::path target = dir_ / "p.tes";
+  WriteFile(target, "old");
+  chmod(target.c_str(), 0640);
+  ASSERT_TRUE(WriteFileSafely(target, "new\r\n").ok);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
+}
+
+TEST_F(ProtocolFiles, ALongNameStillGetsItsTemporaryFile) {
+  const fs::path target = ProtocolFileName(dir_ / std::string(250, 'a'), ProtocolKind::Testing);
+  ASSERT_EQ(target.filename().string().size(), 254u);
+  const SaveResult r = WriteFileSafely(target, "x");
+  EXPECT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(Names(dir_), std::set<std::string>{target.filename().string()});
+}
+
+TEST_F(ProtocolFiles, AMissingDirectoryOrADirectoryInTheWayIsReported) {
+  WriteFile(dir_ / "p.tes", "old");
+  fs::create_directory(dir_ / "d.tes");
+  struct Case {
+    fs::path target;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{{dir_ / "missing" / "p.tes", "No such file or directory"},
+                                         {dir_ / "p.tes" / "q.tes", "Not a directory"},
+                                         {dir_ / "d.tes", "Is a directory"}}) {
+    const SaveResult r = WriteFileSafely(c.target, "new");
+    EXPECT_FALSE(r.ok) << c.target;
+    EXPECT_EQ(r.path, c.target);
+    EXPECT_EQ(r.reason, c.reason) << c.target;
+    EXPECT_EQ(r.Message(), c.target.string() + ": " + c.reason);
+  }
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"p.tes", "d.tes"}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "d.tes"));
+  EXPECT_EQ(ReadFile(dir_ / "p.tes"), "old");
+}
+
+// Runs `write` in a child process prepared by `prepare`; returns the child's SaveResult message
+// ("" when it succeeded), or a note when the child died.
+std::string InChild(const std::function<void()>& prepare,
+                    const std::function<SaveResult()>& write) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    prepare();
+    const std::string msg = write().Message();
+    const ssize_t n = ::write(fds[1], msg.data(), msg.size());
+    _exit(n == static_cast<ssize_t>(msg.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string msg;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) msg.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child died";
+  return msg;
+}
+
+TEST_F(ProtocolFiles, AWriteFailingMidwayLeavesTheOldFileAndNoTemporaryFile) {
+  const fs::path target = dir_ / "p.tes";
+  const std::string old = W("Протокол тестирования черного ящика № 11101\r\n\r\n");
+  WriteFile(target, old);
+  const std::string big(64 * 1024, 'x');
+  const std::string msg = InChild(
+      [] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      },
+      [&] { return WriteFileSafely(target, big); });
+  EXPECT_EQ(msg, target.string() + ": File too large");
+  EXPECT_EQ(ReadFile(target), old);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
+}
+
+TEST_F(ProtocolFiles, AReadOnlyDirectoryLeavesTheOldFile) {
+  const fs::path target = dir_ / "p.tes";
+  WriteFile(target, "old");
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  // Root writes anywhere: the child then gives up its rights first.
+  const std::string msg = InChild(
+      [] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+      },
+      [&] { return WriteFileSafely(target, "new"); });
+  EXPECT_EQ(msg, target.string() + ": Permission denied");
+  chmod(dir_.c_str(), 0700);
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
+}
+
+}  // namespace
+}  // namespace vornax::test

@@ -1,0 +1,87 @@
+// Helpers for driving WorkbenchState as a student would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "box_util.h"
+#include "random.h"
+#include "workbench_state.h"
+
+namespace vornax::test {
+
+// The sounds a reaction asked for, and those the screen is to play now.
+inline std::vector<std::string> Requested(const Reaction& r) {
+  std::vector<std::string> names;
+  for (const SoundRequest& s : r.sounds) names.push_back(s.file);
+  return names;
+}
+inline std::vector<std::string> Played(const Reaction& r) {
+  std::vector<std::string> names;
+  for (const SoundRequest& s : r.sounds)
+    if (s.play) names.push_back(s.file);
+  return names;
+}
+
+// A protocol row in UTF-8, for readable comparisons.
+inline std::vector<std::string> RowU(const ProtocolTable& t, int row) {
+  std::vector<std::string> cells;
+  for (int c = 0; c < t.ColumnCount(); ++c) cells.push_back(U(t.Cell(c, row)));
+  return cells;
+}
+
+inline std::string TextU(const WorkbenchState& s, Edit e) {
+  return U(s.Field(e).text);
+}
+
+// Enters box `code` as the selection screen hands it over.
+inline WorkbenchState Entered(const std::string& code, const std::string& soundSwitch = "yes") {
+  WorkbenchState s;
+  const auto r = s.FormActivate(code, soundSwitch);
+  EXPECT_TRUE(r.has_value()) << code;
+  return s;
+}
+
+// Starts processing and lets Timer1 fire: the attempt. Returns the attempt's reaction.
+inline Reaction Process(WorkbenchState& s) {
+  const Reaction click = s.I_jachikClick();
+  EXPECT_EQ(click.startTimer, Timer::Timer1);
+  EXPECT_EQ(s.GetPhase(), Phase::Processing);
+  return s.Timer1Timer();
+}
+
+// Clicks the broom and lets Timer2 fire.
+inline void Clear(WorkbenchState& s) {
+  const Reaction click = s.I_metlaClick();
+  EXPECT_EQ(click.startTimer, Timer::Timer2);
+  EXPECT_EQ(s.GetPhase(), Phase::Clearing);
+  s.Timer2Timer();
+  EXPECT_EQ(s.GetPhase(), Phase::Ready);
+}
+
+// Seeds Random so that the next task of box `code` satisfies `wanted`, and returns that task.
+inline Task SeedForTask(const std::string& code, const std::function<bool(const Task&)>& wanted) {
+  for (uint32_t seed = 1; seed < 200000; ++seed) {
+    SeedRandom(seed);
+    const Task t = DrawTask(code);
+    if (wanted(t)) {
+      SeedRandom(seed);
+      return t;
+    }
+  }
+  ADD_FAILURE() << "no seed gives the wanted task of box " << code;
+  return {};
+}
+
+// The box's own answer to a task.
+inline Answer RuleAnswer(const std::string& code, const Task& t) {
+  return RunBox(code, U(t.in[0]), U(t.in[1]), U(t.in[2]));
+}
+
+#define SKIP_UNLESS_BUILT(code) \
+  if (!IsBuilt(code)) GTEST_SKIP() << "box " << code << " is not built yet"
+
+}  // namespace vornax::test
