@@ -125,6 +125,25 @@ void DropPlus(std::string& s, int& length) {
   }
 }
 
+int DigitCount(const std::string& s) {
+  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
+  return Len(s) - (sign ? 1 : 0);
+}
+
+int64_t NumberValue(const std::string& s) {
+  constexpr int64_t kCap = 100'000'000'000'000'000;  // 10^17
+  size_t i = 0;
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  int64_t v = 0;
+  for (; i < s.size() && v < kCap; ++i) v = v * 10 + (s[i] - '0');
+  if (v > kCap) v = kCap;
+  return negative ? -v : v;
+}
+
 void ClearRuleResults(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, bool& NmogOut2,
                       std::string& Out1, std::string& Out2) {
   NeInt1 = NeInt2 = NeInt3 = NmogOut1 = NmogOut2 = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "text1251.h"
@@ -40,6 +41,14 @@ void ClearRuleResults(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, 
                       std::string& Out1, std::string& Out2);
 void ClearTestResults(std::string& In1, std::string& In2, std::string& In3, std::string& Lang1,
                       std::string& Lang2, std::string& Lang3);
+
+// Digits of a number text that a number check has accepted, its sign not counted: «-120» → 3.
+int DigitCount(const std::string& s);
+
+// Value of a number text that a number check has accepted («+» or «-» allowed). Any number of
+// digits may be passed: magnitudes from 10^17 on read as ±10^17, far beyond every length or
+// limit a box compares them with, so nothing overflows.
+int64_t NumberValue(const std::string& s);
 
 // Length of a text as the boxes count it.
 inline int Len(const std::string& s) {

@@ -44,21 +44,6 @@ inline bool BadLatText24(const std::string& s) {
   return BadText24(s) || !AllLat(s);
 }
 
-// Digits of a checked number text, its sign not counted: «-120» → 3, «+7» → 1.
-inline int DigitCount(const std::string& s) {
-  return !s.empty() && (s[0] == '+' || s[0] == '-') ? Len(s) - 1 : Len(s);
-}
-
-// Value of a number text that BadInteger (or BadPositive) accepted, of at most 18 digits:
-// «-120» → −120, «+7» → 7.
-inline int64_t NumberValue(const std::string& s) {
-  int64_t v = 0;
-  const bool minus = !s.empty() && s[0] == '-';
-  for (char c : s)
-    if (IsDigit(c)) v = v * 10 + (c - '0');
-  return minus ? -v : v;
-}
-
 // A checked number text ends in an even digit: «-14» even, «+7» odd. The value is never formed.
 inline bool EvenText(const std::string& s) {
   const char last = s.empty() ? '1' : s.back();

@@ -103,11 +103,6 @@ int CodeLetterIndex(char c) {
   return -1;
 }
 
-int DigitCount(const std::string& s) {
-  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
-  return Len(s) - (sign ? 1 : 0);
-}
-
 bool IsSignedDigits(const std::string& s) {
   const size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
   if (s.size() <= start) return false;

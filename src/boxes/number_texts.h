@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "helpers.h"
+
 namespace vornax {
 
 // Lower-case first letter of the Russian name of the number written in `s`, judged from the
@@ -18,9 +20,6 @@ extern const std::array<unsigned char, 34> CodeLetters;
 
 // Index of `c`, upper-cased, in CodeLetters; -1 when it is not there.
 int CodeLetterIndex(char c);
-
-// Digits of a number text after its sign: «-205» → 3, «+7» → 1, «12» → 2.
-int DigitCount(const std::string& s);
 
 // An optional single sign, then one or more digits (leading zeros allowed): «-015» yes,
 // «+», «--1», «1x» no.

@@ -16,25 +16,6 @@ bool BadText(const std::string& s, int max) {
   return s.empty() || Len(s) > max;
 }
 
-int DigitCount(const std::string& s) {
-  const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
-  return Len(s) - (sign ? 1 : 0);
-}
-
-int64_t NumberValue(const std::string& s) {
-  constexpr int64_t kCap = 100'000'000'000'000'000;  // 10^17
-  size_t i = 0;
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  int64_t v = 0;
-  for (; i < s.size() && v < kCap; ++i) v = v * 10 + (s[i] - '0');
-  if (v > kCap) v = kCap;
-  return negative ? -v : v;
-}
-
 bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
                     const std::string& In2, int& a, int& b) {
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;

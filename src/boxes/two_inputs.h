@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "helpers.h"
+
 namespace vornax {
 
 // Pair check: each input judged on its own, every failing one gets its flag. True when either
@@ -12,14 +14,6 @@ bool PairFails(bool& NeInt1, bool& NeInt2, bool bad1, bool bad2);
 
 // A text input of 1..max characters of any kind fails when empty or longer.
 bool BadText(const std::string& s, int max = 24);
-
-// Digits of a number text that a number check has accepted, its sign not counted.
-int DigitCount(const std::string& s);
-
-// Value of a number text that a number check has accepted («+» or «-» allowed). Any number of
-// digits may be passed: magnitudes from 10^17 on read as ±10^17, far beyond every length or
-// limit a box compares them with, so nothing overflows.
-int64_t NumberValue(const std::string& s);
 
 // Two whole numbers of at most three digits: a text that BadInteger rejects flags its input
 // (pair check); then a fourth digit in either refuses with NmogOut1. True when a and b

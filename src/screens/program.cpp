@@ -16,10 +16,14 @@ Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F
     CentreOnScreen(&F_otkr);
     F_otkr.show();
   });
-  connect(&F_pole, &TF_pole::printRequested, this, [this] {
-    F_podg_pech.show();
-    F_podg_pech.raise();
-  });
+  F_podg_pech.SetBench(&F_pole.State());
+  connect(&F_pole, &TF_pole::printRequested, &F_podg_pech, &TF_podg_pech::Open);
+  connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
+  // "Что это такое?" on every screen; the workbench's fields explain the current mode.
+  new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
+  new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
+  new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
+                  [this] { return F_pole.State().GetMode() == Mode::Checking; });
   connect(&F_otkr, &TF_otkr::exitConfirmed, this, [this] {
     F_otkr.hide();
     emit quitRequested();

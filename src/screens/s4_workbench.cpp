@@ -245,6 +245,8 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
   connect(I_zp_2, &ImageControl::clicked, this, &TF_pole::I_zp_2Click);
   connect(I_pp_2, &ImageControl::clicked, this, [this] {
     Apply(state_.I_pp_2Click());
+    I_pp_2->hide();
+    I_pp_1->show();
     emit printRequested();
   });
   connect(I_nb_1, &ImageControl::clicked, this, [this] {
@@ -281,6 +283,11 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
 
   Render();
   pictures.Report(this);
+}
+
+void TF_pole::PrintWindowClosed() {
+  I_pp_1->hide();
+  I_pp_2->show();
 }
 
 void TF_pole::SetCycleInterval(int ms) {

@@ -36,6 +36,9 @@ class TF_pole : public QWidget {
   int CycleInterval() const;
 
   const WorkbenchState& State() const { return state_; }
+
+  // The print preparation window was closed: the print image I_pp_2 comes back.
+  void PrintWindowClosed();
   ScreenSound* Sound() const { return sound_; }
 
  signals:

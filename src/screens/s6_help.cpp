@@ -88,6 +88,7 @@ ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menu
       help_(help),
       hypothesisMode_(std::move(hypothesisMode)),
       menu_(new QMenu(window)) {
+  setObjectName(QStringLiteral("ContextHelp"));
   menu_->setObjectName(menuName);
   QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
   n1->setObjectName(QStringLiteral("N1"));
