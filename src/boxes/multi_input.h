@@ -24,14 +24,6 @@ inline bool RejectThree(bool bad1, bool bad2, bool bad3, bool& NeInt1, bool& NeI
   return PairFails(NeInt1, NeInt2, bad1, bad2) || bad3;
 }
 
-// Texts of 1..24 characters of Russian letters only, of Latin letters only.
-inline bool BadRusText24(const std::string& s) {
-  return BadText(s) || !AllRus(s);
-}
-inline bool BadLatText24(const std::string& s) {
-  return BadText(s) || !AllLat(s);
-}
-
 // A checked number text ends in an even digit: «-14» even, «+7» odd. The value is never formed.
 inline bool EvenText(const std::string& s) {
   const char last = s.empty() ? '1' : s.back();

@@ -6,16 +6,6 @@ namespace vornax {
 
 namespace {
 
-// Length check shared by the boxes of this group: 1..max characters of any kind.
-bool BadLength(const std::string& s, int max) {
-  return s.empty() || Len(s) > max;
-}
-
-// 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) {
-  return BadLength(s, 24) || !AllRus(s);
-}
-
 // Shared by the arithmetic boxes 11111–11115: `max_len` (0 for none) bounds the text first,
 // then it must be a whole number, then of at most three digits. True when `n` holds it.
 bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogOut1, int& n) {
@@ -36,7 +26,7 @@ bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogO
 // First character: «кот» → «к».
 void DoAlg11101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -46,7 +36,7 @@ void DoAlg11101(RULE_PARAMS) {
 // Last character: «кот» → «т».
 void DoAlg11102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -60,7 +50,7 @@ void DoAlg11103(RULE_PARAMS) {
     NmogOut1 = true;
     return;
   }
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -74,7 +64,7 @@ void DoAlg11104(RULE_PARAMS) {
     NmogOut1 = true;
     return;
   }
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -84,7 +74,7 @@ void DoAlg11104(RULE_PARAMS) {
 // Vowels removed: «аист» → «ст»; Й, Ъ and Ь stay («йога» → «йг»).
 void DoAlg11105(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -96,7 +86,7 @@ void DoAlg11105(RULE_PARAMS) {
 // Backwards: «абв» → «вба».
 void DoAlg11106(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -106,7 +96,7 @@ void DoAlg11106(RULE_PARAMS) {
 // Rotated right by one: «кот» → «тко».
 void DoAlg11107(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -120,7 +110,7 @@ void DoAlg11107(RULE_PARAMS) {
 // Rotated left by one: «кот» → «отк».
 void DoAlg11108(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -134,7 +124,7 @@ void DoAlg11108(RULE_PARAMS) {
 // Next letter of the alphabet, Ё in its place, Я wrapping to А: «ящик» → «аъйл».
 void DoAlg11109(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -170,7 +160,7 @@ void DoAlg11109(RULE_PARAMS) {
 // Previous letter of the alphabet, А wrapping to Я: «бак» → «аяй».
 void DoAlg11110(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -246,7 +236,7 @@ void DoAlg11115(RULE_PARAMS) {
 // Characters at odd positions: «abcde» → «ace».
 void DoAlg11116(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -260,7 +250,7 @@ void DoAlg11116(RULE_PARAMS) {
 // Characters at even positions: «abcde» → «bd».
 void DoAlg11117(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -274,7 +264,7 @@ void DoAlg11117(RULE_PARAMS) {
 // First and last character: «a b» → «ab».
 void DoAlg11118(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -304,7 +294,7 @@ void DoAlg11119(RULE_PARAMS) {
 // Written twice up to 11 characters, given back from 12 on: «ab» → «abab».
 void DoAlg11120(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -314,7 +304,7 @@ void DoAlg11120(RULE_PARAMS) {
 // Repeated round and round to exactly 24 characters: «abcde» → «abcdeabcdeabcdeabcdeabcd».
 void DoAlg11121(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }

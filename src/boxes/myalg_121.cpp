@@ -6,11 +6,6 @@ namespace vornax {
 
 namespace {
 
-// 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) {
-  return s.empty() || Len(s) > 24 || !AllRus(s);
-}
-
 // Both outputs refused together, as every box of this group refuses.
 void CannotAnswer(bool& NmogOut1, bool& NmogOut2, std::string& Out1, std::string& Out2) {
   NmogOut1 = NmogOut2 = true;
@@ -39,7 +34,7 @@ void DoAlg12101(RULE_PARAMS) {
 // Vowels and consonants, each in order: «Москва» → «оа» and «Мскв»; Й, Ъ, Ь go nowhere.
 void DoAlg12102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -53,7 +48,7 @@ void DoAlg12102(RULE_PARAMS) {
 // First vowel and first consonant: «Москва» → «о» and «М», «йод» → «о» and «д».
 void DoAlg12103(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -67,7 +62,7 @@ void DoAlg12103(RULE_PARAMS) {
 // First and last character: «кот» → «к» and «т»; «я» → «я» and «я».
 void DoAlg12104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (In1.empty() || Len(In1) > 24) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }

@@ -97,7 +97,7 @@ void DoAlg21214(RULE_PARAMS) {
 // «лиса», «кот» → «лота».
 void DoAlg21215(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadRusText24(In1), BadRusText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   Out1 = MergeWords(In1, In2, RusIndex, Later, true);
 }
 
@@ -105,21 +105,21 @@ void DoAlg21215(RULE_PARAMS) {
 // «лиса», «кот» → «кис».
 void DoAlg21216(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadRusText24(In1), BadRusText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   Out1 = MergeWords(In1, In2, RusIndex, Earlier, false);
 }
 
 // The later Latin letter in each place, then the longer word's rest: «cat», «bird» → «citd».
 void DoAlg21217(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadLatText24(In1), BadLatText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   Out1 = MergeWords(In1, In2, LatIndex, Later, true);
 }
 
 // The earlier Latin letter in each place, as long as the shorter word: «cat», «bird» → «bar».
 void DoAlg21218(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadLatText24(In1), BadLatText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   Out1 = MergeWords(In1, In2, LatIndex, Earlier, false);
 }
 

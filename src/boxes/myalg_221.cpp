@@ -101,14 +101,14 @@ void DoAlg22105(RULE_PARAMS) {
 // Two Russian words in alphabetical order, as typed: «ёж», «ель» → «ель», «ёж».
 void DoAlg22106(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadRusText24(In1), BadRusText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   InOrder(In1, In2, RusIndex, Out1, Out2);
 }
 
 // Two Latin words in alphabetical order, as typed: «Bed», «apple» → «apple», «Bed».
 void DoAlg22107(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (PairFails(NeInt1, NeInt2, BadLatText24(In1), BadLatText24(In2))) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   InOrder(In1, In2, LatIndex, Out1, Out2);
 }
 
