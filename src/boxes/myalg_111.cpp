@@ -121,6 +121,20 @@ void DoAlg11108(RULE_PARAMS) {
   Out1 = In1.substr(1) + In1.front();
 }
 
+// Every letter moved `step` places along the alphabet А..Е, Ё, Ж..Я, the case kept, the ends
+// wrapping round; `s` holds Russian letters only.
+namespace {
+std::string ShiftRussian(const std::string& s, int step) {
+  std::string r;
+  for (char c : s) {
+    const int lower = static_cast<unsigned char>(c) == 184 || static_cast<unsigned char>(c) >= 224;
+    const int index = RusIndex(std::string(1, c)) - 1;  // 0..32
+    r += static_cast<char>(RusLetters[33 * lower + (index + step + 33) % 33]);
+  }
+  return r;
+}
+}  // namespace
+
 // Next letter of the alphabet, Ё in its place, Я wrapping to А: «ящик» → «аъйл».
 void DoAlg11109(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
@@ -128,33 +142,7 @@ void DoAlg11109(RULE_PARAMS) {
     NeInt1 = true;
     return;
   }
-  for (char ch : In1) {
-    const auto c = static_cast<unsigned char>(ch);
-    unsigned char r;
-    switch (c) {
-      case 197:
-        r = 168;
-        break;  // Е → Ё
-      case 229:
-        r = 184;
-        break;  // е → ё
-      case 168:
-        r = 198;
-        break;  // Ё → Ж
-      case 184:
-        r = 230;
-        break;  // ё → ж
-      case 223:
-        r = 192;
-        break;  // Я → А
-      case 255:
-        r = 224;
-        break;  // я → а
-      default:
-        r = static_cast<unsigned char>(c + 1);
-    }
-    Out1 += static_cast<char>(r);
-  }
+  Out1 = ShiftRussian(In1, 1);
 }
 
 // Previous letter of the alphabet, А wrapping to Я: «бак» → «аяй».
@@ -164,33 +152,7 @@ void DoAlg11110(RULE_PARAMS) {
     NeInt1 = true;
     return;
   }
-  for (char ch : In1) {
-    const auto c = static_cast<unsigned char>(ch);
-    unsigned char r;
-    switch (c) {
-      case 198:
-        r = 168;
-        break;  // Ж → Ё
-      case 230:
-        r = 184;
-        break;  // ж → ё
-      case 168:
-        r = 197;
-        break;  // Ё → Е
-      case 184:
-        r = 229;
-        break;  // ё → е
-      case 192:
-        r = 223;
-        break;  // А → Я
-      case 224:
-        r = 255;
-        break;  // а → я
-      default:
-        r = static_cast<unsigned char>(c - 1);
-    }
-    Out1 += static_cast<char>(r);
-  }
+  Out1 = ShiftRussian(In1, -1);
 }
 
 // One more: «999» → «1000», «-1» → «0».
