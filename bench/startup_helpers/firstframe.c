@@ -2,8 +2,10 @@
  *   - the time from just before fork() to the first painted frame of its first top-level
  *     window (a window of the program, mapped, larger than 16 x 16, whose screenshot is not
  *     a single colour);
- *   - optionally, after pressing a key in that window, the time to the next painted
- *     top-level window (for Vornax: the space bar takes the splash to the selection screen);
+ *   - optionally, after pressing a key in that window (--dwell-ms after its first frame), the time
+ * to the next painted top-level window (for Vornax: the space bar takes the splash to the selection
+ * screen); With it, the CPU time (user + system) the process tree had used by then: unlike the
+ *     elapsed time it hardly depends on what else the machine is doing.
  *   - the peak memory of the whole process tree up to that point plus a settle time:
  *     the sum of VmHWM (peak resident set) over the tree, sampled every few milliseconds.
  *
@@ -11,7 +13,7 @@
  * window. Run the X server with a black root (Xvfb -br): an unpainted window then reads back
  * as one colour.
  *
- * Usage: firstframe [--key NAME] [--settle-ms N] [--timeout-ms N] [--shot PREFIX]
+ * Usage: firstframe [--key NAME] [--dwell-ms N] [--settle-ms N] [--timeout-ms N] [--shot PREFIX]
  *                   -- program [args...]
  * --shot saves each frame found as PREFIX-1.ppm, PREFIX-2.ppm (to check by eye what was seen).
  * Prints one line of key=value pairs on stdout; exit status 0 only when every asked-for
@@ -59,6 +61,25 @@ static pid_t tree[MAX_TREE];
 static int tree_size;
 static long peak_sum_kb; /* the largest sum of VmHWM seen over the tree */
 static long last_rss_kb; /* the sum of VmRSS at the last sample */
+
+/* CPU time (user + system, all threads) the process has used so far, in ms. */
+static double cpu_ms(pid_t pid) {
+  char path[64], buf[1024];
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return 0;
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  char* p = strrchr(buf, ')');
+  if (!p) return 0;
+  unsigned long utime = 0, stime = 0;
+  /* after the name: state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt
+     utime stime */
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return 0;
+  return (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
 
 static pid_t parent_of(pid_t pid) {
   char path[64], buf[512];
@@ -125,6 +146,12 @@ static long status_kb(pid_t pid, const char* key) {
     }
   fclose(f);
   return kb;
+}
+
+static double tree_cpu_ms(void) {
+  double sum = 0;
+  for (int i = 0; i < tree_size; ++i) sum += cpu_ms(tree[i]);
+  return sum;
 }
 
 static void sample_memory(void) {
@@ -237,14 +264,15 @@ static void press_key(Display* d, Window w, KeyCode code) {
 
 static void usage(void) {
   fprintf(stderr,
-          "usage: firstframe [--key NAME] [--settle-ms N] [--timeout-ms N] [--shot PREFIX]\n"
+          "usage: firstframe [--key NAME] [--dwell-ms N] [--settle-ms N] [--timeout-ms N] [--shot "
+          "PREFIX]\n"
           "                  -- program [args]\n");
   exit(2);
 }
 
 int main(int argc, char** argv) {
   const char* key = NULL;
-  double settle_ms = 1000, timeout_ms = 30000;
+  double settle_ms = 1000, timeout_ms = 30000, dwell_ms = 0;
   int i = 1;
   for (; i < argc; ++i) {
     if (!strcmp(argv[i], "--")) {
@@ -254,6 +282,8 @@ int main(int argc, char** argv) {
       key = argv[++i];
     } else if (!strcmp(argv[i], "--shot") && i + 1 < argc) {
       shot_prefix = argv[++i];
+    } else if (!strcmp(argv[i], "--dwell-ms") && i + 1 < argc) {
+      dwell_ms = atof(argv[++i]);
     } else if (!strcmp(argv[i], "--settle-ms") && i + 1 < argc) {
       settle_ms = atof(argv[++i]);
     } else if (!strcmp(argv[i], "--timeout-ms") && i + 1 < argc) {
@@ -287,6 +317,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  /* The probe itself runs at a raised priority where it may (as root), so that on a busy
+     machine it sees a frame when it comes, not when the scheduler next lets it look; the
+     program keeps the priority the probe was started with. */
+  errno = 0;
+  int own_nice = getpriority(PRIO_PROCESS, 0);
+  if (errno) own_nice = 0;
+  int raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
+
   double t0 = now_ms();
   pid_t child = fork();
   if (child < 0) {
@@ -295,13 +333,14 @@ int main(int argc, char** argv) {
   }
   if (child == 0) {
     setpgid(0, 0); /* its own process group, so that the whole tree can be stopped */
+    if (raised) setpriority(PRIO_PROCESS, 0, own_nice);
     execvp(argv[i], argv + i);
     perror("exec");
     _exit(127);
   }
   setpgid(child, child);
 
-  double first_ms = -1, second_ms = -1, key_ms = -1, last_scan = -1e9;
+  double first_cpu_ms = -1, first_ms = -1, second_ms = -1, key_ms = -1, last_scan = -1e9;
   Window first_w = 0;
   int keys_sent = 0, exited = 0, status = 0;
   double reached_at = -1; /* when the screen that ends the memory window was painted */
@@ -323,12 +362,14 @@ int main(int argc, char** argv) {
       Window w = find_painted(d, 0);
       if (w) {
         first_ms = now_ms() - t0;
+        first_cpu_ms = tree_cpu_ms();
         first_w = w;
         if (!key) reached_at = now_ms();
       }
     } else {
-      /* Press the key, and again every second until another window shows. */
-      if (keys_sent == 0 || (now_ms() - t0) - key_ms >= 1000) {
+      /* After the dwell, press the key, and again every second until another window shows. */
+      if ((keys_sent == 0 && (now_ms() - t0) - first_ms >= dwell_ms) ||
+          (keys_sent > 0 && (now_ms() - t0) - key_ms >= 1000)) {
         key_ms = now_ms() - t0;
         press_key(d, first_w, keycode);
         ++keys_sent;
@@ -358,6 +399,9 @@ int main(int argc, char** argv) {
 
   int ok = first_ms >= 0 && (!key || second_ms >= 0) && !exited;
   printf("ok=%d first_frame_ms=%.1f", ok, first_ms);
+  printf(" first_frame_cpu_ms=%.0f", first_cpu_ms);
+  printf(" start_monotonic_ms=%.1f probe_raised=%d", t0,
+         raised); /* to line up with the program's own log */
   if (key) printf(" next_frame_ms=%.1f keys_sent=%d", second_ms, keys_sent);
   printf(" peak_tree_kb=%ld rss_tree_kb=%ld max_single_kb=%ld processes=%d total_ms=%.0f",
          peak_sum_kb, last_rss_kb, ru.ru_maxrss, tree_size, total_ms);

@@ -125,6 +125,20 @@ void DropPlus(std::string& s, int& length) {
   }
 }
 
+bool BadText(const std::string& s, int max) {
+  return s.empty() || Len(s) > max;
+}
+bool BadRusText(const std::string& s, int max) {
+  return BadText(s, max) || !AllRus(s);
+}
+bool BadLatText(const std::string& s, int max) {
+  return BadText(s, max) || !AllLat(s);
+}
+
+std::string YesNo(bool yes) {
+  return yes ? "\xE4\xE0" : "\xED\xE5\xF2";
+}
+
 int DigitCount(const std::string& s) {
   const bool sign = !s.empty() && (s[0] == '+' || s[0] == '-');
   return Len(s) - (sign ? 1 : 0);

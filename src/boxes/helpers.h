@@ -42,6 +42,15 @@ void ClearRuleResults(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, 
 void ClearTestResults(std::string& In1, std::string& In2, std::string& In3, std::string& Lang1,
                       std::string& Lang2, std::string& Lang3);
 
+// Text checks of the boxes, true when the text is NOT acceptable: 1..max characters of any kind;
+// of Russian letters only; of Latin letters only (the length is tested before the letters).
+bool BadText(const std::string& s, int max = 24);
+bool BadRusText(const std::string& s, int max = 24);
+bool BadLatText(const std::string& s, int max = 24);
+
+// The answer words "да" / "нет" as Windows-1251 bytes.
+std::string YesNo(bool yes);
+
 // Digits of a number text that a number check has accepted, its sign not counted: «-120» → 3.
 int DigitCount(const std::string& s);
 

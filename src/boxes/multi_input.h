@@ -1,4 +1,4 @@
-// Checks, number readings and draws shared by the boxes with two and three inputs.
+// Checks and draws shared by the boxes of groups 212–323, on top of those of two_inputs.h.
 // Texts are Windows-1251 bytes; a number text is read only after its check has accepted it.
 #pragma once
 
@@ -9,39 +9,19 @@
 #include "helpers.h"
 #include "random.h"
 #include "testy_data.h"
+#include "two_inputs.h"
 
 namespace vornax {
 
-// Answer words, Windows-1251 bytes.
-inline constexpr char kYes[] = "\xE4\xE0";              // «да»
-inline constexpr char kNo[] = "\xED\xE5\xF2";           // «нет»
+// The words of the parity answers, Windows-1251 bytes.
 inline constexpr char kEven[] = "\xF7\xE5\xF2";         // «чет»
 inline constexpr char kOdd[] = "\xED\xE5\xF7\xE5\xF2";  // «нечет»
-inline const char* YesNo(bool yes) {
-  return yes ? kYes : kNo;
-}
 
-// The input check of a box with two or three inputs: each input is judged by itself, every
-// failing one sets its own flag, and the answer is whether any failed (the box then stops).
-inline bool RejectPair(bool bad1, bool bad2, bool& NeInt1, bool& NeInt2) {
-  NeInt1 = bad1;
-  NeInt2 = bad2;
-  return bad1 || bad2;
-}
+// The input check of a box with three inputs: each input is judged by itself, every failing
+// one sets its own flag, and the answer is whether any failed (the box then stops).
 inline bool RejectThree(bool bad1, bool bad2, bool bad3, bool& NeInt1, bool& NeInt2, bool& NeInt3) {
   NeInt3 = bad3;
-  return RejectPair(bad1, bad2, NeInt1, NeInt2) || bad3;
-}
-
-// Texts of 1..24 characters: of any kind, of Russian letters only, of Latin letters only.
-inline bool BadText24(const std::string& s) {
-  return s.empty() || Len(s) > 24;
-}
-inline bool BadRusText24(const std::string& s) {
-  return BadText24(s) || !AllRus(s);
-}
-inline bool BadLatText24(const std::string& s) {
-  return BadText24(s) || !AllLat(s);
+  return PairFails(NeInt1, NeInt2, bad1, bad2) || bad3;
 }
 
 // A checked number text ends in an even digit: «-14» even, «+7» odd. The value is never formed.

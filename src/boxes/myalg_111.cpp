@@ -6,16 +6,6 @@ namespace vornax {
 
 namespace {
 
-// Length check shared by the boxes of this group: 1..max characters of any kind.
-bool BadLength(const std::string& s, int max) {
-  return s.empty() || Len(s) > max;
-}
-
-// 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) {
-  return BadLength(s, 24) || !AllRus(s);
-}
-
 // Shared by the arithmetic boxes 11111–11115: `max_len` (0 for none) bounds the text first,
 // then it must be a whole number, then of at most three digits. True when `n` holds it.
 bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogOut1, int& n) {
@@ -36,7 +26,7 @@ bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogO
 // First character: «кот» → «к».
 void DoAlg11101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -46,7 +36,7 @@ void DoAlg11101(RULE_PARAMS) {
 // Last character: «кот» → «т».
 void DoAlg11102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -60,7 +50,7 @@ void DoAlg11103(RULE_PARAMS) {
     NmogOut1 = true;
     return;
   }
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -74,7 +64,7 @@ void DoAlg11104(RULE_PARAMS) {
     NmogOut1 = true;
     return;
   }
-  if (BadLength(In1, 23)) {
+  if (BadText(In1, 23)) {
     NeInt1 = true;
     return;
   }
@@ -84,7 +74,7 @@ void DoAlg11104(RULE_PARAMS) {
 // Vowels removed: «аист» → «ст»; Й, Ъ and Ь stay («йога» → «йг»).
 void DoAlg11105(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -96,7 +86,7 @@ void DoAlg11105(RULE_PARAMS) {
 // Backwards: «абв» → «вба».
 void DoAlg11106(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -106,7 +96,7 @@ void DoAlg11106(RULE_PARAMS) {
 // Rotated right by one: «кот» → «тко».
 void DoAlg11107(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -120,7 +110,7 @@ void DoAlg11107(RULE_PARAMS) {
 // Rotated left by one: «кот» → «отк».
 void DoAlg11108(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -131,76 +121,38 @@ void DoAlg11108(RULE_PARAMS) {
   Out1 = In1.substr(1) + In1.front();
 }
 
+// Every letter moved `step` places along the alphabet А..Е, Ё, Ж..Я, the case kept, the ends
+// wrapping round; `s` holds Russian letters only.
+namespace {
+std::string ShiftRussian(const std::string& s, int step) {
+  std::string r;
+  for (char c : s) {
+    const int lower = static_cast<unsigned char>(c) == 184 || static_cast<unsigned char>(c) >= 224;
+    const int index = RusIndex(std::string(1, c)) - 1;  // 0..32
+    r += static_cast<char>(RusLetters[33 * lower + (index + step + 33) % 33]);
+  }
+  return r;
+}
+}  // namespace
+
 // Next letter of the alphabet, Ё in its place, Я wrapping to А: «ящик» → «аъйл».
 void DoAlg11109(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
-  for (char ch : In1) {
-    const auto c = static_cast<unsigned char>(ch);
-    unsigned char r;
-    switch (c) {
-      case 197:
-        r = 168;
-        break;  // Е → Ё
-      case 229:
-        r = 184;
-        break;  // е → ё
-      case 168:
-        r = 198;
-        break;  // Ё → Ж
-      case 184:
-        r = 230;
-        break;  // ё → ж
-      case 223:
-        r = 192;
-        break;  // Я → А
-      case 255:
-        r = 224;
-        break;  // я → а
-      default:
-        r = static_cast<unsigned char>(c + 1);
-    }
-    Out1 += static_cast<char>(r);
-  }
+  Out1 = ShiftRussian(In1, 1);
 }
 
 // Previous letter of the alphabet, А wrapping to Я: «бак» → «аяй».
 void DoAlg11110(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
-  for (char ch : In1) {
-    const auto c = static_cast<unsigned char>(ch);
-    unsigned char r;
-    switch (c) {
-      case 198:
-        r = 168;
-        break;  // Ж → Ё
-      case 230:
-        r = 184;
-        break;  // ж → ё
-      case 168:
-        r = 197;
-        break;  // Ё → Е
-      case 184:
-        r = 229;
-        break;  // ё → е
-      case 192:
-        r = 223;
-        break;  // А → Я
-      case 224:
-        r = 255;
-        break;  // а → я
-      default:
-        r = static_cast<unsigned char>(c - 1);
-    }
-    Out1 += static_cast<char>(r);
-  }
+  Out1 = ShiftRussian(In1, -1);
 }
 
 // One more: «999» → «1000», «-1» → «0».
@@ -246,7 +198,7 @@ void DoAlg11115(RULE_PARAMS) {
 // Characters at odd positions: «abcde» → «ace».
 void DoAlg11116(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -260,7 +212,7 @@ void DoAlg11116(RULE_PARAMS) {
 // Characters at even positions: «abcde» → «bd».
 void DoAlg11117(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -274,7 +226,7 @@ void DoAlg11117(RULE_PARAMS) {
 // First and last character: «a b» → «ab».
 void DoAlg11118(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -304,7 +256,7 @@ void DoAlg11119(RULE_PARAMS) {
 // Written twice up to 11 characters, given back from 12 on: «ab» → «abab».
 void DoAlg11120(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }
@@ -314,7 +266,7 @@ void DoAlg11120(RULE_PARAMS) {
 // Repeated round and round to exactly 24 characters: «abcde» → «abcdeabcdeabcdeabcdeabcd».
 void DoAlg11121(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength(In1, 24)) {
+  if (BadText(In1, 24)) {
     NeInt1 = true;
     return;
   }

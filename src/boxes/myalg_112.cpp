@@ -8,15 +8,10 @@ namespace vornax {
 
 namespace {
 
-// 1..24 characters of any kind.
-bool BadLength24(const std::string& s) {
-  return s.empty() || Len(s) > 24;
-}
-
 // Shared by 11201 and 11202: every Latin letter moved `step` (+1 or -1) along its alphabet,
 // the case kept, z and a wrapping round.
 void ShiftLatin(const std::string& In1, int step, bool& NeInt1, std::string& Out1) {
-  if (BadLength24(In1) || !AllLat(In1)) {
+  if (BadText(In1) || !AllLat(In1)) {
     NeInt1 = true;
     return;
   }
@@ -77,7 +72,7 @@ void DoAlg11202(RULE_PARAMS) {
 // Number of characters, blanks included: «a b» → «3».
 void DoAlg11203(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -97,7 +92,7 @@ void DoAlg11204(RULE_PARAMS) {
 // Neighbouring equal pairs, case ignored: «ааа» → «2», «abab» → «0».
 void DoAlg11205(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -143,7 +138,7 @@ void DoAlg11206(RULE_PARAMS) {
 // text, the first of an even-length one: «abca» → «2», «aBa» → «2».
 void DoAlg11207(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -189,7 +184,7 @@ void DoAlg11209(RULE_PARAMS) {
 // Russian letters in alphabetical order, each keeping its case: «Ёлка» → «аЁкл».
 void DoAlg11210(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1) || !AllRus(In1)) {
+  if (BadText(In1) || !AllRus(In1)) {
     NeInt1 = true;
     return;
   }
@@ -200,7 +195,7 @@ void DoAlg11210(RULE_PARAMS) {
 // Latin letters in alphabetical order, each keeping its case: «Banana» → «aaaBnn».
 void DoAlg11211(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1) || !AllLat(In1)) {
+  if (BadText(In1) || !AllLat(In1)) {
     NeInt1 = true;
     return;
   }
@@ -225,7 +220,7 @@ void DoAlg11212(RULE_PARAMS) {
 // As many whole copies as fit in 24 characters: «abcde» → four copies, «ab» → twelve.
 void DoAlg11213(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }

@@ -10,20 +10,6 @@ namespace vornax {
 
 namespace {
 
-// Answer words, in Windows-1251.
-constexpr char kYes[] = "\xE4\xE0";     // «да»
-constexpr char kNo[] = "\xED\xE5\xF2";  // «нет»
-
-// 1..24 characters of any kind.
-bool BadLength24(const std::string& s) {
-  return s.empty() || Len(s) > 24;
-}
-
-// 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) {
-  return BadLength24(s) || !AllRus(s);
-}
-
 // Я Ю Э Ы У О И Е А: the vowels from the end of the alphabet, Ё left out.
 constexpr unsigned char kVowelsBackwards[] = {223, 222, 221, 219, 211, 206, 200, 197, 192};
 
@@ -33,7 +19,7 @@ constexpr unsigned char kVowelsBackwards[] = {223, 222, 221, 219, 211, 206, 200,
 template <typename It>
 void PickLetter(const std::string& In1, It first, It last, bool& NeInt1, bool& NmogOut1,
                 std::string& Out1) {
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -51,7 +37,7 @@ void PickLetter(const std::string& In1, It first, It last, bool& NeInt1, bool& N
 // Shared by 11304 and 11305: alphabet positions of 1..24 letters, all Russian or all Latin;
 // false for any other text.
 bool AlphabetPositions(const std::string& s, std::vector<int>& positions) {
-  if (BadLength24(s)) return false;
+  if (BadText(s)) return false;
   const bool rus = AllRus(s);
   if (!rus && !AllLat(s)) return false;
   for (char c : s) {
@@ -100,7 +86,7 @@ void DoAlg11301(RULE_PARAMS) {
 // First character up to 12 characters, last character from 13 on: «кот» → «к».
 void DoAlg11302(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -110,7 +96,7 @@ void DoAlg11302(RULE_PARAMS) {
 // How often the first character occurs, case ignored: «Абба» → «2».
 void DoAlg11303(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -163,7 +149,7 @@ void DoAlg11308(RULE_PARAMS) {
 // Every other character, ending with the last one: «abcde» → «ace», «abcd» → «bd».
 void DoAlg11309(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -221,7 +207,7 @@ void DoAlg11313(RULE_PARAMS) {
     return;
   }
   const int half = len / 2;
-  Out1 = DigitSum(digits.substr(0, half)) == DigitSum(digits.substr(half)) ? kYes : kNo;
+  Out1 = YesNo(DigitSum(digits.substr(0, half)) == DigitSum(digits.substr(half)));
 }
 
 std::span<const RuleEntry> Rules113() {

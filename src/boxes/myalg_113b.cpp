@@ -1,5 +1,6 @@
 // Rules of boxes 11314–11326: one input, one output, level 3. Seven of them (11316, 11318 to
 // 11322, 11325) draw one of several right answers; their checkers are in testsluch.cpp.
+#include "digits.h"
 #include "myalg.h"
 #include "number_texts.h"
 
@@ -53,7 +54,7 @@ std::string Str(int v) {
 }
 
 // A number whose Russian name begins with `upper` (an upper-case letter), drawn as the box's
-// table says; empty for a letter that begins no number name.
+// table says.
 std::string DrawNamedNumber(unsigned char upper) {
   switch (upper) {
     case 194:  // В: восемь, восемнадцать, восемьдесят…, восемьсот…
@@ -189,8 +190,11 @@ void DoAlg11316(RULE_PARAMS) {
     NeInt1 = true;
     return;
   }
+  if (!BeginsNumberName(In1[0])) {
+    NmogOut1 = true;
+    return;
+  }
   Out1 = DrawNamedNumber(static_cast<unsigned char>(UpCase(In1[0])));
-  if (Out1.empty()) NmogOut1 = true;
 }
 
 // A digit after the sign makes the number divisible by 9: «5» → «45», «-12» → «-612».
@@ -242,7 +246,7 @@ void DoAlg11321(RULE_PARAMS) {
     return;
   }
   const std::string d = Digits(In1);
-  const int t = SmallValue(d.size() > 2 ? d.substr(d.size() - 2) : d);
+  const int t = static_cast<int>(NumberValue(d.size() > 2 ? d.substr(d.size() - 2) : d));
   const int r = 10 * t % 8;
   Out1 = In1 + (r != 0 ? Str(8 - r) : Random(2) == 0 ? "0" : "8");
 }
@@ -268,7 +272,7 @@ void DoAlg11323(RULE_PARAMS) {
     NmogOut1 = true;
     return;
   }
-  const int p = SmallPrimeFactor(SmallValue(digits));
+  const int p = SmallPrimeFactor(static_cast<int>(NumberValue(digits)));
   Out1 = p ? Str(p) : digits;
 }
 
@@ -277,7 +281,7 @@ void DoAlg11324(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   if (!TakePositive(In1, 3, digits, NeInt1, NmogOut1)) return;
-  const int b = SmallValue(digits);
+  const int b = static_cast<int>(NumberValue(digits));
   if (b == 1) {
     Out1 = "1";
     return;
@@ -321,7 +325,7 @@ void DoAlg11326(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   if (!TakePositive(In1, 3, digits, NeInt1, NmogOut1)) return;
-  const int b = SmallValue(digits);
+  const int b = static_cast<int>(NumberValue(digits));
   if (b == 1) {
     Out1 = "0";
     return;
@@ -334,9 +338,11 @@ void DoAlg11326(RULE_PARAMS) {
 
 std::span<const RuleEntry> Rules113b() {
   static constexpr RuleEntry kTable[] = {
-      {"DoAlg11315", DoAlg11315}, {"DoAlg11316", DoAlg11316}, {"DoAlg11317", DoAlg11317},
-      {"DoAlg11318", DoAlg11318}, {"DoAlg11319", DoAlg11319}, {"DoAlg11320", DoAlg11320},
-      {"DoAlg11321", DoAlg11321}, {"DoAlg11322", DoAlg11322},
+      {"DoAlg11314", DoAlg11314}, {"DoAlg11315", DoAlg11315}, {"DoAlg11316", DoAlg11316},
+      {"DoAlg11317", DoAlg11317}, {"DoAlg11318", DoAlg11318}, {"DoAlg11319", DoAlg11319},
+      {"DoAlg11320", DoAlg11320}, {"DoAlg11321", DoAlg11321}, {"DoAlg11322", DoAlg11322},
+      {"DoAlg11323", DoAlg11323}, {"DoAlg11324", DoAlg11324}, {"DoAlg11325", DoAlg11325},
+      {"DoAlg11326", DoAlg11326},
   };
   return kTable;
 }

@@ -1,15 +1,10 @@
 // Rules of boxes 12101–12104: one input, two outputs, level 1.
+#include "digits.h"
 #include "myalg.h"
-#include "number_texts.h"
 
 namespace vornax {
 
 namespace {
-
-// 1..24 Russian letters, the length tested before the letters.
-bool BadRusWord24(const std::string& s) {
-  return s.empty() || Len(s) > 24 || !AllRus(s);
-}
 
 // Both outputs refused together, as every box of this group refuses.
 void CannotAnswer(bool& NmogOut1, bool& NmogOut2, std::string& Out1, std::string& Out2) {
@@ -31,7 +26,7 @@ void DoAlg12101(RULE_PARAMS) {
     NmogOut1 = NmogOut2 = true;
     return;
   }
-  const int n = SmallValue(In1);  // |n| ≤ 999, so n³ fits in 32 bits
+  const int n = static_cast<int>(NumberValue(In1));  // |n| ≤ 999, so n³ fits in 32 bits
   Out1 = std::to_string(n * n);
   Out2 = std::to_string(n * n * n);
 }
@@ -39,7 +34,7 @@ void DoAlg12101(RULE_PARAMS) {
 // Vowels and consonants, each in order: «Москва» → «оа» and «Мскв»; Й, Ъ, Ь go nowhere.
 void DoAlg12102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -53,7 +48,7 @@ void DoAlg12102(RULE_PARAMS) {
 // First vowel and first consonant: «Москва» → «о» and «М», «йод» → «о» and «д».
 void DoAlg12103(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusWord24(In1)) {
+  if (BadRusText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -67,7 +62,7 @@ void DoAlg12103(RULE_PARAMS) {
 // First and last character: «кот» → «к» and «т»; «я» → «я» and «я».
 void DoAlg12104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (In1.empty() || Len(In1) > 24) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }

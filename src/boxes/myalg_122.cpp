@@ -3,19 +3,11 @@
 
 namespace vornax {
 
-namespace {
-
-bool BadLength24(const std::string& s) {
-  return s.empty() || Len(s) > 24;
-}
-
-}  // namespace
-
 // Letters (Russian or Latin) and everything else: «a1б-2» → «aб» and «1-2»; an output may be
 // empty («123» → «» and «123»).
 void DoAlg12201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }
@@ -25,7 +17,7 @@ void DoAlg12201(RULE_PARAMS) {
 // Number of vowels and of consonants: «Ёлка 2» → «2» and «2»; Й, Ъ, Ь count for neither.
 void DoAlg12202(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadLength24(In1)) {
+  if (BadText(In1)) {
     NeInt1 = true;
     return;
   }

@@ -2,6 +2,7 @@
 // at most three digits and answers about its prime factors.
 #include <vector>
 
+#include "digits.h"
 #include "myalg.h"
 #include "number_texts.h"
 
@@ -44,7 +45,7 @@ bool TakeNumber(const std::string& in, bool one_ok, std::string& digits, int& n,
     NmogOut1 = NmogOut2 = true;
     return false;
   }
-  n = SmallValue(digits);
+  n = static_cast<int>(NumberValue(digits));
   return true;
 }
 
@@ -123,7 +124,13 @@ void DoAlg12304(RULE_PARAMS) {
 }
 
 std::span<const RuleEntry> Rules123() {
-  return {};
+  static constexpr RuleEntry kTable[] = {
+      {"DoAlg12301", DoAlg12301},
+      {"DoAlg12302", DoAlg12302},
+      {"DoAlg12303", DoAlg12303},
+      {"DoAlg12304", DoAlg12304},
+  };
+  return kTable;
 }
 
 }  // namespace vornax

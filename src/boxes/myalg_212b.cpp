@@ -52,7 +52,7 @@ bool Earlier(int a, int b) {
 // A character common to both texts, case aside: «Кот» and «ток» → «да»; «кот», «ЛЕС» → «нет».
 void DoAlg21211(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadText24(In1), BadText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
   const std::string b = UpCase(In2);
   bool common = false;
   for (char c : UpCase(In1))
@@ -64,7 +64,7 @@ void DoAlg21211(RULE_PARAMS) {
 // «-3», «5» → «нет». Ten digits at most, read at their true value.
 void DoAlg21212(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
   if (DigitCount(In1) > 10 || DigitCount(In2) > 10) {
     NmogOut1 = true;
     return;
@@ -75,7 +75,7 @@ void DoAlg21212(RULE_PARAMS) {
 // The larger digit in each place, the numbers aligned at the right: «105», «99» → «199».
 void DoAlg21213(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive10(In1), BadPositive10(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive10(In1), BadPositive10(In2))) return;
   std::string a, b;
   BareDigitsLongerFirst(In1, In2, a, b);
   const size_t lead = a.size() - b.size();
@@ -86,7 +86,7 @@ void DoAlg21213(RULE_PARAMS) {
 // The smaller digit where both numbers have one, aligned at the right: «105», «99» → «05».
 void DoAlg21214(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive10(In1), BadPositive10(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive10(In1), BadPositive10(In2))) return;
   std::string a, b;
   BareDigitsLongerFirst(In1, In2, a, b);
   const size_t lead = a.size() - b.size();
@@ -97,7 +97,7 @@ void DoAlg21214(RULE_PARAMS) {
 // «лиса», «кот» → «лота».
 void DoAlg21215(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   Out1 = MergeWords(In1, In2, RusIndex, Later, true);
 }
 
@@ -105,28 +105,28 @@ void DoAlg21215(RULE_PARAMS) {
 // «лиса», «кот» → «кис».
 void DoAlg21216(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   Out1 = MergeWords(In1, In2, RusIndex, Earlier, false);
 }
 
 // The later Latin letter in each place, then the longer word's rest: «cat», «bird» → «citd».
 void DoAlg21217(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   Out1 = MergeWords(In1, In2, LatIndex, Later, true);
 }
 
 // The earlier Latin letter in each place, as long as the shorter word: «cat», «bird» → «bar».
 void DoAlg21218(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   Out1 = MergeWords(In1, In2, LatIndex, Earlier, false);
 }
 
 // Coprime numbers of up to three characters: «8», «15» → «да»; «7», «7» → «нет».
 void DoAlg21219(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
   if (Len(In1) > 3 || Len(In2) > 3) {
     NmogOut1 = true;
     return;
@@ -136,9 +136,9 @@ void DoAlg21219(RULE_PARAMS) {
 
 std::span<const RuleEntry> Rules212b() {
   static constexpr RuleEntry kTable[] = {
-      {"DoAlg21212", DoAlg21212}, {"DoAlg21213", DoAlg21213}, {"DoAlg21214", DoAlg21214},
-      {"DoAlg21215", DoAlg21215}, {"DoAlg21216", DoAlg21216}, {"DoAlg21217", DoAlg21217},
-      {"DoAlg21218", DoAlg21218}, {"DoAlg21219", DoAlg21219},
+      {"DoAlg21211", DoAlg21211}, {"DoAlg21212", DoAlg21212}, {"DoAlg21213", DoAlg21213},
+      {"DoAlg21214", DoAlg21214}, {"DoAlg21215", DoAlg21215}, {"DoAlg21216", DoAlg21216},
+      {"DoAlg21217", DoAlg21217}, {"DoAlg21218", DoAlg21218}, {"DoAlg21219", DoAlg21219},
   };
   return kTable;
 }

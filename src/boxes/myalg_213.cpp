@@ -7,7 +7,7 @@ namespace vornax {
 // In1 (up to three characters) written in base In2 (a single digit 2..9): «255», «8» → «377».
 void DoAlg21301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
   if (Len(In1) > 3 || Len(In2) != 1 || In2[0] < '2') {
     NmogOut1 = true;
     return;

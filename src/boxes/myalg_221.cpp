@@ -13,7 +13,7 @@ namespace {
 // characters, the sign counted. Answers true when the box may go on.
 bool TwoDifferentSmallIntegers(bool& NeInt1, bool& NeInt2, bool& NmogOut1, bool& NmogOut2,
                                const std::string& In1, const std::string& In2) {
-  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return false;
+  if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;
   if (Len(In1) > 3 || Len(In2) > 3 || NumberValue(In1) == NumberValue(In2)) {
     NmogOut1 = NmogOut2 = true;
     return false;
@@ -53,7 +53,7 @@ void DoAlg22101(RULE_PARAMS) {
 // Whole quotient and remainder: «17», «5» → «3», «2».
 void DoAlg22102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
   if (Len(In1) > 3 || Len(In2) > 3) {
     NmogOut1 = NmogOut2 = true;
     return;
@@ -75,7 +75,7 @@ void DoAlg22103(RULE_PARAMS) {
 // The shorter text first: «abc», «de» → «de», «abc»; texts of one length refuse.
 void DoAlg22104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadText24(In1), BadText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
   if (In1.size() == In2.size()) {
     NmogOut1 = NmogOut2 = true;
     return;
@@ -88,7 +88,7 @@ void DoAlg22104(RULE_PARAMS) {
 // Sum and distance of two numbers of up to three digits: «7», «-3» → «4», «10».
 void DoAlg22105(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
   if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
     NmogOut1 = NmogOut2 = true;
     return;
@@ -101,21 +101,22 @@ void DoAlg22105(RULE_PARAMS) {
 // Two Russian words in alphabetical order, as typed: «ёж», «ель» → «ель», «ёж».
 void DoAlg22106(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadRusText24(In1), BadRusText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadRusText(In1), BadRusText(In2))) return;
   InOrder(In1, In2, RusIndex, Out1, Out2);
 }
 
 // Two Latin words in alphabetical order, as typed: «Bed», «apple» → «apple», «Bed».
 void DoAlg22107(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadLatText24(In1), BadLatText24(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadLatText(In1), BadLatText(In2))) return;
   InOrder(In1, In2, LatIndex, Out1, Out2);
 }
 
 std::span<const RuleEntry> Rules221() {
   static constexpr RuleEntry kTable[] = {
       {"DoAlg22101", DoAlg22101}, {"DoAlg22102", DoAlg22102}, {"DoAlg22103", DoAlg22103},
-      {"DoAlg22106", DoAlg22106}, {"DoAlg22107", DoAlg22107},
+      {"DoAlg22104", DoAlg22104}, {"DoAlg22105", DoAlg22105}, {"DoAlg22106", DoAlg22106},
+      {"DoAlg22107", DoAlg22107},
   };
   return kTable;
 }

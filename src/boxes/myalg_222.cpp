@@ -7,7 +7,7 @@ namespace vornax {
 // Greatest common divisor and least common multiple: «12», «18» → «6», «36».
 void DoAlg22201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadPositive(In1), BadPositive(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
   if (Len(In1) > 3 || Len(In2) > 3) {
     NmogOut1 = NmogOut2 = true;
     return;

@@ -7,7 +7,7 @@ namespace vornax {
 // The next two terms of the progression the two numbers begin: «1», «4» → «7», «10».
 void DoAlg22301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectPair(BadInteger(In1), BadInteger(In2), NeInt1, NeInt2)) return;
+  if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
   if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
     NmogOut1 = NmogOut2 = true;
     return;

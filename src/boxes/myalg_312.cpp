@@ -17,9 +17,7 @@ bool BadPosition(const std::string& s) {
 // A piece reaching past the end of the text cannot be cut.
 void DoAlg31201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (RejectThree(In1.empty() || Len(In1) > 24, BadPosition(In2), BadPosition(In3), NeInt1, NeInt2,
-                  NeInt3))
-    return;
+  if (RejectThree(BadText(In1), BadPosition(In2), BadPosition(In3), NeInt1, NeInt2, NeInt3)) return;
   // At most ten digits each: the sum cannot overflow 64 bits.
   const int64_t p = NumberValue(In2), c = NumberValue(In3);
   if (p + c - 1 > Len(In1)) {

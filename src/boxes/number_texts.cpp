@@ -1,5 +1,7 @@
 #include "number_texts.h"
 
+#include <string_view>
+
 #include "helpers.h"
 
 namespace vornax {
@@ -86,6 +88,11 @@ std::string NameInitial(const std::string& s) {
   return c ? std::string(1, c) : std::string();
 }
 
+bool BeginsNumberName(char c) {
+  static constexpr std::string_view kLetters = "\xC2\xC4\xCC\xCD\xCE\xCF\xD1\xD2\xD7\xD8";
+  return kLetters.find(UpCase(c)) != std::string_view::npos;
+}
+
 const std::array<unsigned char, 34> CodeLetters = [] {
   std::array<unsigned char, 34> t{};
   t[0] = ' ';
@@ -122,13 +129,6 @@ int SmallPrimeFactor(int n) {
   for (int p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31})
     if (n % p == 0) return p;
   return 0;
-}
-
-int SmallValue(const std::string& s) {
-  int v = 0;
-  for (char c : s)
-    if (IsDigit(c)) v = v * 10 + (c - '0');
-  return !s.empty() && s[0] == '-' ? -v : v;
 }
 
 }  // namespace vornax

@@ -15,6 +15,10 @@ namespace vornax {
 // table («x», «1a», «4000») has no letter: the result is empty.
 std::string NameInitial(const std::string& s);
 
+// True for the ten letters, in either case, that begin the name of a number:
+// В, Д, М, Н, О, П, С, Т, Ч, Ш (восемь, два, минус, ноль, один, пять, семь, три, четыре, шесть).
+bool BeginsNumberName(char c);
+
 // Index 0 is a space, 1..33 the upper-case Russian letters А..Я with Ё at 7.
 extern const std::array<unsigned char, 34> CodeLetters;
 
@@ -31,8 +35,5 @@ int RemainderOf(const std::string& s, int k);
 // The first of the primes 2, 3, 5, …, 31 that divides n, or 0 when none does. For n up to 999
 // this is its smallest prime factor, and 0 means n is prime (or 1).
 int SmallPrimeFactor(int n);
-
-// Value of a checked number text of at most nine digits, sign included: «-12» → -12.
-int SmallValue(const std::string& s);
 
 }  // namespace vornax

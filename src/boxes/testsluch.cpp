@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "digits.h"
 #include "number_texts.h"
 
 namespace vornax {
@@ -33,9 +34,7 @@ Refusal Signed(const std::string& in) {
 // Box 11316: one Russian letter that begins the name of a number.
 Refusal OneNamedLetter(const std::string& in) {
   if (Len(in) != 1 || !AllRus(in)) return Refusal::kNeInt;
-  static constexpr std::string_view kNamed =
-      "\xC2\xC4\xCC\xCD\xCE\xCF\xD1\xD2\xD7\xD8";  // ВДМНОПСТЧШ
-  return kNamed.find(UpCase(in[0])) == std::string_view::npos ? Refusal::kNmog : Refusal::kNone;
+  return BeginsNumberName(in[0]) ? Refusal::kNone : Refusal::kNmog;
 }
 
 // Box 11325: a positive number of at most ten digits.

@@ -3,6 +3,11 @@
 
 namespace vornax {
 
+// Numbers of up to ten digits, bare or signed, and texts.
+void DoTest11314(TEST_PARAMS) {
+  PASS_TEST(DoTest11216);
+}
+
 // Two times in three a number up to 999, bare, with «-» or with «+»; otherwise any text of
 // 0..27 characters.
 void DoTest11315(TEST_PARAMS) {
@@ -72,12 +77,26 @@ void DoTest11321(TEST_PARAMS) {
 void DoTest11322(TEST_PARAMS) {
   PASS_TEST(DoTest11315);
 }
+void DoTest11323(TEST_PARAMS) {
+  PASS_TEST(DoTest11311);
+}
+void DoTest11324(TEST_PARAMS) {
+  PASS_TEST(DoTest11311);
+}
+void DoTest11325(TEST_PARAMS) {
+  PASS_TEST(DoTest11313);
+}
+void DoTest11326(TEST_PARAMS) {
+  PASS_TEST(DoTest11311);
+}
 
 std::span<const TestEntry> Tests113b() {
   static constexpr TestEntry kTable[] = {
-      {"DoTest11315", DoTest11315}, {"DoTest11316", DoTest11316}, {"DoTest11317", DoTest11317},
-      {"DoTest11318", DoTest11318}, {"DoTest11319", DoTest11319}, {"DoTest11320", DoTest11320},
-      {"DoTest11321", DoTest11321}, {"DoTest11322", DoTest11322},
+      {"DoTest11314", DoTest11314}, {"DoTest11315", DoTest11315}, {"DoTest11316", DoTest11316},
+      {"DoTest11317", DoTest11317}, {"DoTest11318", DoTest11318}, {"DoTest11319", DoTest11319},
+      {"DoTest11320", DoTest11320}, {"DoTest11321", DoTest11321}, {"DoTest11322", DoTest11322},
+      {"DoTest11323", DoTest11323}, {"DoTest11324", DoTest11324}, {"DoTest11325", DoTest11325},
+      {"DoTest11326", DoTest11326},
   };
   return kTable;
 }

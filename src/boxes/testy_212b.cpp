@@ -1,4 +1,4 @@
-// Test generators of boxes 21211–21219.
+// Test generators of boxes 21211–21219 (21211's is written with box 21210, which shares it).
 #include "multi_input.h"
 #include "testy.h"
 
@@ -63,9 +63,9 @@ void DoTest21219(TEST_PARAMS) {
 
 std::span<const TestEntry> Tests212b() {
   static constexpr TestEntry kTable[] = {
-      {"DoTest21212", DoTest21212}, {"DoTest21213", DoTest21213}, {"DoTest21214", DoTest21214},
-      {"DoTest21215", DoTest21215}, {"DoTest21216", DoTest21216}, {"DoTest21217", DoTest21217},
-      {"DoTest21218", DoTest21218}, {"DoTest21219", DoTest21219},
+      {"DoTest21211", DoTest21211}, {"DoTest21212", DoTest21212}, {"DoTest21213", DoTest21213},
+      {"DoTest21214", DoTest21214}, {"DoTest21215", DoTest21215}, {"DoTest21216", DoTest21216},
+      {"DoTest21217", DoTest21217}, {"DoTest21218", DoTest21218}, {"DoTest21219", DoTest21219},
   };
   return kTable;
 }

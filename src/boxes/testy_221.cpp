@@ -1,5 +1,6 @@
 // Test generators of boxes 22101–22107 (22101's also used by boxes 21219, 22102, 22103 and
-// 22201; 22106's by 21215 and 21216; 22107's by 21217 and 21218).
+// 22201; 22106's by 21215 and 21216; 22107's by 21217 and 21218). Boxes 22104 and 22105 take
+// the generators of boxes 21209 and 21201.
 #include "multi_input.h"
 #include "testy.h"
 
@@ -73,6 +74,12 @@ void DoTest22102(TEST_PARAMS) {
 void DoTest22103(TEST_PARAMS) {
   PASS_TEST(DoTest22101);
 }
+void DoTest22104(TEST_PARAMS) {
+  PASS_TEST(DoTest21209);
+}
+void DoTest22105(TEST_PARAMS) {
+  PASS_TEST(DoTest21201);
+}
 
 // Half the tasks two Russian words of 0..27 letters; half a mixed pair.
 void DoTest22106(TEST_PARAMS) {
@@ -99,7 +106,8 @@ void DoTest22107(TEST_PARAMS) {
 std::span<const TestEntry> Tests221() {
   static constexpr TestEntry kTable[] = {
       {"DoTest22101", DoTest22101}, {"DoTest22102", DoTest22102}, {"DoTest22103", DoTest22103},
-      {"DoTest22106", DoTest22106}, {"DoTest22107", DoTest22107},
+      {"DoTest22104", DoTest22104}, {"DoTest22105", DoTest22105}, {"DoTest22106", DoTest22106},
+      {"DoTest22107", DoTest22107},
   };
   return kTable;
 }

@@ -12,10 +12,6 @@ bool PairFails(bool& NeInt1, bool& NeInt2, bool bad1, bool bad2) {
   return bad1 || bad2;
 }
 
-bool BadText(const std::string& s, int max) {
-  return s.empty() || Len(s) > max;
-}
-
 bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
                     const std::string& In2, int& a, int& b) {
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;
@@ -26,10 +22,6 @@ bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::strin
   a = static_cast<int>(NumberValue(In1));
   b = static_cast<int>(NumberValue(In2));
   return true;
-}
-
-std::string YesNo(bool yes) {
-  return yes ? "\xE4\xE0" : "\xED\xE5\xF2";
 }
 
 void RandomMixedOf(const std::string& tag, std::string& text, int n) {

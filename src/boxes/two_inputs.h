@@ -12,17 +12,11 @@ namespace vornax {
 // failed; the box then stops with Out1 empty.
 bool PairFails(bool& NeInt1, bool& NeInt2, bool bad1, bool bad2);
 
-// A text input of 1..max characters of any kind fails when empty or longer.
-bool BadText(const std::string& s, int max = 24);
-
 // Two whole numbers of at most three digits: a text that BadInteger rejects flags its input
 // (pair check); then a fourth digit in either refuses with NmogOut1. True when a and b
 // (−999..999) are read and the box goes on.
 bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
                     const std::string& In2, int& a, int& b);
-
-// The answer words "да" and "нет" (Windows-1251).
-std::string YesNo(bool yes);
 
 // Test tasks: n characters of the alphabet named by `tag` ("Rus" or "Lat"), Russian or Latin
 // letters mixed with symbols.

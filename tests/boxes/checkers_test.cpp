@@ -1,4 +1,5 @@
 // The answer checkers of the seven boxes whose rule draws one of several right answers.
+#include <map>
 #include <set>
 
 #include "box_util.h"
@@ -207,14 +208,16 @@ std::vector<std::string> Tasks(const std::string& code) {
 // Every answer a drawing rule gives is judged right; its refusals are what the checker's
 // refusal branch finds; an empty answer to a task the box answers is wrong.
 TEST(Checkers, AgreeWithTheirRules) {
+  const std::map<std::string, BoxRule> rules = {
+      {"11316", DoAlg11316}, {"11318", DoAlg11318}, {"11319", DoAlg11319}, {"11320", DoAlg11320},
+      {"11321", DoAlg11321}, {"11322", DoAlg11322}, {"11325", DoAlg11325}};
   for (const std::string& code : kDrawing) {
-    if (!IsBuilt(code)) continue;
     for (const std::string& in : Tasks(code)) {
       for (uint32_t seed = 1; seed <= 12; ++seed) {
         SeedRandom(seed * 2246822519u);
         bool ne1 = false, ne2 = false, ne3 = false, nm1 = false, nm2 = false;
         std::string out1, out2;
-        RunRule("DoAlg" + code, ne1, ne2, ne3, nm1, nm2, out1, out2, in, "", "");
+        rules.at(code)(ne1, ne2, ne3, nm1, nm2, out1, out2, in, "", "");
         const std::string trace = code + " task «" + U(in) + "» answer «" + U(out1) + "»";
         if (!ne1 && !nm1) {
           ASSERT_TRUE(Judge(code, in, out1)) << trace;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "box_util.h"
+#include "digits.h"
 #include "number_texts.h"
 
 namespace vornax::test {
@@ -73,6 +74,13 @@ TEST(NumberTexts, CodeLetters) {
   for (char c : std::string("A0_\t") + W("Ђ")) EXPECT_EQ(CodeLetterIndex(c), -1) << int(c);
 }
 
+TEST(NumberTexts, LettersThatBeginNumberNames) {
+  std::string named;
+  for (int c = 0; c < 256; ++c)
+    if (BeginsNumberName(static_cast<char>(c))) named += static_cast<char>(c);
+  EXPECT_EQ(U(named), "ВДМНОПСТЧШвдмнопстчш");
+}
+
 TEST(NumberTexts, SignedDigitsAndRemainders) {
   for (const char* good : {"0", "-0", "+00", "007", "-12345678901234567890123"})
     EXPECT_TRUE(IsSignedDigits(good)) << good;
@@ -81,10 +89,6 @@ TEST(NumberTexts, SignedDigitsAndRemainders) {
   EXPECT_EQ(RemainderOf("-12345678901234567890123", 9), (2 * 45 + 1 + 2 + 3) % 9);  // digit sum
   EXPECT_EQ(RemainderOf("99999999999999999999992", 8), 0);
   EXPECT_EQ(RemainderOf("+25", 3), 1);
-  EXPECT_EQ(SmallValue("-999"), -999);
-  EXPECT_EQ(SmallValue("+120"), 120);
-  EXPECT_EQ(DigitCount("-205"), 3);
-  EXPECT_EQ(DigitCount("205"), 3);
 }
 
 TEST(Boxes11314to11326, DeterministicRules) {
@@ -121,6 +125,63 @@ TEST(Boxes11314to11326, DeterministicRules) {
       {"11317", "+0", "", "", NeInt(1)},
       {"11317", "x", "", "", NeInt(1)},
   });
+}
+
+// Boxes whose generators are shared with boxes 11216, 11311 and 11313.
+TEST(Boxes11314to11326, RulesOfNumbersAndDivisors) {
+  const std::vector<RuleCase> cases = {
+      {"11314", "-205", "", "", Out("мднп")},
+      {"11314", "+10", "", "", Out("пон")},
+      {"11314", "0", "", "", Out("н")},
+      {"11314", "1234567890", "", "", Out("одтчпшсвдн")},
+      {"11314", "+1234567890", "", "", Out("подтчпшсвдн")},
+      {"11314", "-9999999999", "", "", Out("мдддддддддд")},
+      {"11314", "12345678901", "", "", Nmog(1)},
+      {"11314", "-12345678901", "", "", Nmog(1)},
+      {"11314", "", "", "", NeInt(1)},
+      {"11314", "-0", "", "", NeInt(1)},
+      {"11314", "01", "", "", NeInt(1)},
+      {"11314", "1 2", "", "", NeInt(1)},
+      {"11314", "123456789012x", "", "", NeInt(1)},
+      {"11323", "91", "", "", Out("7")},
+      {"11323", "97", "", "", Out("97")},
+      {"11323", "+97", "", "", Out("97")},
+      {"11323", "961", "", "", Out("31")},
+      {"11323", "2", "", "", Out("2")},
+      {"11323", "999", "", "", Out("3")},
+      {"11323", "997", "", "", Out("997")},
+      {"11323", "1", "", "", Nmog(1)},
+      {"11323", "+1", "", "", Nmog(1)},
+      {"11323", "1000", "", "", Nmog(1)},
+      {"11323", "+1000", "", "", Nmog(1)},
+      {"11323", "0", "", "", NeInt(1)},
+      {"11323", "-5", "", "", NeInt(1)},
+      {"11323", "05", "", "", NeInt(1)},
+      {"11323", "", "", "", NeInt(1)},
+      {"11324", "1", "", "", Out("1")},
+      {"11324", "2", "", "", Out("2")},
+      {"11324", "12", "", "", Out("6")},
+      {"11324", "97", "", "", Out("2")},
+      {"11324", "+36", "", "", Out("9")},
+      {"11324", "720", "", "", Out("30")},
+      {"11324", "1000", "", "", Nmog(1)},
+      {"11324", "0", "", "", NeInt(1)},
+      {"11326", "1", "", "", Out("0")},
+      {"11326", "2", "", "", Out("1")},
+      {"11326", "6", "", "", Out("6")},
+      {"11326", "12", "", "", Out("16")},
+      {"11326", "97", "", "", Out("1")},
+      {"11326", "+28", "", "", Out("28")},
+      {"11326", "1000", "", "", Nmog(1)},
+      {"11326", "-6", "", "", NeInt(1)},
+      {"11325", "7", "", "", Out("Ё")},
+      {"11325", "+0", "", "", NeInt(1)},
+      {"11325", "0", "", "", NeInt(1)},
+      {"11325", "-5", "", "", NeInt(1)},
+      {"11325", "12345678901", "", "", Nmog(1)},
+      {"11325", "+12345678901", "", "", Nmog(1)},
+  };
+  ExpectRules(cases);
 }
 
 // What the drawing boxes refuse does not depend on the draw.
@@ -192,6 +253,16 @@ TEST(Boxes11314to11326, DrawingRulesGiveExactlyTheirAnswers) {
       {{"11322", "7"}, {"72", "76"}},
       {{"11322", "10"}, {"100", "104", "108"}},
       {{"11322", "-3"}, {"-32", "-36"}},
+      {{"11325", "123"}, {"АБВ", "КВ", "АХ"}},
+      {{"11325", "+123"}, {"АБВ", "КВ", "АХ"}},
+      // A pair starting with 0 is written digit by digit, so «05» gives « Д», never «Д».
+      {{"11325", "105"}, {"А Д", "ИД"}},
+      {{"11325", "100"}, {"А  ", "И "}},
+      {{"11325", "99"}, {"ЗЗ"}},
+      {{"11325", "34"}, {"ВГ"}},
+      {{"11325", "33"}, {"ВВ", "Я"}},
+      {{"11325", "3333"}, {"ВВВВ", "ЯЯ", "ВЯВ", "ВВЯ"}},
+      {{"11325", "1111"}, {"АААА", "ЙЙ", "АЙА", "ААЙ"}},
   };
   for (const auto& [task, answers] : cases) {
     const auto& [code, in] = task;
@@ -296,13 +367,25 @@ TEST(Boxes11314to11326, Generators) {
   EXPECT_GT(numbers, 1300);  // about 1/12, and single-digit numbers among the singles
   EXPECT_GT(lat, 2500);
 
-  // 11317–11322 hand their work to 11315.
-  for (const char* code : {"11317", "11318", "11319", "11320", "11321", "11322"}) {
-    for (uint32_t seed : {1u, 77u, 123456u}) {
+  // The others hand their work to another box's generator.
+  for (const auto& [code, base] :
+       std::vector<std::pair<std::string, TestGenerator>>{{"11314", DoTest11216},
+                                                          {"11317", DoTest11315},
+                                                          {"11318", DoTest11315},
+                                                          {"11319", DoTest11315},
+                                                          {"11320", DoTest11315},
+                                                          {"11321", DoTest11315},
+                                                          {"11322", DoTest11315},
+                                                          {"11323", DoTest11311},
+                                                          {"11324", DoTest11311},
+                                                          {"11325", DoTest11313},
+                                                          {"11326", DoTest11311}}) {
+    for (uint32_t seed : {1u, 77u, 123456u, 4000000000u}) {
       SeedRandom(seed);
       const Task x = DrawTask(code);
       SeedRandom(seed);
-      const Task y = DrawTask("11315");
+      Task y;
+      base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
       EXPECT_EQ(x.in[0], y.in[0]) << code;
       EXPECT_EQ(x.lang[0], y.lang[0]) << code;
     }

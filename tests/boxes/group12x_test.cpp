@@ -92,7 +92,69 @@ TEST(Boxes122, Rules) {
   }
 }
 
-TEST(Boxes121And122, Generators) {
+TEST(Boxes123, Rules) {
+  std::vector<RuleCase> cases = {
+      {"12301", "360", "", "", Out("2", "3")},    {"12301", "97", "", "", Out("97", "1")},
+      {"12301", "+49", "", "", Out("7", "2")},    {"12301", "2", "", "", Out("2", "1")},
+      {"12301", "961", "", "", Out("31", "2")},   {"12301", "512", "", "", Out("2", "9")},
+      {"12301", "+997", "", "", Out("997", "1")}, {"12302", "1", "", "", Out("1", "1")},
+      {"12302", "+1", "", "", Out("1", "1")},     {"12302", "36", "", "", Out("6", "6")},
+      {"12302", "12", "", "", Out("3", "4")},     {"12302", "97", "", "", Out("1", "97")},
+      {"12302", "2", "", "", Out("1", "2")},      {"12302", "4", "", "", Out("2", "2")},
+      {"12302", "999", "", "", Out("27", "37")},  {"12302", "998", "", "", Out("2", "499")},
+      {"12302", "961", "", "", Out("31", "31")},  {"12303", "360", "", "", Out("5", "1")},
+      {"12303", "98", "", "", Out("7", "2")},     {"12303", "997", "", "", Out("997", "1")},
+      {"12303", "2", "", "", Out("2", "1")},      {"12303", "+998", "", "", Out("499", "1")},
+      {"12303", "729", "", "", Out("3", "6")},    {"12304", "360", "", "", Out("2", "5")},
+      {"12304", "49", "", "", Out("7", "7")},     {"12304", "+10", "", "", Out("2", "5")},
+      {"12304", "2", "", "", Out("2", "2")},      {"12304", "997", "", "", Out("997", "997")},
+      {"12304", "994", "", "", Out("2", "71")},
+  };
+  for (const char* code : {"12301", "12302", "12303", "12304"}) {
+    for (const char* in : {"0", "-5", "05", "ab", "", "+", "+0", "1 "})
+      cases.push_back({code, in, "", "", NeInt(1)});
+    for (const char* in : {"1000", "+1000", "12345678901234567890"})
+      cases.push_back({code, in, "", "", Nmog(1, 2)});
+  }
+  for (const char* code : {"12301", "12303", "12304"}) {
+    cases.push_back({code, "1", "", "", Nmog(1, 2)});
+    cases.push_back({code, "+1", "", "", Nmog(1, 2)});
+  }
+  ExpectRules(cases);
+}
+
+// For every number the answers are what factoring by trial division says.
+TEST(Boxes123, FactorsOfEveryNumber) {
+  auto is_prime = [](int p) {
+    for (int d = 2; d * d <= p; ++d)
+      if (p % d == 0) return false;
+    return p >= 2;
+  };
+  for (int n = 2; n <= 999; ++n) {
+    int smallest = 0, largest = 0;
+    for (int p = 2; p <= n; ++p) {
+      if (n % p || !is_prime(p)) continue;
+      if (!smallest) smallest = p;
+      largest = p;
+    }
+    auto times = [n](int p) {
+      int k = 0;
+      for (int m = n; m % p == 0; m /= p) ++k;
+      return k;
+    };
+    const std::string in = std::to_string(n);
+    EXPECT_EQ(RunBox("12301", in), Out(std::to_string(smallest), std::to_string(times(smallest))));
+    EXPECT_EQ(RunBox("12303", in), Out(std::to_string(largest), std::to_string(times(largest))));
+    EXPECT_EQ(RunBox("12304", in), Out(std::to_string(smallest), std::to_string(largest)));
+    const Answer a = RunBox("12302", in);
+    const int d = std::stoi(a.out1), e = std::stoi(a.out2);
+    EXPECT_EQ(d * e, n) << n;
+    EXPECT_LE(d, e) << n;
+    for (int k = d + 1; k * k <= n; ++k) EXPECT_NE(n % k, 0) << n << " splits closer at " << k;
+  }
+}
+
+TEST(Boxes12x, Generators) {
   // 12101: numbers −99..99 half the time, long numbers and texts the other half.
   std::map<std::string, int> kinds;
   std::set<long long> small;
@@ -139,8 +201,14 @@ TEST(Boxes121And122, Generators) {
   EXPECT_GT(lat_mixed, 1500);
 
   // Generators handed on.
-  for (const auto& [code, base] : std::vector<std::pair<std::string, TestGenerator>>{
-           {"12102", DoTest11301}, {"12103", DoTest11301}, {"12202", DoTest12201}}) {
+  for (const auto& [code, base] :
+       std::vector<std::pair<std::string, TestGenerator>>{{"12102", DoTest11301},
+                                                          {"12103", DoTest11301},
+                                                          {"12202", DoTest12201},
+                                                          {"12301", DoTest11311},
+                                                          {"12302", DoTest11311},
+                                                          {"12303", DoTest11311},
+                                                          {"12304", DoTest11311}}) {
     for (uint32_t seed : {1u, 77u, 123456u}) {
       SeedRandom(seed);
       const Task x = DrawTask(code);

@@ -4,6 +4,24 @@
 namespace vornax::test {
 namespace {
 
+// A character in common, upper and lower case alike, blanks and digits as they are.
+TEST(Box21211, CharacterInCommon) {
+  ExpectRules({
+      {"21211", "кот", "ЛЕС", "", Out("нет")},
+      {"21211", "Кот", "ток", "", Out("да")},
+      {"21211", "a1", "21", "", Out("да")},
+      {"21211", "ё", "Ё", "", Out("да")},
+      {"21211", "Z", "z", "", Out("да")},
+      {"21211", "ab", "cd", "", Out("нет")},
+      {"21211", "a b", "c d", "", Out("да")},
+      {"21211", "е", "ё", "", Out("нет")},
+      {"21211", "a", "а", "", Out("нет")},  // Latin a and Russian а
+      {"21211", Repeat("x", 24), "yx", "", Out("да")},
+      {"21211", "abc", Repeat("x", 25), "", NeInt(2)},
+      {"21211", "", "", "", NeInt(1, 2)},
+  });
+}
+
 // Parity with the sign of the number, read at the true value of up to ten digits.
 TEST(Box21212, SameSignedParity) {
   ExpectRules({

@@ -283,11 +283,12 @@ TEST(ThreeInputGenerators, Box31201Tasks) {
     const Task t = DrawTask("31201");
     const bool numbers = !BadPositive(t.in[1]) && !BadPositive(t.in[2]);
     const bool shaped = Len(t.in[0]) >= 3 && Len(t.in[0]) <= 24 && numbers;
-    if (!shaped || t.lang[1] != t.lang[0]) {
+    if (!shaped) {
       ++texts;
       continue;
     }
-    EXPECT_EQ(t.lang[2], t.lang[0]);
+    EXPECT_EQ(t.lang[1], t.lang[0]) << seed;
+    EXPECT_EQ(t.lang[2], t.lang[0]) << seed;
     const Answer a = RunBox("31201", U(t.in[0]), U(t.in[1]), U(t.in[2]));
     EXPECT_FALSE(a.ne1 || a.ne2 || a.ne3) << seed;
     if (a.nm1) {

@@ -14,6 +14,7 @@
 #include "catalogue.h"
 #include "engine.h"
 #include "program.h"
+#include "random.h"
 #include "sound.h"
 #include "text1251.h"
 
@@ -215,15 +216,27 @@ class SoundTableTest : public QObject {
     if (code.isEmpty()) QSKIP("no box with two outputs is built yet");
     SetSelectionSwitch(on);
     EnterBench(code);
+    // A seed whose first task has a plain answer on both outputs, so one can be given wrong.
+    const auto plain = [&code](std::string& out1) {
+      std::string in[3], lang[3], out2;
+      bool ne1 = false, ne2 = false, ne3 = false, nm1 = false, nm2 = false;
+      RunTest("DoTest" + code.toStdString(), in[0], in[1], in[2], lang[0], lang[1], lang[2]);
+      RunRule("DoAlg" + code.toStdString(), ne1, ne2, ne3, nm1, nm2, out1, out2, in[0], in[1],
+              in[2]);
+      return !(ne1 || ne2 || ne3 || nm1 || nm2 || out1.empty() || out2.empty());
+    };
+    uint32_t seed = 1;
+    std::string out1;
+    for (SeedRandom(seed); !plain(out1); SeedRandom(++seed)) QVERIFY(seed < 1000);
+    SeedRandom(seed);
     Click(Pole("I_prover_neakt"));
     const WorkbenchState& bench = program_->F_pole.State();
     bool ne1 = false, ne2 = false, ne3 = false, nm1 = false, nm2 = false;
-    std::string out1, out2;
+    std::string out2;
     RunRule("DoAlg" + code.toStdString(), ne1, ne2, ne3, nm1, nm2, out1, out2,
             bench.Field(Edit::E_int1).text, bench.Field(Edit::E_int2).text,
             bench.Field(Edit::E_int3).text);
-    if (ne1 || ne2 || ne3 || nm1 || nm2 || out1.empty())
-      QSKIP("the drawn task has no plain answer to give half of");
+    QVERIFY2(!(ne1 || ne2 || ne3 || nm1 || nm2 || out1.empty()), "the task on the bench is plain");
     const QStringList played =
         Answer(QString::fromStdString(Cp1251ToUtf8(out1)), QStringLiteral("щщщ"));
     QVERIFY2(played.contains("neverno1.wav"), qPrintable(played.join(',')));
