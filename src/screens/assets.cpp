@@ -11,9 +11,6 @@ AssetLocator::AssetLocator(QStringList dirs) : dirs_(std::move(dirs)) {}
 AssetLocator AssetLocator::Standard() {
   const QString bin = QCoreApplication::applicationDirPath();
   QStringList dirs{bin + "/assets", bin + "/../share/vornax/assets"};
-#ifdef VORNAX_SOURCE_ASSETS
-  dirs << QStringLiteral(VORNAX_SOURCE_ASSETS);
-#endif
   for (QString& d : dirs) d = QDir::cleanPath(d);
   return AssetLocator(dirs);
 }

@@ -13,7 +13,7 @@ class AssetLocator {
   // Looks in `dirs`, in this order.
   explicit AssetLocator(QStringList dirs);
   // The standard places relative to the running program: <bin>/assets (build tree),
-  // <bin>/../share/vornax/assets (installed), and the source tree's assets folder.
+  // <bin>/../share/vornax/assets (installed).
   static AssetLocator Standard();
 
   // The full path of the first existing file named `name` (any directory part is dropped:

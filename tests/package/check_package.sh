@@ -25,11 +25,12 @@ if [ -x "$root/usr/bin/vornax" ]; then
   # Started from another directory, offscreen: it must show the splash and keep running.
   log="$root/vornax.log"
   status=0
-  (cd / && VORNAX_DATA_DIR="$root/usr/share/vornax" QT_QPA_PLATFORM=offscreen VORNAX_TRACE_SCREENS=1 \
+  (cd / && QT_QPA_PLATFORM=offscreen VORNAX_TRACE=1 \
     timeout 5 "$root/usr/bin/vornax" >"$log" 2>&1) || status=$?
   cat "$log"
   [ "$status" -eq 124 ] || { echo "vornax stopped by itself (status $status)"; exit 1; }
   grep -q "shown F_zast" "$log" || { echo "the splash was not shown"; exit 1; }
-  grep -q "missing asset" "$log" && { echo "assets are missing"; exit 1; }
+  if grep -q "shown MissingPictures" "$log"; then echo "pictures are missing"; exit 1; fi
+  "$root/usr/bin/vornax" --help | grep -q "^usage: vornax"
 fi
 echo "package check passed"
