@@ -21,7 +21,7 @@ if [ -x "$root/usr/bin/vornax" ]; then
   test -f "$root/usr/share/applications/vornax.desktop"
   test -f "$root/usr/share/icons/hicolor/48x48/apps/vornax.png"
   test -f "$root/usr/share/icons/hicolor/256x256/apps/vornax.png"
-  "$root/usr/bin/vornax" --version
+  timeout 10 "$root/usr/bin/vornax" --version
   # Started from another directory, offscreen: it must show the splash and keep running.
   log="$root/vornax.log"
   status=0
@@ -31,6 +31,6 @@ if [ -x "$root/usr/bin/vornax" ]; then
   [ "$status" -eq 124 ] || { echo "vornax stopped by itself (status $status)"; exit 1; }
   grep -q "shown F_zast" "$log" || { echo "the splash was not shown"; exit 1; }
   if grep -q "shown MissingPictures" "$log"; then echo "pictures are missing"; exit 1; fi
-  "$root/usr/bin/vornax" --help | grep -q "^usage: vornax"
+  timeout 10 "$root/usr/bin/vornax" --help | grep -q "^usage: vornax"
 fi
 echo "package check passed"
