@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -27,6 +28,14 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
   videoArea_->setGeometry(350, 125, 320, 240);
   videoArea_->hide();
 
+  pictures.Report(this);
+}
+
+TF_zast::~TF_zast() = default;
+
+// The players (and with them the whole sound and video pipeline) are made only when the
+// splash has been painted: the student sees the picture at once.
+void TF_zast::MakePlayers() {
   video_ = new QMediaPlayer(this);
   video_->setObjectName("MP_zast_avi");
   sink_ = new QVideoSink(this);
@@ -51,10 +60,7 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
       if (s == QMediaPlayer::EndOfMedia)
         QMetaObject::invokeMethod(this, &TF_zast::EndSplash, Qt::QueuedConnection);
     });
-  pictures.Report(this);
 }
-
-TF_zast::~TF_zast() = default;
 
 void TF_zast::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -62,13 +68,16 @@ void TF_zast::showEvent(QShowEvent* e) {
   setFocus();
   if (!started_) {
     started_ = true;
-    FormActivate();
+    // A short delay, not a zero one: the first frame must have reached the screen first.
+    QTimer::singleShot(kMediaDelayMs, this, &TF_zast::FormActivate);
   }
 }
 
 // Starts the video and the sound; a file that is missing simply does not play, and then only
 // the other player or the space bar ends the splash.
 void TF_zast::FormActivate() {
+  if (ended_) return;  // the space bar came first
+  MakePlayers();
   const QString avi = assets_.Find("b1_01.avi");
   if (!avi.isEmpty()) {
     video_->setSource(QUrl::fromLocalFile(avi));
@@ -93,6 +102,7 @@ void TF_zast::EndSplash() {
   if (ended_) return;
   ended_ = true;
   for (QMediaPlayer* player : {video_, sound_}) {
+    if (!player) continue;  // never made: the splash ended before its media started
     player->stop();
     player->setSource(QUrl());
   }

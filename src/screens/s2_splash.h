@@ -26,6 +26,7 @@ class TF_zast : public QWidget {
   void EndSplash();
   bool Ended() const { return ended_; }
 
+  // Null until the media start, just after the splash is first painted.
   QMediaPlayer* VideoPlayer() const { return video_; }
   QMediaPlayer* SoundPlayer() const { return sound_; }
 
@@ -38,14 +39,16 @@ class TF_zast : public QWidget {
 
  private:
   void FormActivate();
+  void MakePlayers();
+  static constexpr int kMediaDelayMs = 30;
 
   const AssetLocator& assets_;
   ImageControl* I_zast;
   QLabel* videoArea_;  // where MP_zast_avi shows its picture: left 350, top 125, its own size
-  QMediaPlayer* video_;
-  QVideoSink* sink_;
-  QMediaPlayer* sound_;
-  QAudioOutput* soundOut_;
+  QMediaPlayer* video_ = nullptr;
+  QVideoSink* sink_ = nullptr;
+  QMediaPlayer* sound_ = nullptr;
+  QAudioOutput* soundOut_ = nullptr;
   bool started_ = false;
   bool ended_ = false;
 };

@@ -10,16 +10,21 @@
 namespace vornax {
 
 ScreenSound::ScreenSound(const AssetLocator& assets, const QString& name, QObject* parent)
-    : QObject(parent),
-      assets_(assets),
-      player_(new QMediaPlayer(this)),
-      output_(new QAudioOutput(this)) {
+    : QObject(parent), assets_(assets) {
   setObjectName(name);
-  player_->setAudioOutput(output_);
 }
 
 ScreenSound::~ScreenSound() {
-  player_->stop();
+  if (player_) player_->stop();
+}
+
+QMediaPlayer* ScreenSound::Player() {
+  if (!player_) {
+    player_ = new QMediaPlayer(this);
+    output_ = new QAudioOutput(this);
+    player_->setAudioOutput(output_);
+  }
+  return player_;
 }
 
 void ScreenSound::Play(const QString& file) {
@@ -27,16 +32,16 @@ void ScreenSound::Play(const QString& file) {
 }
 
 void ScreenSound::PlayAlways(const QString& file) {
-  player_->stop();
+  if (player_) player_->stop();
   const QString path = assets_.Find(file);
   if (path.isEmpty()) return;
-  player_->setSource(QUrl::fromLocalFile(path));
+  Player()->setSource(QUrl::fromLocalFile(path));
   player_->play();
   emit started(QFileInfo(path).fileName());
 }
 
 void ScreenSound::Stop() {
-  player_->stop();
+  if (player_) player_->stop();
 }
 
 }  // namespace vornax

@@ -26,7 +26,7 @@ class ScreenSound : public QObject {
   void PlayAlways(const QString& file);  // whatever the switch says ("neverno.wav")
   void Stop();
 
-  QMediaPlayer* Player() const { return player_; }
+  QMediaPlayer* Player();  // made on first use: no sound pipeline before it is needed
 
  signals:
   // A sound was found and handed to the player.
@@ -34,8 +34,8 @@ class ScreenSound : public QObject {
 
  private:
   const AssetLocator& assets_;
-  QMediaPlayer* player_;
-  QAudioOutput* output_;
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* output_ = nullptr;
   bool on_ = true;
 };
 

@@ -31,6 +31,7 @@ if [ -x "$root/usr/bin/vornax" ]; then
   [ "$status" -eq 124 ] || { echo "vornax stopped by itself (status $status)"; exit 1; }
   grep -q "shown F_zast" "$log" || { echo "the splash was not shown"; exit 1; }
   if grep -q "shown MissingPictures" "$log"; then echo "pictures are missing"; exit 1; fi
-  timeout 10 "$root/usr/bin/vornax" --help | grep -q "^usage: vornax"
+  help=$(timeout 10 "$root/usr/bin/vornax" --help)
+  grep -q "^usage: vornax" <<<"$help"
 fi
 echo "package check passed"

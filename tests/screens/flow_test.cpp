@@ -43,8 +43,9 @@ class FlowTest : public QObject {
     QVERIFY(!p.F_zast.isVisible());
     QVERIFY(p.F_otkr.isVisible());
     QCOMPARE(p.F_otkr.size(), QSize(795, 541));
-    QCOMPARE(p.F_zast.VideoPlayer()->source(), QUrl());  // both splash players closed
-    QCOMPARE(p.F_zast.SoundPlayer()->source(), QUrl());
+    // Both splash players closed, or never made when the space bar came first.
+    for (QMediaPlayer* player : {p.F_zast.VideoPlayer(), p.F_zast.SoundPlayer()})
+      QVERIFY(!player || player->source().isEmpty());
 
     const QString code = p.F_otkr.SelectedCode();
     QCOMPARE(code.size(), 5);
