@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,18 @@
 #include "protocol_file.h"
 
 using namespace vornax;
+
+namespace {
+
+// The scratch folder, as plain bytes: still there when the exit handlers run.
+char g_dir[4096];
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(g_dir, ignored);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -57,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::temp_directory_path() / ("vornax-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
+    std::snprintf(g_dir, sizeof g_dir, "%s", d.c_str());
+    std::atexit(RemoveScratch);
     return d;
   }();
   const auto file = dir / "protocol.tes";
