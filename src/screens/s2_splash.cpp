@@ -31,7 +31,16 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
   pictures.Report(this);
 }
 
-TF_zast::~TF_zast() = default;
+// The players are children that outlive this destructor's body: no frame or end report may
+// reach the half-destroyed splash.
+TF_zast::~TF_zast() {
+  if (sink_) sink_->disconnect(this);
+  for (QMediaPlayer* player : {video_, sound_}) {
+    if (!player) continue;
+    player->disconnect(this);
+    player->stop();
+  }
+}
 
 // The players (and with them the whole sound and video pipeline) are made only when the
 // splash has been painted: the student sees the picture at once.

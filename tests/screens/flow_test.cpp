@@ -2,6 +2,7 @@
 // three ways out, and the exit confirmation on both screens.
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <memory>
 
 #include "screen_util.h"
 
@@ -65,6 +66,18 @@ class FlowTest : public QObject {
     Click(&p.F_otkr, "I_po_d2");
     QCOMPARE(quit.count(), 1);
     QVERIFY(!p.F_otkr.isVisible());
+  }
+
+  // The program torn down while the intro video still plays: no frame may reach the splash
+  // once its destructor has begun (the sanitizer build catches a call into a dead window).
+  void splashDestroyedWhileItsVideoPlays() {
+    const AssetLocator assets = SourceAssets();
+    auto p = std::make_unique<Program>(assets);
+    p->Start();
+    QTRY_VERIFY(p->F_zast.VideoPlayer() &&
+                p->F_zast.VideoPlayer()->playbackState() == QMediaPlayer::PlayingState);
+    QTest::qWait(200);  // frames are arriving
+    p.reset();
   }
 
   // A missing video with the sound present: the sound's end leads on; with neither file only
