@@ -126,7 +126,7 @@ TEST(Batch, JudgeAnswersAsTheWorkbenchJudges) {
 }
 
 TEST(Batch, JudgeTakesBox21102sLettersInAnyOrder) {
-  if (!IsBuilt("21102")) GTEST_SKIP() << "box 21102 is not built yet";
+  ASSERT_TRUE(IsBuilt("21102"));
   // «hello» and «world» give «LO».
   for (const auto& [answer, right] : std::vector<std::pair<std::string, bool>>{
            {"ol", true}, {"LO", true}, {"olo", false}, {"o", false}}) {

@@ -119,7 +119,8 @@ class SoundTableTest : public QObject {
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     assets_ = std::make_unique<AssetLocator>(AssetLocator::Standard());
-    if (assets_->Find(QStringLiteral("jachik.wav")).isEmpty()) QSKIP("the sounds are not built");
+    QVERIFY2(!assets_->Find(QStringLiteral("jachik.wav")).isEmpty(),
+             "the sounds are next to the tests");
     program_ = std::make_unique<Program>(*assets_);
     program_->F_otkr.show();
     QVERIFY(QTest::qWaitForWindowExposed(&program_->F_otkr));
@@ -213,7 +214,7 @@ class SoundTableTest : public QObject {
   void oneOfTwoOutputsWrong() {
     QFETCH(bool, on);
     const QString code = TwoOutputBox();
-    if (code.isEmpty()) QSKIP("no box with two outputs is built yet");
+    QVERIFY2(!code.isEmpty(), "a box with two outputs is built");
     SetSelectionSwitch(on);
     EnterBench(code);
     // A seed whose first task has a plain answer on both outputs, so one can be given wrong.

@@ -81,7 +81,7 @@ inline Answer RuleAnswer(const std::string& code, const Task& t) {
   return RunBox(code, U(t.in[0]), U(t.in[1]), U(t.in[2]));
 }
 
-#define SKIP_UNLESS_BUILT(code) \
-  if (!IsBuilt(code)) GTEST_SKIP() << "box " << code << " is not built yet"
+// Every box of the catalogue is built: a box that goes missing fails here instead of passing.
+#define REQUIRE_BUILT(code) ASSERT_TRUE(IsBuilt(code)) << "box " << code << " is not built"
 
 }  // namespace vornax::test
