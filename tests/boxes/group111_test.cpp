@@ -107,19 +107,16 @@ TEST(Boxes11101to11110, Generators) {
   EXPECT_EQ(a.lengths.size(), 28u);
   EXPECT_EQ(a.tags, (std::set<std::string>{"Rus", "Lat"}));
   // The boxes that pass their work on draw exactly what the box they call draws.
-  for (const auto& [code, base] : std::vector<std::pair<std::string, TestGenerator>>{
-           {"11102", DoTest11101}, {"11103", DoTest11101}, {"11106", DoTest11101},
-           {"11104", DoTest11118}, {"11105", DoTest11301}, {"11109", DoTest11301},
-           {"11110", DoTest11301}, {"11108", DoTest11107}}) {
-    for (uint32_t seed : {1u, 77u, 123456u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      Task y;
-      base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
-      EXPECT_EQ(x.in[0], y.in[0]) << code;
-      EXPECT_EQ(x.lang[0], y.lang[0]) << code;
-    }
+  for (const auto& [code, base] :
+       std::vector<std::pair<std::string, TestGenerator>>{{"11102", DoTest11101},
+                                                          {"11103", DoTest11101},
+                                                          {"11106", DoTest11101},
+                                                          {"11104", DoTest11118},
+                                                          {"11105", DoTest11301},
+                                                          {"11109", DoTest11301},
+                                                          {"11110", DoTest11301},
+                                                          {"11108", DoTest11107}}) {
+    ExpectSameDraws(code, base);
   }
   // 11104 (via 11118): a single character about a quarter of the time plus the short draws.
   const Shapes b = Sample("11104", 8000);

@@ -380,15 +380,7 @@ TEST(Boxes11314to11326, Generators) {
                                                           {"11324", DoTest11311},
                                                           {"11325", DoTest11313},
                                                           {"11326", DoTest11311}}) {
-    for (uint32_t seed : {1u, 77u, 123456u, 4000000000u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      Task y;
-      base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
-      EXPECT_EQ(x.in[0], y.in[0]) << code;
-      EXPECT_EQ(x.lang[0], y.lang[0]) << code;
-    }
+    ExpectSameDraws(code, base);
   }
 }
 

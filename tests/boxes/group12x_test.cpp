@@ -209,15 +209,7 @@ TEST(Boxes12x, Generators) {
                                                           {"12302", DoTest11311},
                                                           {"12303", DoTest11311},
                                                           {"12304", DoTest11311}}) {
-    for (uint32_t seed : {1u, 77u, 123456u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      Task y;
-      base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
-      EXPECT_EQ(x.in[0], y.in[0]) << code;
-      EXPECT_EQ(x.lang[0], y.lang[0]) << code;
-    }
+    ExpectSameDraws(code, base);
   }
   // 12104: texts of 0..27 characters.
   lengths.clear();

@@ -219,13 +219,7 @@ TEST(Boxes21101to21116, SharedGenerators) {
                                                         {"21106", "21201"},
                                                         {"21107", "21201"},
                                                         {"21114", "21113"}}) {
-    for (uint32_t seed : {1u, 99u, 31337u}) {
-      const Task x = Draw(code, seed), y = Draw(base, seed);
-      for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(x.in[k], y.in[k]) << code;
-        EXPECT_EQ(x.lang[k], y.lang[k]) << code;
-      }
-    }
+    ExpectSameDraws(code, base);
   }
 }
 

@@ -161,16 +161,7 @@ TEST(Boxes21201to21210, SharedGenerators) {
                                                           {"21206", DoTest21201},
                                                           {"21207", DoTest21201},
                                                           {"21210", DoTest21211}}) {
-    for (uint32_t seed : {3u, 404u, 65537u}) {
-      const Task x = Draw(code, seed);
-      SeedRandom(seed);
-      Task y;
-      gen(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(x.in[k], y.in[k]) << code;
-        EXPECT_EQ(x.lang[k], y.lang[k]) << code;
-      }
-    }
+    ExpectSameDraws(code, gen);
   }
 }
 

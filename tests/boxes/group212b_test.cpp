@@ -118,16 +118,7 @@ TEST(Boxes21212to21219, SharedGeneratorsDrawTheSame) {
                                                         {"21217", "22107"},
                                                         {"21218", "22107"},
                                                         {"21219", "22101"}}) {
-    for (uint32_t seed : {3u, 500u, 90210u, 123456789u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      const Task y = DrawTask(base);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(x.in[k], y.in[k]) << code;
-        EXPECT_EQ(x.lang[k], y.lang[k]) << code;
-      }
-    }
+    ExpectSameDraws(code, base);
   }
 }
 

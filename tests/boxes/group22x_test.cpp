@@ -152,16 +152,7 @@ TEST(TwoOutputGenerators, SharedGeneratorsDrawTheSame) {
                                                         {"22201", "22101"},
                                                         {"22104", "21209"},
                                                         {"22105", "21201"}}) {
-    for (uint32_t seed : {11u, 2024u, 31337u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      const Task y = DrawTask(base);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(x.in[k], y.in[k]) << code;
-        EXPECT_EQ(x.lang[k], y.lang[k]) << code;
-      }
-    }
+    ExpectSameDraws(code, base);
   }
 }
 

@@ -227,16 +227,7 @@ TEST(Box32301, KindOfTriangle) {
 TEST(ThreeInputGenerators, SharedGeneratorsDrawTheSame) {
   for (const auto& [code, base] : std::vector<std::pair<std::string, std::string>>{
            {"31102", "32101"}, {"31202", "32201"}, {"32202", "32201"}}) {
-    for (uint32_t seed : {1u, 99u, 4242u, 77777u}) {
-      SeedRandom(seed);
-      const Task x = DrawTask(code);
-      SeedRandom(seed);
-      const Task y = DrawTask(base);
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(x.in[k], y.in[k]) << code;
-        EXPECT_EQ(x.lang[k], y.lang[k]) << code;
-      }
-    }
+    ExpectSameDraws(code, base);
   }
 }
 

@@ -37,19 +37,4 @@ inline bool IsNumberTask(const Task& t) {
   return !BadInteger(t.in[0]) && t.lang[0] == "Rus";
 }
 
-// Boxes that hand their work on draw exactly what the generator they call draws.
-inline void ExpectSameDraws(const std::string& code, TestGenerator base) {
-  for (uint32_t seed : {1u, 77u, 4242u, 123456u, 99999999u}) {
-    SeedRandom(seed);
-    const Task x = DrawTask(code);
-    const uint32_t after = RandomState();
-    SeedRandom(seed);
-    Task y;
-    base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
-    EXPECT_EQ(x.in[0], y.in[0]) << code << " seed " << seed;
-    EXPECT_EQ(x.lang[0], y.lang[0]) << code << " seed " << seed;
-    EXPECT_EQ(after, RandomState()) << code << " draws as many numbers, seed " << seed;
-  }
-}
-
 }  // namespace vornax::test

@@ -101,6 +101,31 @@ inline Task DrawTask(const std::string& code) {
   return t;
 }
 
+// A box whose generator hands its work on draws exactly the task the generator it calls draws,
+// and takes as many numbers from Random.
+inline void ExpectSameDraws(const std::string& code, TestGenerator base) {
+  for (uint32_t seed : {1u, 77u, 4242u, 123456u, 99999999u, 4000000000u}) {
+    SeedRandom(seed);
+    const Task x = DrawTask(code);
+    const uint32_t after = RandomState();
+    SeedRandom(seed);
+    Task y;
+    base(y.in[0], y.in[1], y.in[2], y.lang[0], y.lang[1], y.lang[2]);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(x.in[k], y.in[k]) << code << " seed " << seed << " input " << k + 1;
+      EXPECT_EQ(x.lang[k], y.lang[k]) << code << " seed " << seed << " input " << k + 1;
+    }
+    EXPECT_EQ(after, RandomState()) << code << " draws as many numbers, seed " << seed;
+  }
+}
+
+// The same, the generator named by its box code.
+inline void ExpectSameDraws(const std::string& code, const std::string& base_code) {
+  const TestGenerator base = FindTest("DoTest" + base_code);
+  ASSERT_NE(base, nullptr) << base_code;
+  ExpectSameDraws(code, base);
+}
+
 inline std::string Repeat(const std::string& s, int n) {
   std::string r;
   for (int i = 0; i < n; ++i) r += s;
