@@ -1,0 +1,11 @@
+#include "box_key.h"
+
+namespace vornax {
+
+std::span<const BoxKey> OneInputKeys() {
+  static const std::vector<BoxKey> keys = {
+  };
+  return keys;
+}
+
+}  // namespace vornax

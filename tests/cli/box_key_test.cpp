@@ -1,0 +1,86 @@
+// The teacher's key must never drift from the boxes: every example runs through the box itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "box_key.h"
+#include "catalogue.h"
+#include "engine.h"
+#include "testsluch.h"
+#include "text1251.h"
+
+namespace vornax {
+namespace {
+
+std::string To1251(const std::string& utf8) {
+  auto r = Utf8ToCp1251(utf8);
+  EXPECT_TRUE(r.has_value()) << "no Windows-1251 form: " << utf8;
+  return r.value_or("");
+}
+
+TEST(BoxKey, EveryBoxHasOneKeyInCatalogueOrder) {
+  const auto keys = AllBoxKeys();
+  const auto& codes = AllCodes();
+  ASSERT_EQ(keys.size(), codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], keys[i]->code) << "key #" << i;
+}
+
+TEST(BoxKey, EveryKeyIsComplete) {
+  for (const BoxKey* k : AllBoxKeys()) {
+    SCOPED_TRACE(k->code);
+    EXPECT_TRUE(k->rule && *k->rule);
+    EXPECT_TRUE(k->refusals && *k->refusals);
+    // Which answers count is said exactly for the boxes that accept several.
+    EXPECT_EQ(AnswerCheckerFor(k->code) != nullptr, k->answers != nullptr);
+    EXPECT_GE(k->examples.size(), 2u);
+    EXPECT_LE(k->examples.size(), 3u);
+  }
+}
+
+TEST(BoxKey, EveryExampleIsWhatTheBoxAnswers) {
+  for (const BoxKey* k : AllBoxKeys()) {
+    const std::string code = k->code;
+    const int inputs = InputCount(code), outputs = OutputCount(code);
+    for (size_t e = 0; e < k->examples.size(); ++e) {
+      const KeyExample& ex = k->examples[e];
+      SCOPED_TRACE(code + " example " + std::to_string(e + 1));
+      ASSERT_EQ(static_cast<int>(ex.in.size()), inputs);
+      std::string in[3];
+      for (int i = 0; i < inputs; ++i) in[i] = To1251(ex.in[i]);
+      bool ne[3] = {false, false, false}, nm[2] = {false, false};
+      std::string out[2];
+      RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1],
+              in[2]);
+      for (int i = 0; i < inputs; ++i) {
+        const bool listed = std::find(ex.not_understood.begin(), ex.not_understood.end(),
+                                      i + 1) != ex.not_understood.end();
+        EXPECT_EQ(listed, ne[i]) << "input " << i + 1 << " «" << ex.in[i] << "»";
+      }
+      if (!ex.not_understood.empty()) {
+        EXPECT_TRUE(ex.out.empty());
+        continue;
+      }
+      ASSERT_EQ(static_cast<int>(ex.out.size()), outputs);
+      if (const AnswerChecker check = AnswerCheckerFor(code)) {
+        // Several right answers: the example's answer must be one the box accepts.
+        bool v1 = false, v2 = false;
+        const bool cannot = ex.out[0] == kCannot;
+        check(false, false, false, cannot, cannot, cannot ? "" : To1251(ex.out[0]), "", in[0],
+              in[1], in[2], v1, v2);
+        EXPECT_TRUE(v1) << "answer «" << ex.out[0] << "»";
+        continue;
+      }
+      for (int o = 0; o < outputs; ++o) {
+        if (ex.out[o] == kCannot)
+          EXPECT_TRUE(nm[o]) << "output " << o + 1 << " should be \"не могу\"";
+        else
+          EXPECT_EQ(ex.out[o], nm[o] ? std::string(kCannot) : Cp1251ToUtf8(out[o]))
+              << "output " << o + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vornax
