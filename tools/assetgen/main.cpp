@@ -526,8 +526,8 @@ void Icons() {
       // its edges on pixel centres.
       const double box = std::round(24 * s);
       const double corner = std::floor((size - 1.35 * box) / 2) + 0.5;
-      DrawBox(p, QPointF(corner, corner + std::round(0.35 * box)), box, 0,
-              size >= 22 ? "?" : "", 1.0);
+      DrawBox(p, QPointF(corner, corner + std::round(0.35 * box)), box, 0, size >= 22 ? "?" : "",
+              1.0);
     }
     p.end();
     Save(img, QString("icons/vornax-%1.png").arg(size));
