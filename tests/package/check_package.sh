@@ -63,7 +63,7 @@ appstreamcli validate-tree --no-net "$root" >"$work/astree.log" 2>&1 || {
 # class the windows really carry. Read it from a window of the unpacked program under Xvfb.
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/vornax.desktop")
 cat >"$work/wmclass.sh" <<EOF
-"$root/usr/bin/vornax" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb "$root/usr/bin/vornax" >/dev/null 2>&1 &
 pid=\$!
 for _ in \$(seq 50); do
   for w in \$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print \$1}'); do
