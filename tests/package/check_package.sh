@@ -114,6 +114,10 @@ else
   for page in vornax vornax-box; do
     man -w "$page" >/dev/null 2>&1 || fail "man -w $page finds no manual page"
   done
+  if ! man -w vornax >/dev/null 2>&1 &&
+    grep -qs "path-exclude.*/usr/share/man" /etc/dpkg/dpkg.cfg.d/*; then
+    echo "(this system tells dpkg to leave out manual pages: /etc/dpkg/dpkg.cfg.d)"
+  fi
   echo "installed: vornax ran until stopped, vornax-box lists $boxes boxes, man pages found"
 
   if ! DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vornax >"$work/apt.log" 2>&1; then
