@@ -202,7 +202,7 @@ std::string FormatReport(const std::vector<FileReading>& files, ReportFormat for
       all.push_back(row);
     }
     // File names are bytes; a name that is not UTF-8 gets replacement characters.
-    return all.dump(2, ' ', false, nlohmann::json::nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   }
 
   std::vector<std::vector<std::string>> rows = {{"файл", "вид", "ящик", "попыток", "верно",

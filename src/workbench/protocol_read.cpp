@@ -15,21 +15,10 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A piece of the file for a message: at most kQuoteChars characters, in UTF-8, control
-// characters (and 0x98, which has no letter) shown as \xHH.
+// A piece of the file for a message: at most kQuoteChars characters, in guillemets.
 std::string Quote(std::string_view cp1251) {
-  std::string shown;
   const size_t n = std::min(cp1251.size(), kQuoteChars);
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(cp1251[i]);
-    if (c < 0x20 || c == 0x7F || c == 0x98) {
-      static const char* kHex = "0123456789ABCDEF";
-      shown += Cp1251ToUtf8(std::string("\\x")) + kHex[c >> 4] + kHex[c & 15];
-    } else {
-      shown += Cp1251ToUtf8(std::string(1, static_cast<char>(c)));
-    }
-  }
-  return "«" + shown + (cp1251.size() > n ? "…»" : "»");
+  return "«" + Printable(cp1251.substr(0, n)) + (cp1251.size() > n ? "…»" : "»");
 }
 
 std::string Label(const std::string& word, int k) {
@@ -49,6 +38,26 @@ std::string Plural(int n, const char* one, const char* many) {
 }
 
 }  // namespace
+
+std::string Printable(std::string_view cp1251) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string plain, shown;
+  auto flush = [&] {
+    shown += Cp1251ToUtf8(plain);
+    plain.clear();
+  };
+  for (const char ch : cp1251) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == 0x98) {
+      flush();
+      shown += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    } else {
+      plain += ch;
+    }
+  }
+  flush();
+  return shown;
+}
 
 bool MarkedWrong(const std::string& cell) {
   const std::string mark = kLabelSeparator + kLabelNeverno;

@@ -55,6 +55,10 @@ struct CheckFigures {
 };
 CheckFigures FiguresOf(const ReadProtocolFile& protocol);
 
+// Windows-1251 text as UTF-8 for a terminal: control characters (and 0x98, which has no
+// letter) appear as \xHH, so a file cannot move the cursor or change the screen.
+std::string Printable(std::string_view cp1251);
+
 // True when a protocol output cell carries the verdict " - неверно".
 bool MarkedWrong(const std::string& cell);
 
