@@ -117,6 +117,25 @@ FileReading ReadProtocolPath(const std::string& path) {
   return f;
 }
 
+std::string FormatProtocol(const std::string& path, const ReadProtocolFile& p) {
+  std::string s =
+      PrintablePath(path) + "\n" +
+      (p.kind == ProtocolKind::Testing ? "Протокол тестирования черного ящика № "
+                                       : "Протокол проверки гипотезы о черном ящике № ") +
+      p.code + ", попыток: " + std::to_string(p.attempts.size()) + "\n\n";
+  std::vector<std::vector<std::string>> rows(1);
+  rows[0].push_back("№");
+  for (int k = 1; k <= InputCount(p.code); ++k) rows[0].push_back("Вход " + std::to_string(k));
+  for (int k = 1; k <= OutputCount(p.code); ++k) rows[0].push_back("Выход " + std::to_string(k));
+  for (size_t n = 0; n < p.attempts.size(); ++n) {
+    std::vector<std::string> row = {std::to_string(n + 1)};
+    for (const std::string& c : p.attempts[n].in) row.push_back(Printable(c));
+    for (const std::string& c : p.attempts[n].out) row.push_back(Printable(c));
+    rows.push_back(std::move(row));
+  }
+  return s + Aligned(rows);
+}
+
 int ShowProtocols(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
   int status = 0;
   bool first = true;
@@ -127,24 +146,9 @@ int ShowProtocols(const std::vector<std::string>& paths, std::ostream& out, std:
       status = 1;
       continue;
     }
-    const ReadProtocolFile& p = *f.protocol;
     if (!first) out << "\n";
     first = false;
-    out << PrintablePath(path) << "\n"
-        << (p.kind == ProtocolKind::Testing ? "Протокол тестирования черного ящика № "
-                                            : "Протокол проверки гипотезы о черном ящике № ")
-        << p.code << ", попыток: " << p.attempts.size() << "\n\n";
-    std::vector<std::vector<std::string>> rows(1);
-    rows[0].push_back("№");
-    for (int k = 1; k <= InputCount(p.code); ++k) rows[0].push_back("Вход " + std::to_string(k));
-    for (int k = 1; k <= OutputCount(p.code); ++k) rows[0].push_back("Выход " + std::to_string(k));
-    for (size_t n = 0; n < p.attempts.size(); ++n) {
-      std::vector<std::string> row = {std::to_string(n + 1)};
-      for (const std::string& c : p.attempts[n].in) row.push_back(Printable(c));
-      for (const std::string& c : p.attempts[n].out) row.push_back(Printable(c));
-      rows.push_back(std::move(row));
-    }
-    out << Aligned(rows);
+    out << FormatProtocol(path, *f.protocol);
   }
   return status;
 }

@@ -20,6 +20,9 @@ struct FileReading {
 };
 FileReading ReadProtocolPath(const std::string& path);
 
+// One protocol as `show` prints it: the file name, the kind and box, a table of the attempts.
+std::string FormatProtocol(const std::string& path, const ReadProtocolFile& protocol);
+
 // `show`: every file as a UTF-8 table on `out`; a bad file is a message naming it and its line
 // on `err`, and the next file follows. Returns 1 when some file was bad, else 0.
 int ShowProtocols(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
