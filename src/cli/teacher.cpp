@@ -13,6 +13,7 @@
 #include "random.h"
 #include "testsluch.h"
 #include "text1251.h"
+#include "workbench_texts.h"
 
 namespace vornax {
 
@@ -91,6 +92,20 @@ bool IsProtocolName(const fs::path& p) {
   return ext == ".tes" || ext == ".pro";
 }
 
+constexpr size_t kFirstLook = 256;  // more than any header line, in either encoding
+
+// Whether `start` (the file's first kFirstLook bytes or the whole file) begins with a protocol
+// header, in Windows-1251 or in UTF-8 (which the reader names as the problem).
+bool StartsLikeProtocol(std::string_view start) {
+  for (const std::string& h :
+       {kTestProtocolHeader, kCheckProtocolHeader, Cp1251ToUtf8(kTestProtocolHeader),
+        Cp1251ToUtf8(kCheckProtocolHeader)}) {
+    const size_t n = std::min(h.size(), start.size());
+    if (start.compare(0, n, h, 0, n) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FileReading ReadProtocolPath(const std::string& path) {
@@ -101,12 +116,28 @@ FileReading ReadProtocolPath(const std::string& path) {
     f.error = {0, "is a folder (report searches folders; show takes files)"};
     return f;
   }
+  if (!fs::is_regular_file(path, ec)) {
+    // A device or a pipe could be endless; a protocol is always a plain file.
+    f.error = {0, ec ? "cannot be read: " + ec.message() : std::string("is not a regular file")};
+    return f;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     f.error = {0, std::string("cannot be read: ") + std::strerror(errno)};
     return f;
   }
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  // The first line decides whether the rest is worth reading: a large file that is no
+  // protocol (a video renamed .pro) is refused without loading it.
+  std::string bytes(kFirstLook, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (!bytes.empty() && !StartsLikeProtocol(bytes)) {
+    size_t end = bytes.find("\r\n");
+    if (end == std::string::npos) end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    f.error = ReadProtocol(bytes.substr(0, end) + "\r\n").error;
+    return f;
+  }
+  bytes.append(std::istreambuf_iterator<char>(in), {});
   if (in.bad()) {
     f.error = {0, std::string("cannot be read: ") + std::strerror(errno)};
     return f;

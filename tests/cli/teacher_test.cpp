@@ -70,6 +70,29 @@ bool Has(const std::string& text, const std::string& piece) {
   return text.find(piece) != std::string::npos;
 }
 
+TEST(Show, OnlyPlainFilesAreRead) {
+  Scratch s;
+  // Endless or blocking sources are refused at once, never read.
+  for (const std::string& path : {std::string("/dev/zero"), s.dir.string()}) {
+    const FileReading f = ReadProtocolPath(path);
+    EXPECT_FALSE(f.protocol) << path;
+    EXPECT_EQ(f.error.line, 0) << path;
+  }
+  // A large file that is no protocol is judged by its first line alone.
+  const std::string big = s.Write("film.pro", "RIFF" + std::string(50'000'000, 'x'));
+  const FileReading f = ReadProtocolPath(big);
+  EXPECT_FALSE(f.protocol);
+  EXPECT_EQ(f.error.line, 1);
+  EXPECT_TRUE(Has(f.error.reason, "«RIFFxxxx")) << f.error.reason;
+  // Short files that start like a protocol are judged whole, as the reader judges the bytes.
+  for (const std::string& bytes : {W("Протокол тест"), W("Протокол тестирования черного ящика № 1"),
+                                   W("Протокол тестирования черного ящика № 11101\r\n")}) {
+    const ReadError e = ReadProtocolPath(s.Write("cut.tes", bytes)).error;
+    EXPECT_EQ(e.line, ReadProtocol(bytes).error.line);
+    EXPECT_EQ(e.reason, ReadProtocol(bytes).error.reason);
+  }
+}
+
 TEST(Show, PrintsEachFileAndNamesABadOneByItsLine) {
   Scratch s;
   const std::string bad = s.Write(
