@@ -40,7 +40,7 @@ TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
   setWindowTitle(QStringLiteral("Ворнакс — выбор ящика"));
   setFixedSize(795, 541);
   setFont(ArialPx(16));
-  SeedRandom(TimeOfDaySeed());
+  SeedRandom(SessionSeed());
 
   Pictures pictures(assets);
   I_otkr = new ImageControl(this, "I_otkr", rect(), pictures.Load("otkr_86.jpg"), false);
