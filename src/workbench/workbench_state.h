@@ -185,8 +185,9 @@ class WorkbenchState {
   const std::string& CurrentCode() const { return currentCode_; }  // L_kod
   int InputCount() const { return inputCount_; }
   int OutputCount() const { return outputCount_; }
-  int TestAttempts() const { return testAttempts_; }
-  int CheckAttempts() const { return checkAttempts_; }
+  // The attempt counters are the protocols' row counts.
+  int TestAttempts() const { return testProtocol_.AttemptCount(); }
+  int CheckAttempts() const { return checkProtocol_.AttemptCount(); }
   bool SoundOn() const { return soundOn_; }
   Mode GetMode() const { return mode_; }
   Phase GetPhase() const { return phase_; }
@@ -210,7 +211,6 @@ class WorkbenchState {
 
   std::string currentCode_;
   int inputCount_ = 0, outputCount_ = 0;
-  int testAttempts_ = 0, checkAttempts_ = 0;
   bool soundOn_ = true;
   Mode mode_ = Mode::Testing;
   Phase phase_ = Phase::Ready;
