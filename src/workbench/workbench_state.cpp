@@ -122,6 +122,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   marks_ = {};
   langs_ = {};
   LayOutFields();
+  if (sink_) sink_->SessionStarted(currentCode_);
   Reaction r = SB_metlaClick();
   r.stopTimers = true;
   return r;
@@ -202,6 +203,7 @@ void WorkbenchState::TestingAttempt() {
     row.push_back(Field(OutputEdit(k)).text +
                   (nmogShown_[k - 1] ? kLabelSeparator + kLabelNeMogu : ""));
   testProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Testing, testProtocol_.rows.back());
 }
 
 void WorkbenchState::CheckingAttempt(Reaction& r) {
@@ -229,6 +231,7 @@ void WorkbenchState::CheckingAttempt(Reaction& r) {
   for (int k = 1; k <= outputCount_; ++k)
     row.push_back(answers[k - 1] + (right[k - 1] ? "" : kLabelSeparator + kLabelNeverno));
   checkProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Checking, checkProtocol_.rows.back());
 }
 
 Reaction WorkbenchState::SB_metlaClick() {
@@ -294,6 +297,7 @@ Reaction WorkbenchState::I_nb_1Click() {
   Merge(r, I_testir_neaktClick());
   soundOn_ = sound;
   r.focus.reset();  // the bench is hidden now
+  if (sink_) sink_->SessionEnded();
   return r;
 }
 

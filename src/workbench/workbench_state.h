@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt_sink.h"
 #include "judge.h"
 #include "protocol_file.h"
 #include "protocol_table.h"
@@ -114,6 +115,10 @@ class WorkbenchState {
 
   // As the screen is created: testing mode, ready phase, no box, grids hidden.
   WorkbenchState();
+
+  // Every session, attempt and orderly leaving is reported to `sink` (none: nullptr). The
+  // sink must outlive the state or be replaced first.
+  void SetAttemptSink(AttemptSink* sink) { sink_ = sink; }
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
   // bench regains the focus from the help or print window. `code` is a BoxCode of the
@@ -223,6 +228,7 @@ class WorkbenchState {
   bool labImagesShown_ = false;  // the protocol show/hide images, hidden until the first entry
   std::array<std::string, 3> langs_{};
   ProtocolTable testProtocol_, checkProtocol_;
+  AttemptSink* sink_ = nullptr;
 };
 
 }  // namespace vornax
