@@ -1,9 +1,9 @@
 // Not a test by itself: the first half of the journal recovery test. It runs the program's
 // own windows (the same Program and JournalKeeper as vornax) and works as a student would:
 // one attempt on a first box, "Новый ящик", then testing and hypothesis attempts on a box
-// with three inputs and two outputs. It saves both protocols with the bench's own save into the folder given as its
-// argument (expected.tes, expected.pro), prints "ready <code> <testing> <hypothesis>" and
-// waits to be killed.
+// with three inputs and two outputs. It saves both protocols with the bench's own save into the
+// folder given as its argument (expected.tes, expected.pro), prints "ready <code> <testing>
+// <hypothesis>" and waits to be killed.
 //   usage: vornax_journal_driver <folder>
 #include <QApplication>
 #include <QLineEdit>
