@@ -174,8 +174,11 @@ TEST_F(Journal, ATornOrDamagedRecordEndsWhatIsRecovered) {
     std::string bytes;
     int testRows, checkRows, skipped;
   };
-  std::string flipped = whole;
-  flipped[lastLine + 4] ^= 0x01;  // the attempt number of the last record
+  // The answer "100%" of the last record made "200%": still a sound row, only its CRC tells.
+  std::string changed = whole;
+  const std::size_t answer = whole.find("\t100%25", lastLine);
+  ASSERT_NE(answer, std::string::npos);
+  changed[answer + 1] = '2';
   std::string middle = whole;
   middle[secondLast + 4] ^= 0x01;
   // The first hypothesis record twice: whole and sound, but not attempt 2.
@@ -189,7 +192,7 @@ TEST_F(Journal, ATornOrDamagedRecordEndsWhatIsRecovered) {
       {"zeros where the last record was", whole.substr(0, lastLine) + std::string(40, '\0'), 3, 1,
        1},
       {"zeros after the end", whole + std::string(4096, '\0'), 3, 2, 1},
-      {"a changed byte", flipped, 3, 1, 1},
+      {"a changed answer", changed, 3, 1, 1},
       {"a changed byte in the last but one", middle, 3, 0, 2},
       {"a record out of order", repeated, 3, 1, 1},
   };
