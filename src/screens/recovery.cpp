@@ -37,9 +37,7 @@ QString Paragraph(const RecoveryOutcome& o) {
   const QString code = QString::fromStdString(o.code);
   switch (o.result) {
     case RecoveryOutcome::Result::Recovered: {
-      QString text = QStringLiteral(
-                         "Работа с ящиком № %1, начатая %2, прервалась, а протоколы "
-                         "не были сохранены.")
+      QString text = QStringLiteral("Работа с ящиком № %1, начатая %2, была прервана.")
                          .arg(code, StartedText(o.started));
       text += QStringLiteral("\nВосстановлено попыток: тестирование — %1, проверка гипотезы — %2.")
                   .arg(o.testAttempts)

@@ -194,20 +194,23 @@ SaveResult WriteNewFile(const fs::path& folder, const std::string& stem, const s
       r.path = target;
       return r;
     }
-    if (errno == EEXIST) continue;
-    // A file system without hard links: take the name if nobody has it.
-    if ((errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) && Missing(target)) {
-      if (rename(temp.c_str(), target.c_str()) == 0) {
-        SyncFolder(folder);
-        r.ok = true;
-        r.path = target;
-        return r;
-      }
-    } else if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) {
-      const int err = errno;
+    const int err = errno;
+    if (err == EEXIST) continue;
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS) {
       unlink(temp.c_str());
       return fail(err);
     }
+    // A file system without hard links: take the name if nobody has it.
+    if (!Missing(target)) continue;
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+      const int renameError = errno;
+      unlink(temp.c_str());
+      return fail(renameError);
+    }
+    SyncFolder(folder);
+    r.ok = true;
+    r.path = target;
+    return r;
   }
   unlink(temp.c_str());
   return fail(EEXIST);
