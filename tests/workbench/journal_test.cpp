@@ -186,9 +186,6 @@ TEST_F(Journal, ATornOrDamagedRecordEndsWhatIsRecovered) {
       whole.substr(0, lastLine) + whole.substr(secondLast, lastLine - secondLast);
   const std::vector<Case> cases = {
       {"whole", whole, 3, 2, 0},
-      {"cut in the last cell", whole.substr(0, lastLine + 6), 3, 1, 1},
-      {"cut before its line end", whole.substr(0, whole.size() - 1), 3, 1, 1},
-      {"cut after a line end", whole.substr(0, lastLine), 3, 1, 0},
       {"zeros where the last record was", whole.substr(0, lastLine) + std::string(40, '\0'), 3, 1,
        1},
       {"zeros after the end", whole + std::string(4096, '\0'), 3, 2, 1},
@@ -203,6 +200,23 @@ TEST_F(Journal, ATornOrDamagedRecordEndsWhatIsRecovered) {
     EXPECT_EQ(j.test.AttemptCount(), c.testRows);
     EXPECT_EQ(j.check.AttemptCount(), c.checkRows);
     EXPECT_EQ(j.skipped, c.skipped);
+  }
+
+  // A power cut may stop the file at any byte: every record before the cut comes back, a
+  // record it cuts through counts as skipped, and a cut header leaves no journal at all.
+  std::size_t headerEnd = 0;
+  for (int n = 0; n < 6; ++n) headerEnd = whole.find('\n', headerEnd) + 1;
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    const std::string part = whole.substr(0, cut);
+    const JournalContents j = ReadJournal(part);
+    if (cut < headerEnd) {
+      ASSERT_EQ(j.status, JournalContents::Status::NotAJournal) << "cut at " << cut;
+      continue;
+    }
+    ASSERT_EQ(j.status, JournalContents::Status::Journal) << "cut at " << cut;
+    const auto records = std::count(part.begin(), part.end(), '\n') - 6;
+    EXPECT_EQ(j.test.AttemptCount() + j.check.AttemptCount(), records) << "cut at " << cut;
+    EXPECT_EQ(j.skipped, part.back() == '\n' ? 0 : 1) << "cut at " << cut;
   }
 
   // Through recovery: the complete records become files, the skipped one is reported.
