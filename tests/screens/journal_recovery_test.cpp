@@ -170,7 +170,8 @@ class JournalRecoveryTest : public QObject {
     LeaveTornJournal(places, places.side + "/expected");
     QFile foreign(places.journals + "/4711.journal");
     QVERIFY(foreign.open(QIODevice::WriteOnly));
-    const QByteArray junk("GIF89a\x01\x00\x01\x00\n\x00\x00 not a journal", 32);
+    static const char kJunk[] = "GIF89a\x01\x00\x01\x00\n\x00\x00 not a journal";
+    const QByteArray junk(kJunk, sizeof kJunk - 1);
     foreign.write(junk);
     foreign.close();
 
