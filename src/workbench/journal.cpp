@@ -262,6 +262,10 @@ void AttemptJournal::Warn(const std::string& what, int err) {
 }
 
 bool AttemptJournal::Open() {
+  if (folder_.empty()) {
+    Warn("no home folder", ENOENT);
+    return false;
+  }
   // The folder is private to its user; the folders above it are the usual ones.
   std::error_code ec;
   fs::create_directories(folder_.parent_path(), ec);
