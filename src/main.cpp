@@ -12,6 +12,7 @@
 
 #include "program.h"
 #include "random.h"
+#include "recovery.h"
 #include "widgets.h"
 
 #ifndef VORNAX_VERSION
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
   const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
   vornax::Program program(assets);
+  // Recovers what killed or crashed runs left behind, and journals this run's attempts.
+  vornax::JournalKeeper journal(program);
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   program.Start();

@@ -36,6 +36,8 @@ class TF_pole : public QWidget {
   int CycleInterval() const;
 
   const WorkbenchState& State() const { return state_; }
+  // The record kept of every attempt as it happens (see WorkbenchState::SetAttemptSink).
+  void SetAttemptSink(AttemptSink* sink) { state_.SetAttemptSink(sink); }
 
   // The print preparation window was closed: the print image I_pp_2 comes back.
   void PrintWindowClosed();

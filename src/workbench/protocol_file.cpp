@@ -54,14 +54,10 @@ std::filesystem::path ProtocolFileName(const std::filesystem::path& chosen, Prot
 }
 
 std::string ProtocolText(const std::string& code, const std::string& header,
-                         const ProtocolTable& table, int count) {
+                         const ProtocolTable& table) {
   std::string s = header + code + kLineEnd + kLineEnd;
-  for (int i = 1; i <= count; ++i) {
-    s += kLineAttempt + table.Cell(0, i) + kLineEnd;
-    for (int k = 1; k <= table.inputCount; ++k)
-      s += kWordInput + std::to_string(k) + ": " + table.Cell(k, i) + kLineEnd;
-    for (int k = 1; k <= table.outputCount; ++k)
-      s += kWordOutput + std::to_string(k) + ": " + table.Cell(table.inputCount + k, i) + kLineEnd;
+  for (int i = 1; i <= table.AttemptCount(); ++i) {
+    for (const std::string& line : AttemptLines(table, i)) s += line + kLineEnd;
     s += kLineEnd;
   }
   return s;

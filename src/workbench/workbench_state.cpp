@@ -112,7 +112,6 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   testGridShown_ = checkGridShown_ = false;
   labImagesShown_ = true;
   soundOn_ = soundSwitch != "no";
-  testAttempts_ = checkAttempts_ = 0;
   inputCount_ = vornax::InputCount(code);
   outputCount_ = vornax::OutputCount(code);
   testProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
@@ -123,6 +122,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   marks_ = {};
   langs_ = {};
   LayOutFields();
+  if (sink_) sink_->SessionStarted(currentCode_);
   Reaction r = SB_metlaClick();
   r.stopTimers = true;
   return r;
@@ -184,7 +184,6 @@ Reaction WorkbenchState::SB_puskClick() {
 }
 
 void WorkbenchState::TestingAttempt() {
-  ++testAttempts_;
   const std::string& in1 = Field(Edit::E_int1).text;
   const std::string& in2 = Field(Edit::E_int2).text;
   const std::string& in3 = Field(Edit::E_int3).text;
@@ -196,7 +195,7 @@ void WorkbenchState::TestingAttempt() {
   neShown_ = {ne1, ne2, ne3};
   nmogShown_ = {nmog1, nmog2};
 
-  std::vector<std::string> row{std::to_string(testAttempts_)};
+  std::vector<std::string> row{std::to_string(TestAttempts() + 1)};
   for (int k = 1; k <= inputCount_; ++k)
     row.push_back(Field(InputEdit(k)).text +
                   (neShown_[k - 1] ? kLabelSeparator + kLabelNePonimayu : ""));
@@ -204,10 +203,10 @@ void WorkbenchState::TestingAttempt() {
     row.push_back(Field(OutputEdit(k)).text +
                   (nmogShown_[k - 1] ? kLabelSeparator + kLabelNeMogu : ""));
   testProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Testing, testProtocol_.rows.back());
 }
 
 void WorkbenchState::CheckingAttempt(Reaction& r) {
-  ++checkAttempts_;
   const std::array<std::string, 3> task{Field(Edit::E_int1).text, Field(Edit::E_int2).text,
                                         Field(Edit::E_int3).text};
   const std::array<std::string, 2> answers{Field(Edit::E_out1).text, Field(Edit::E_out2).text};
@@ -227,11 +226,12 @@ void WorkbenchState::CheckingAttempt(Reaction& r) {
     r.sounds.push_back(SoundRequest{oneOfTwo ? kSoundNeverno1 : kSoundNeverno, false, true});
   }
 
-  std::vector<std::string> row{std::to_string(checkAttempts_)};
+  std::vector<std::string> row{std::to_string(CheckAttempts() + 1)};
   for (int k = 1; k <= inputCount_; ++k) row.push_back(task[k - 1]);
   for (int k = 1; k <= outputCount_; ++k)
     row.push_back(answers[k - 1] + (right[k - 1] ? "" : kLabelSeparator + kLabelNeverno));
   checkProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Checking, checkProtocol_.rows.back());
 }
 
 Reaction WorkbenchState::SB_metlaClick() {
@@ -297,6 +297,7 @@ Reaction WorkbenchState::I_nb_1Click() {
   Merge(r, I_testir_neaktClick());
   soundOn_ = sound;
   r.focus.reset();  // the bench is hidden now
+  if (sink_) sink_->SessionEnded();
   return r;
 }
 
@@ -400,12 +401,12 @@ SaveResult WorkbenchState::SaveProtocol(ProtocolKind kind,
 
 SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file,
                                              const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_, testAttempts_));
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_));
 }
 
 SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
                                               const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_, checkAttempts_));
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_));
 }
 
 }  // namespace vornax

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt_sink.h"
 #include "judge.h"
 #include "protocol_file.h"
 #include "protocol_table.h"
@@ -115,6 +116,10 @@ class WorkbenchState {
   // As the screen is created: testing mode, ready phase, no box, grids hidden.
   WorkbenchState();
 
+  // Every session, attempt and orderly leaving is reported to `sink` (none: nullptr). The
+  // sink must outlive the state or be replaced first.
+  void SetAttemptSink(AttemptSink* sink) { sink_ = sink; }
+
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
   // bench regains the focus from the help or print window. `code` is a BoxCode of the
   // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties
@@ -185,8 +190,9 @@ class WorkbenchState {
   const std::string& CurrentCode() const { return currentCode_; }  // L_kod
   int InputCount() const { return inputCount_; }
   int OutputCount() const { return outputCount_; }
-  int TestAttempts() const { return testAttempts_; }
-  int CheckAttempts() const { return checkAttempts_; }
+  // The attempt counters are the protocols' row counts.
+  int TestAttempts() const { return testProtocol_.AttemptCount(); }
+  int CheckAttempts() const { return checkProtocol_.AttemptCount(); }
   bool SoundOn() const { return soundOn_; }
   Mode GetMode() const { return mode_; }
   Phase GetPhase() const { return phase_; }
@@ -210,7 +216,6 @@ class WorkbenchState {
 
   std::string currentCode_;
   int inputCount_ = 0, outputCount_ = 0;
-  int testAttempts_ = 0, checkAttempts_ = 0;
   bool soundOn_ = true;
   Mode mode_ = Mode::Testing;
   Phase phase_ = Phase::Ready;
@@ -223,6 +228,7 @@ class WorkbenchState {
   bool labImagesShown_ = false;  // the protocol show/hide images, hidden until the first entry
   std::array<std::string, 3> langs_{};
   ProtocolTable testProtocol_, checkProtocol_;
+  AttemptSink* sink_ = nullptr;
 };
 
 }  // namespace vornax

@@ -95,8 +95,7 @@ TEST_F(ProtocolFiles, EveryShapeMatchesItsExpectedFileByteForByte) {
     const std::string header =
         c.kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
     const fs::path target = ProtocolFileName(dir_ / "p", c.kind);
-    const SaveResult r =
-        WriteFileSafely(target, ProtocolText(c.code, header, c.table, c.table.AttemptCount()));
+    const SaveResult r = WriteFileSafely(target, ProtocolText(c.code, header, c.table));
     ASSERT_TRUE(r.ok) << r.Message();
     EXPECT_EQ(ReadFile(target), Golden(c.file));
   }
