@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string& header =
         p.kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
-    if (ProtocolText(p.code, header, t, t.AttemptCount()) != bytes) std::abort();
+    if (ProtocolText(p.code, header, t) != bytes) std::abort();
     const CheckFigures c = FiguresOf(p);
     if (c.right + c.wrong != static_cast<int>(p.attempts.size()) || c.finalRun > c.right)
       std::abort();

@@ -55,8 +55,7 @@ std::string Protocol(ProtocolKind kind, const std::string& code,
     t.rows.push_back(row);
   }
   return ProtocolText(code,
-                      kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader, t,
-                      static_cast<int>(rows.size()));
+                      kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader, t);
 }
 
 // UTF-8 lines, each ended by CR LF, as Windows-1251 bytes.

@@ -56,7 +56,7 @@ TEST(ProtocolRead, EverythingTheWriterWritesReadsBack) {
             row.push_back(samples[next++ % samples.size()]);
           table.rows.push_back(row);
         }
-        const std::string bytes = ProtocolText(code, HeaderOf(kind), table, count);
+        const std::string bytes = ProtocolText(code, HeaderOf(kind), table);
         const ReadResult r = ReadProtocol(bytes);
         ASSERT_TRUE(r.protocol) << "line " << r.error.line << ": " << r.error.reason;
         EXPECT_EQ(r.protocol->kind, kind);
@@ -99,7 +99,7 @@ TEST(ProtocolRead, GoldenFilesReadAndRewriteToTheSameBytes) {
       row.insert(row.end(), p.attempts[n].out.begin(), p.attempts[n].out.end());
       table.rows.push_back(row);
     }
-    EXPECT_EQ(ProtocolText(p.code, HeaderOf(p.kind), table, table.AttemptCount()), bytes);
+    EXPECT_EQ(ProtocolText(p.code, HeaderOf(p.kind), table), bytes);
   }
   EXPECT_GE(files, 10);
 }
