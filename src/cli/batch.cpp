@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -233,6 +234,14 @@ std::string HandleBatchLine(const std::string& line) {
 
 namespace {
 
+// Waits until a descriptor left non-blocking by whoever passed it can be read or written.
+bool WaitFor(int fd, short events) {
+  pollfd p{fd, events, 0};
+  while (poll(&p, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 // Replies gathered in memory and written out in one go.
 class ReplyWriter {
  public:
@@ -249,6 +258,7 @@ class ReplyWriter {
       const ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLOUT)) continue;
         return false;
       }
       done += static_cast<size_t>(n);
@@ -271,16 +281,15 @@ const std::string kLineTooLong = nlohmann::json{
 BatchEnd RunBatch(int in_fd, int out_fd) {
   constexpr size_t kChunk = 64 * 1024;
   ReplyWriter out(out_fd);
-  std::string line;       // the line read so far; never more than the limit and its CR
-  bool too_long = false;  // the current line passed the limit: its bytes are dropped
+  std::string line;       // the line read so far: at most the limit and a CR
+  bool too_long = false;  // the current line passed that: the rest of it is dropped unread
   auto answer = [&] {
-    if (!too_long && !line.empty() && line.back() == '\r') line.pop_back();
-    out.Add(too_long ? kLineTooLong : HandleBatchLine(line));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.Add(too_long || line.size() > kMaxBatchLineBytes ? kLineTooLong : HandleBatchLine(line));
     line.clear();
     too_long = false;
   };
-  // Takes bytes of the current line, dropping them once it is too long; a CR may follow the
-  // limit, as the line end's first half.
+  // Takes bytes of the current line until it holds more than the limit and a CR.
   auto take = [&](const char* p, size_t n) {
     if (too_long) return;
     if (line.size() + n > kMaxBatchLineBytes + 1) {
@@ -298,6 +307,7 @@ BatchEnd RunBatch(int in_fd, int out_fd) {
     const ssize_t got = read(in_fd, chunk.data(), chunk.size());
     if (got < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(in_fd, POLLIN)) continue;
       const int err = errno;
       if (!out.Flush()) return {BatchEnd::Kind::WriteFailed, errno};
       return {BatchEnd::Kind::ReadFailed, err};
@@ -309,15 +319,12 @@ BatchEnd RunBatch(int in_fd, int out_fd) {
       const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
       take(p, static_cast<size_t>((nl ? nl : end) - p));
       if (!nl) break;
-      // A line over the limit without a CR before its newline was still one byte too long.
-      if (!too_long && line.size() > kMaxBatchLineBytes && line.back() != '\r') too_long = true;
       answer();
       p = nl + 1;
       if (out.Pending() >= kChunk && !out.Flush()) return {BatchEnd::Kind::WriteFailed, errno};
     }
   }
-  if (!too_long && line.size() > kMaxBatchLineBytes && line.back() != '\r') too_long = true;
-  if (too_long || !line.empty()) answer();
+  if (too_long || !line.empty()) answer();  // the last line may lack its newline
   if (!out.Flush()) return {BatchEnd::Kind::WriteFailed, errno};
   return {};
 }

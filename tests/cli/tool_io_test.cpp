@@ -215,39 +215,44 @@ TEST(ToolIo, AReaderGoingAwayStillEndsTheToolWithSigpipe) {
   }
 }
 
-// A caller that sends one request and waits must get its reply before it sends the next.
+// A caller that sends one request and waits must get its reply before it sends the next, also
+// when it hands over its pipe in non-blocking mode (the tool then waits for input, not fails).
 TEST(ToolIo, BatchAnswersEachRequestBeforeTheNextArrives) {
-  int to[2], from[2];
-  ASSERT_EQ(pipe2(to, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(from, O_CLOEXEC), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to[0], 0);
-    dup2(from[1], 1);
-    execl(kExe.c_str(), kExe.c_str(), "batch", nullptr);
-    _exit(127);
-  }
-  close(to[0]);
-  close(from[1]);
-  for (int i = 0; i < 3; ++i) {
-    const std::string line = kRequest + "\n";
-    ASSERT_TRUE(WriteAll(to[1], line.data(), line.size()));
-    std::string reply;
-    while (reply.find('\n') == std::string::npos) {
-      pollfd p{from[0], POLLIN, 0};
-      ASSERT_EQ(poll(&p, 1, 20000), 1) << "no reply to request " << i;
-      char buf[256];
-      const ssize_t n = read(from[0], buf, sizeof buf);
-      ASSERT_GT(n, 0);
-      reply.append(buf, static_cast<size_t>(n));
+  for (const bool nonblocking : {false, true}) {
+    SCOPED_TRACE(nonblocking ? "non-blocking input" : "blocking input");
+    int to[2], from[2];
+    ASSERT_EQ(pipe2(to, O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0)), 0);
+    ASSERT_EQ(pipe2(from, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(to[0], 0);
+      dup2(from[1], 1);
+      execl(kExe.c_str(), kExe.c_str(), "batch", nullptr);
+      _exit(127);
     }
-    EXPECT_EQ(reply, kReply + "\n");
+    close(to[0]);
+    close(from[1]);
+    for (int i = 0; i < 3; ++i) {
+      if (nonblocking) usleep(100000);  // the tool finds its input empty and has to wait
+      const std::string line = kRequest + "\n";
+      ASSERT_TRUE(WriteAll(to[1], line.data(), line.size()));
+      std::string reply;
+      while (reply.find('\n') == std::string::npos) {
+        pollfd p{from[0], POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 20000), 1) << "no reply to request " << i;
+        char buf[256];
+        const ssize_t n = read(from[0], buf, sizeof buf);
+        ASSERT_GT(n, 0) << "no reply to request " << i;
+        reply.append(buf, static_cast<size_t>(n));
+      }
+      EXPECT_EQ(reply, kReply + "\n");
+    }
+    close(to[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(from[0]);
   }
-  close(to[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  close(from[0]);
 }
 
 // {"op":"seed",...} padded with a string field to exactly `bytes` bytes.
