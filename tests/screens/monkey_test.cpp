@@ -264,14 +264,20 @@ class Monkey : public QObject {
       } else if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
       } else if (unwindClock_.elapsed() > kUnwindMs) {
-        Fail(QStringLiteral("an action is still inside a nested event loop that nothing closes"));
-        loop_.exit(1);
+        // The run cannot end from here: the loop that holds the action never returns.
+        std::fprintf(stderr,
+                     "monkey: an action is still inside a nested event loop that nothing "
+                     "closes; replay with VORNAX_MONKEY_SEED=%u\n",
+                     seed_);
+        PrintLastActions();
+        std::abort();
       }
       return;
     }
     if (restart_) {
       if (nesting_ > 0) return;  // the "yes" click is still unwinding
       restart_ = false;
+      paused_ = true;  // the real program's end and start happen outside its event loop
       program_.reset();
       Log(QStringLiteral("the program ended; starting it again"));
       Start();
@@ -398,8 +404,14 @@ class Monkey : public QObject {
           rng() % 3 == 0 ? PasteText(rng).left(300) : QStringLiteral("протокол%1").arg(rng() % 4);
       Log(QStringLiteral("file dialog: save as «%1»").arg(name.left(40)));
       ++savesAttempted_;
-      dialog->selectFile(name);
-      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own "Save" button does
+      // As a student types a name: the name field has the focus (no click or Tab reaches this
+      // dialog), so select all, paste over it, press Enter.
+      QWindow* handle = dialog->windowHandle();
+      QGuiApplication::clipboard()->setText(name);
+      QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_A, QString(), Qt::ControlModifier);
+      QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_V, QString(), Qt::ControlModifier);
+      QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_Return, QStringLiteral("\r"),
+                          Qt::NoModifier);
     } else {
       RandomInput(dialog, rng, true);
     }
@@ -547,6 +559,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setFont(ArialPx(16));
   QStandardPaths::setTestModeEnabled(true);
+  // Qt Test stops a test function after 5 minutes unless told otherwise; a long run needs more.
+  if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+    qputenv("QTEST_FUNCTION_TIMEOUT",
+            QByteArray::number((EnvNumber("VORNAX_MONKEY_SECONDS", 60) + 120) * 1000));
   MonkeyTest test;
   return QTest::qExec(&test, argc, argv);
 }
