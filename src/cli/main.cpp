@@ -1,7 +1,11 @@
 // vornax-box: try boxes and draw their test tasks from the command line.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -63,7 +67,8 @@ constexpr const char* kBatchHelp =
     "   \"nmog_mark\":b}                       -> {\"verdict\":b}\n"
     "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
     "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
-    "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
+    "A bad line is answered {\"error\":\"...\"} and reading goes on. A line may hold up to\n"
+    "1 MiB (1048576 bytes) and nest arrays and objects 64 deep; a NUL byte is refused.\n";
 
 constexpr const char* kCheckHelp =
     "usage: vornax-box check CODE IN1 ANSWER [--ne1] [--nmog]\n"
@@ -311,19 +316,22 @@ int Describe(const std::vector<std::string>& given) {
   return 0;
 }
 
+// A command whose input or output failed says why and ends with status 1.
+int Failed(const char* what, int error) {
+  std::fprintf(stderr, "vornax-box: cannot %s%s%s\n", what, error ? ": " : "",
+               error ? std::strerror(error) : "");
+  return 1;
+}
+
 int Batch(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("batch takes no arguments");
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::cout << HandleBatchLine(line) << std::endl;  // flushed: callers wait for each reply
-  }
+  const BatchEnd end = RunBatch(STDIN_FILENO, STDOUT_FILENO);
+  if (end.kind == BatchEnd::Kind::ReadFailed) return Failed("read standard input", end.error);
+  if (end.kind == BatchEnd::Kind::WriteFailed) return Failed("write standard output", end.error);
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) Usage("a command is needed");
   const std::string cmd = args[0];
@@ -355,4 +363,16 @@ int main(int argc, char** argv) {
     return c.fn(args);
   }
   Usage("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace
+
+// Whatever the command, output that never arrived (a full disk, a closed standard output, a
+// reader gone while SIGPIPE is ignored) makes it fail; killed by SIGPIPE stays the usual end.
+int main(int argc, char** argv) {
+  const int status = Dispatch(argc, argv);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Failed("write standard output", errno);
+  return status;
 }
