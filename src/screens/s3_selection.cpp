@@ -32,6 +32,19 @@ QIcon BoxIcon() {
   return QIcon(pm);
 }
 
+// LV_kod: bold codes in columns, top to bottom, one selected at a time.
+void SetUpList(QListWidget* list) {
+  list->setFont(ArialPx(16, true));
+  list->setViewMode(QListView::ListMode);
+  list->setFlow(QListView::TopToBottom);
+  list->setWrapping(true);
+  list->setResizeMode(QListView::Adjust);
+  list->setSpacing(2);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setStyleSheet("QListWidget { background: white; color: black; }");
+}
+
 // Every control of the screen, bottom to top.
 // clang-format off
 const ControlRow kLayout[] = {
@@ -98,15 +111,7 @@ TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
   levels_ = group(kLevels);
 
   LV_kod = findChild<QListWidget*>("LV_kod");
-  LV_kod->setFont(ArialPx(16, true));
-  LV_kod->setViewMode(QListView::ListMode);
-  LV_kod->setFlow(QListView::TopToBottom);
-  LV_kod->setWrapping(true);
-  LV_kod->setResizeMode(QListView::Adjust);
-  LV_kod->setSpacing(2);
-  LV_kod->setSelectionMode(QAbstractItemView::SingleSelection);
-  LV_kod->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LV_kod->setStyleSheet("QListWidget { background: white; color: black; }");
+  SetUpList(LV_kod);
   LV_kod->viewport()->installEventFilter(this);
 
   SB_zvuk = findChild<GlyphButton*>("SB_zvuk");

@@ -128,15 +128,34 @@ const struct {
     {"I_lab2_propro",  &WorkbenchState::I_lab2_proproClick},
 };
 
-// The marks: a click on the clear image sets the mark, on the set image clears it.
+// Clicks that change what is shown and nothing else. A mark's clear image (*_1) sets it, its
+// set image (*_2) clears it.
 const struct {
-  const char *clear, *set;
-  Mark mark;
-} kMarks[] = {
-    {"I_pg_nmg_1", "I_pg_nmg_2", Mark::Nmog},
-    {"I_pg_np1_1", "I_pg_np1_2", Mark::Ne1},
-    {"I_pg_np2_1", "I_pg_np2_2", Mark::Ne2},
-    {"I_pg_np3_1", "I_pg_np3_2", Mark::Ne3},
+  const char* control;
+  void (*change)(WorkbenchState&);
+} kChanges[] = {
+    {"I_lab1_protes", [](WorkbenchState& s) { s.I_lab1_protesClick(); }},
+    {"I_lab1_propro", [](WorkbenchState& s) { s.I_lab1_proproClick(); }},
+    {"I_pg_nmg_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Nmog); }},
+    {"I_pg_nmg_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Nmog); }},
+    {"I_pg_np1_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne1); }},
+    {"I_pg_np1_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne1); }},
+    {"I_pg_np2_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne2); }},
+    {"I_pg_np2_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne2); }},
+    {"I_pg_np3_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne3); }},
+    {"I_pg_np3_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne3); }},
+};
+
+// The keys an edit field passes to the bench.
+const struct {
+  int qtKey;
+  Key key;
+} kKeys[] = {
+    {Qt::Key_Return, Key::Enter},
+    {Qt::Key_Enter,  Key::Enter},
+    {Qt::Key_Up,     Key::Up},
+    {Qt::Key_Down,   Key::Down},
+    {Qt::Key_Delete, Key::Delete},
 };
 // clang-format on
 
@@ -178,31 +197,28 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
     QWidget* w = PlaceControl(this, &pictures, row.place);
     if (row.shown) controls_[*row.shown] = w;
   }
-  auto image = [this](const char* name) { return findChild<ImageControl*>(name); };
   L_kod = findChild<QLabel*>("L_kod");
-
-  for (const auto& s : kSteps)
-    connect(image(s.control), &ImageControl::clicked, this,
-            [this, step = s.step] { Apply((state_.*step)()); });
-  for (const auto& m : kMarks) {
-    connect(image(m.clear), &ImageControl::clicked, this, [this, mark = m.mark] {
-      state_.I_pg_1Click(mark);
-      Render();
-    });
-    connect(image(m.set), &ImageControl::clicked, this, [this, mark = m.mark] {
-      state_.I_pg_2Click(mark);
-      Render();
-    });
+  SG_testir = findChild<QTableWidget*>("SG_testir");
+  SG_prover = findChild<QTableWidget*>("SG_prover");
+  for (QTableWidget* g : {SG_testir, SG_prover}) SetUpGrid(g);
+  SetUpFields();
+  confirm_ = new ExitConfirmation(this, pictures, {425, 304});
+  sound_ = new ScreenSound(assets, "MP_pole_wav", BenchSounds(), this);
+  Timer1 = new QTimer(this);
+  Timer2 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer2->setObjectName("Timer2");
+  for (QTimer* t : {Timer1, Timer2}) {
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 100 ms early
+    t->setInterval(WorkbenchState::kCycleMs);
   }
-  connect(image("I_lab1_protes"), &ImageControl::clicked, this, [this] {
-    state_.I_lab1_protesClick();
-    Render();
-  });
-  connect(image("I_lab1_propro"), &ImageControl::clicked, this, [this] {
-    state_.I_lab1_proproClick();
-    Render();
-  });
+  Connect();
+  Render();
+  pictures.Report(this);
+}
 
+void TF_pole::SetUpFields() {
   for (int i = 0; i < 5; ++i) {
     auto* e = findChild<QLineEdit*>(kEdits[i]);
     edits_[i] = e;
@@ -214,16 +230,25 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
       if (!state_.SetText(static_cast<Edit>(i), ToCp1251(text))) Render();
     });
   }
-  SG_testir = findChild<QTableWidget*>("SG_testir");
-  SG_prover = findChild<QTableWidget*>("SG_prover");
-  for (QTableWidget* g : {SG_testir, SG_prover}) SetUpGrid(g);
+}
 
-  connect(image("I_zp_2"), &ImageControl::clicked, this, &TF_pole::I_zp_2Click);
-  connect(image("I_pp_2"), &ImageControl::clicked, this, [this] {
+void TF_pole::Connect() {
+  auto clicked = [this](const char* name, auto&& act) {
+    connect(findChild<ImageControl*>(name), &ImageControl::clicked, this, act);
+  };
+  for (const auto& s : kSteps)
+    clicked(s.control, [this, step = s.step] { Apply((state_.*step)()); });
+  for (const auto& c : kChanges)
+    clicked(c.control, [this, change = c.change] {
+      change(state_);
+      Render();
+    });
+  clicked("I_zp_2", [this] { I_zp_2Click(); });
+  clicked("I_pp_2", [this] {
     Apply(state_.I_pp_2Click());
     emit printRequested();
   });
-  connect(image("I_nb_1"), &ImageControl::clicked, this, [this] {
+  clicked("I_nb_1", [this] {
     Apply(state_.I_nb_1Click());
     Timer1->stop();
     Timer2->stop();
@@ -231,33 +256,17 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
     hide();
     emit backToSelection();
   });
-  connect(image("I_exit2"), &ImageControl::clicked, this, [this] {
+  clicked("I_exit2", [this] {
     Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
     confirm_->Open();
   });
-
-  confirm_ = new ExitConfirmation(this, pictures, {425, 304});
   connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
   connect(confirm_, &ExitConfirmation::closed, this, [this] {
     state_.ExitDeclined();
     Render();
   });
-
-  sound_ = new ScreenSound(assets, "MP_pole_wav", BenchSounds(), this);
-  Timer1 = new QTimer(this);
-  Timer2 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer2->setObjectName("Timer2");
-  for (QTimer* t : {Timer1, Timer2}) {
-    t->setSingleShot(true);
-    t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 100 ms early
-    t->setInterval(WorkbenchState::kCycleMs);
-  }
   connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.Timer1Timer()); });
   connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
-
-  Render();
-  pictures.Report(this);
 }
 
 void TF_pole::PrintWindowClosed() {
@@ -346,24 +355,10 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
   for (int i = 0; i < 5; ++i) {
     if (watched != edits_[i]) continue;
+    const int pressed = static_cast<QKeyEvent*>(e)->key();
     std::optional<Key> key;
-    switch (static_cast<QKeyEvent*>(e)->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        key = Key::Enter;
-        break;
-      case Qt::Key_Up:
-        key = Key::Up;
-        break;
-      case Qt::Key_Down:
-        key = Key::Down;
-        break;
-      case Qt::Key_Delete:
-        key = Key::Delete;
-        break;
-      default:
-        break;
-    }
+    for (const auto& k : kKeys)
+      if (k.qtKey == pressed) key = k.key;
     if (!key) return false;
     const Reaction r = state_.KeyPressed(static_cast<Edit>(i), *key);
     Apply(r);

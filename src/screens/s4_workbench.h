@@ -50,6 +50,8 @@ class TF_pole : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void SetUpFields();  // the five edit fields and their captions
+  void Connect();      // every control, the exit confirmation and the timers to their steps
   void Apply(const Reaction& r);
   void Render();
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);

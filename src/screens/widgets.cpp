@@ -65,6 +65,9 @@ QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row
     case ControlKind::PushButton:
       w = new QPushButton(text, screen);
       break;
+    case ControlKind::Frame:
+      w = new QFrame(screen);
+      break;
   }
   w->setObjectName(name);
   if (row.at.size().isEmpty())

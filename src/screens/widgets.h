@@ -43,6 +43,7 @@ enum class ControlKind {
   Grid,         // QTableWidget
   Combo,        // QComboBox
   PushButton,   // QPushButton with the row's text
+  Frame,        // QFrame
 };
 
 // One control of a screen: its object name, where it stands (a row without a size is moved
