@@ -92,23 +92,9 @@ TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
   Pictures pictures(assets);
   for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
   sound_ = new ScreenSound(assets, "MP_otkr_wav", kSounds, this);
-  auto group = [this](const ButtonGroup& g) {
-    auto* buttons = new QButtonGroup(this);
-    for (int i = 0; i < g.buttons; ++i) {
-      auto* b = findChild<GlyphButton*>(QString::fromLatin1(g.prefix) + QString::number(i + 1));
-      b->setCheckable(true);
-      buttons->addButton(b, i + 1);
-    }
-    // A click on the button already down counts too: it rebuilds (and in random mode redraws).
-    connect(buttons, &QButtonGroup::buttonClicked, this, [this, sound = g.sound] {
-      Play(sound);
-      BuildBoxList();
-    });
-    return buttons;
-  };
-  inputs_ = group(kInputs);
-  outputs_ = group(kOutputs);
-  levels_ = group(kLevels);
+  inputs_ = SpeedButtons(kInputs.prefix, kInputs.buttons, kInputs.sound);
+  outputs_ = SpeedButtons(kOutputs.prefix, kOutputs.buttons, kOutputs.sound);
+  levels_ = SpeedButtons(kLevels.prefix, kLevels.buttons, kLevels.sound);
 
   LV_kod = findChild<QListWidget*>("LV_kod");
   SetUpList(LV_kod);
@@ -131,6 +117,21 @@ TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
   levels_->button(1)->setChecked(true);
   BuildBoxList();
   pictures.Report(this);
+}
+
+QButtonGroup* TF_otkr::SpeedButtons(const char* prefix, int count, const char* sound) {
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < count; ++i) {
+    auto* b = findChild<GlyphButton*>(QString::fromLatin1(prefix) + QString::number(i + 1));
+    b->setCheckable(true);
+    group->addButton(b, i + 1);
+  }
+  // A click on the button already down counts too: it rebuilds (and in random mode redraws).
+  connect(group, &QButtonGroup::buttonClicked, this, [this, sound] {
+    Play(sound);
+    BuildBoxList();
+  });
+  return group;
 }
 
 void TF_otkr::Play(const char* file) {

@@ -43,6 +43,8 @@ class TF_otkr : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The speed buttons prefix1 … prefix<count> as one group, ids 1 … count, with their sound.
+  QButtonGroup* SpeedButtons(const char* prefix, int count, const char* sound);
   void Play(const char* file);  // a sound of the screen, under the sound switch
   void SB_ytvClick();
   void SB_exitClick();
