@@ -13,15 +13,16 @@
 #include <functional>
 #include <vector>
 
-#include "program.h"
-#include "sound.h"
+#include "screen_util.h"
 
 using namespace vornax;
+using namespace vornax::test;
 
 namespace {
 
-// A press and a release over the middle of `w`, delivered at once.
-void Click(QWidget* w, QPoint at = {}) {
+// A press and a release over the middle of `w` (or at `at`), delivered at once: no events
+// are processed in between, so the driving step is one event-loop pass.
+void ClickNow(QWidget* w, QPoint at = {}) {
   if (at.isNull()) at = w->rect().center();
   const QPointF local(at), global(w->mapToGlobal(at));
   QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
@@ -30,13 +31,6 @@ void Click(QWidget* w, QPoint at = {}) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(w, &release);
-}
-
-void MoveOver(QWidget* w) {
-  const QPointF at = QRectF(w->rect()).center();
-  QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
 }
 
 }  // namespace
@@ -48,17 +42,13 @@ class SoundStressTest : public QObject {
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void manySoundsNeverStarveATimer() {
-    const AssetLocator assets({QStringLiteral(VORNAX_TEST_ASSETS)});
+    const AssetLocator assets = SourceAssets();
     Program p(assets);
     TF_otkr& otkr = p.F_otkr;
     TF_pole& pole = p.F_pole;
     QSignalSpy selectionSounds(otkr.Sound(), &ScreenSound::started);
     QSignalSpy benchSounds(pole.Sound(), &ScreenSound::started);
-    const auto on = [](QWidget* screen, const char* name) {
-      QWidget* w = screen->findChild<QWidget*>(QString::fromLatin1(name));
-      if (!w) qFatal("no control %s", name);
-      return w;
-    };
+    const auto on = [](QWidget* screen, const char* name) { return Get(screen, name); };
     auto* list = otkr.findChild<QListWidget*>(QStringLiteral("LV_kod"));
 
     // One round: every sound of both screens, the selection screen hidden and shown, the
@@ -66,31 +56,32 @@ class SoundStressTest : public QObject {
     std::vector<std::function<void()>> round;
     for (const char* b : {"SB_int1", "SB_int2", "SB_int3", "SB_out1", "SB_out2", "SB_ur1", "SB_ur2",
                           "SB_ur3", "SB_int4", "SB_out3"})
-      round.push_back([&, b] { Click(on(&otkr, b)); });  // int / out / ur.wav
-    round.push_back([&] { Click(list->viewport(), list->visualItemRect(list->item(0)).center()); });
+      round.push_back([&, b] { ClickNow(on(&otkr, b)); });  // int / out / ur.wav
+    round.push_back(
+        [&] { ClickNow(list->viewport(), list->visualItemRect(list->item(0)).center()); });
     round.push_back([&] {
       otkr.hide();
       otkr.show();  // smena.wav
     });
-    round.push_back([&] { Click(on(&otkr, "SB_exit")); });  // final.wav
+    round.push_back([&] { ClickNow(on(&otkr, "SB_exit")); });  // final.wav
     round.push_back([&] {
-      MoveOver(on(&otkr, "I_po_n1"));
-      Click(on(&otkr, "I_po_n2"));
+      Hover(&otkr, "I_po_n1");
+      ClickNow(on(&otkr, "I_po_n2"));
     });
-    round.push_back([&] { Click(on(&otkr, "SB_ytv")); });  // the bench is shown
+    round.push_back([&] { ClickNow(on(&otkr, "SB_ytv")); });  // the bench is shown
     // Only controls that are shown at that moment: the tabs switch hypothesis, testing,
     // hypothesis, testing.
     for (const char* b :
          {"I_prover_neakt", "I_lab2_protes", "I_lab1_protes", "I_lab2_propro", "I_lab1_propro",
           "I_prover", "I_jachik", "I_testir", "I_testir_neakt", "I_exit2"})
-      round.push_back([&, b] { Click(on(&pole, b)); });
+      round.push_back([&, b] { ClickNow(on(&pole, b)); });
     round.push_back([&] {
-      MoveOver(on(&pole, "I_po_n1"));
-      Click(on(&pole, "I_po_n2"));
+      Hover(&pole, "I_po_n1");
+      ClickNow(on(&pole, "I_po_n2"));
     });
-    round.push_back([&] { Click(on(&pole, "I_pp_2")); });  // pechat.wav, the print window
+    round.push_back([&] { ClickNow(on(&pole, "I_pp_2")); });  // pechat.wav, the print window
     round.push_back([&] { p.F_podg_pech.close(); });
-    round.push_back([&] { Click(on(&pole, "I_nb_1")); });  // the selection screen again
+    round.push_back([&] { ClickNow(on(&pole, "I_nb_1")); });  // the selection screen again
 
     constexpr int kRequests = 3000;
     const auto requests = [&] { return selectionSounds.count() + benchSounds.count(); };
