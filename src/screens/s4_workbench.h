@@ -52,12 +52,13 @@ class TF_pole : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void SetUpFields();  // the five edit fields and their captions
+  void Connect();      // every control, the exit confirmation and the timers to their steps
   void Apply(const Reaction& r);
   void Render();
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
   void I_zp_2Click();
-  void I_exit2Click();
 
   const AssetLocator& assets_;
   WorkbenchState state_;
@@ -66,7 +67,6 @@ class TF_pole : public QWidget {
   QLabel* captions_[5];  // L_int1..3, L_out1..2
   QLabel* L_kod;
   QTableWidget *SG_testir, *SG_prover;
-  ImageControl *I_zp_1, *I_zp_2, *I_pp_1, *I_pp_2, *I_nb_1, *I_exit1, *I_exit2;
   ExitConfirmation* confirm_;
   ScreenSound* sound_;
   QTimer *Timer1, *Timer2;
