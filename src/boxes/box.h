@@ -52,5 +52,3 @@ using AnswerChecker = void (*)(bool NeMark1, bool NeMark2, bool NeMark3, bool Nm
 #define CLEAR_RULE_RESULTS() \
   ClearRuleResults(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2)
 #define CLEAR_TEST_RESULTS() ClearTestResults(In1, In2, In3, Lang1, Lang2, Lang3)
-// Hands a generator's whole work to another box's generator.
-#define PASS_TEST(gen) gen(In1, In2, In3, Lang1, Lang2, Lang3)

@@ -9,6 +9,7 @@
 
 #include "digits.h"
 #include "number_texts.h"
+#include "registry.h"
 
 namespace vornax {
 
@@ -140,17 +141,8 @@ void CheckAnswer11325(CHECK_PARAMS) {
 }
 
 AnswerChecker AnswerCheckerFor(const std::string& code) {
-  static constexpr struct {
-    std::string_view code;
-    AnswerChecker checker;
-  } kCheckers[] = {
-      {"11316", CheckAnswer11316}, {"11318", CheckAnswer11318}, {"11319", CheckAnswer11319},
-      {"11320", CheckAnswer11320}, {"11321", CheckAnswer11321}, {"11322", CheckAnswer11322},
-      {"11325", CheckAnswer11325},
-  };
-  for (const auto& c : kCheckers)
-    if (c.code == code) return c.checker;
-  return nullptr;
+  const Box* box = FindBox(code);
+  return box ? box->checker : nullptr;
 }
 
 }  // namespace vornax

@@ -1,5 +1,5 @@
 // Answer checkers of the seven boxes whose rule draws one of several right answers.
-// Called directly by box code (AnswerCheckerFor), never through a table of names.
+// Each is named in its box's registration row; AnswerCheckerFor reads it from there.
 #pragma once
 
 #include <string>
