@@ -1,5 +1,6 @@
 // Boxes 11101–11121: one input, one output, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "digits.h"
 #include "registry.h"
 
@@ -8,16 +9,10 @@ namespace vornax {
 namespace {
 
 // Shared by the arithmetic boxes 11111–11115: `max_len` (0 for none) bounds the text first,
-// then it must be a whole number, then of at most three digits. True when `n` holds it.
+// then it must be a whole number of at most three digits. True when `n` holds it.
 bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogOut1, int& n) {
-  if (In1.empty() || (max_len > 0 && Len(In1) > max_len) || BadInteger(In1)) {
-    NeInt1 = true;
-    return false;
-  }
-  if (DigitCount(In1) > 3) {
-    NmogOut1 = true;
-    return false;
-  }
+  if (Refuse(max_len > 0 && Len(In1) > max_len, NeInt1)) return false;
+  if (!TakeNumber(In1, BadInteger, 3, NeInt1, NmogOut1)) return false;
   n = static_cast<int>(NumberValue(In1));
   return true;
 }
@@ -25,58 +20,37 @@ bool SmallInteger(const std::string& In1, int max_len, bool& NeInt1, bool& NmogO
 // First character: «кот» → «к».
 void DoAlg11101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 23)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 23), NeInt1)) return;
   Out1 = In1.substr(0, 1);
 }
 
 // Last character: «кот» → «т».
 void DoAlg11102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 23)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 23), NeInt1)) return;
   Out1 = In1.substr(In1.size() - 1);
 }
 
 // Without the first character: «кот» → «от»; one character cannot lose it.
 void DoAlg11103(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
-  if (BadText(In1, 23)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
+  if (Refuse(BadText(In1, 23), NeInt1)) return;
   Out1 = In1.substr(1);
 }
 
 // Without the last character: «кот» → «ко».
 void DoAlg11104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
-  if (BadText(In1, 23)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
+  if (Refuse(BadText(In1, 23), NeInt1)) return;
   Out1 = In1.substr(0, In1.size() - 1);
 }
 
 // Vowels removed: «аист» → «ст»; Й, Ъ and Ь stay («йога» → «йг»).
 void DoAlg11105(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   for (char c : In1)
     if (!IsRusVowel(c)) Out1 += c;
   if (Out1.empty()) NmogOut1 = true;
@@ -85,38 +59,23 @@ void DoAlg11105(RULE_PARAMS) {
 // Backwards: «абв» → «вба».
 void DoAlg11106(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
   Out1.assign(In1.rbegin(), In1.rend());
 }
 
 // Rotated right by one: «кот» → «тко».
 void DoAlg11107(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   Out1 = In1.back() + In1.substr(0, In1.size() - 1);
 }
 
 // Rotated left by one: «кот» → «отк».
 void DoAlg11108(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   Out1 = In1.substr(1) + In1.front();
 }
 
@@ -135,20 +94,14 @@ std::string ShiftRussian(const std::string& s, int step) {
 // Next letter of the alphabet, Ё in its place, Я wrapping to А: «ящик» → «аъйл».
 void DoAlg11109(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   Out1 = ShiftRussian(In1, 1);
 }
 
 // Previous letter of the alphabet, А wrapping to Я: «бак» → «аяй».
 void DoAlg11110(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   Out1 = ShiftRussian(In1, -1);
 }
 
@@ -164,10 +117,7 @@ void DoAlg11112(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   int n;
   if (!SmallInteger(In1, 0, NeInt1, NmogOut1, n)) return;
-  if (n == -999) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(n == -999, NmogOut1)) return;
   Out1 = std::to_string(n - 1);
 }
 
@@ -195,42 +145,24 @@ void DoAlg11115(RULE_PARAMS) {
 // Characters at odd positions: «abcde» → «ace».
 void DoAlg11116(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   for (size_t i = 0; i < In1.size(); i += 2) Out1 += In1[i];
 }
 
 // Characters at even positions: «abcde» → «bd».
 void DoAlg11117(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   for (size_t i = 1; i < In1.size(); i += 2) Out1 += In1[i];
 }
 
 // First and last character: «a b» → «ab».
 void DoAlg11118(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   Out1 = In1.substr(0, 1) + In1.substr(In1.size() - 1);
 }
 
@@ -238,14 +170,8 @@ void DoAlg11118(RULE_PARAMS) {
 // Two or three characters only, «+» counted; «+5» cannot, as «5» cannot.
 void DoAlg11119(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1 || Len(In1) > 3 || (Len(In1) == 2 && In1[0] == '+')) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadPositive(In1), NeInt1)) return;
+  if (Refuse(Len(In1) == 1 || Len(In1) > 3 || (Len(In1) == 2 && In1[0] == '+'), NmogOut1)) return;
   const int head = static_cast<int>(NumberValue(In1.substr(0, In1.size() - 1)));
   Out1 = std::to_string(head + DigitValue(In1.back()));
 }
@@ -253,20 +179,14 @@ void DoAlg11119(RULE_PARAMS) {
 // Written twice up to 11 characters, given back from 12 on: «ab» → «abab».
 void DoAlg11120(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
   Out1 = Len(In1) <= 11 ? In1 + In1 : In1;
 }
 
 // Repeated round and round to exactly 24 characters: «abcde» → «abcdeabcdeabcdeabcdeabcd».
 void DoAlg11121(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1, 24)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1, 24), NeInt1)) return;
   for (size_t i = 0; i < 24; ++i) Out1 += In1[i % In1.size()];
 }
 

@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <cstdint>
 
+#include "checks.h"
 #include "digits.h"
 #include "registry.h"
 
@@ -12,10 +13,7 @@ namespace {
 // Shared by 11201 and 11202: every Latin letter moved `step` (+1 or -1) along its alphabet,
 // the case kept, z and a wrapping round.
 void ShiftLatin(const std::string& In1, int step, bool& NeInt1, std::string& Out1) {
-  if (BadText(In1) || !AllLat(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1) || !AllLat(In1), NeInt1)) return;
   for (char c : In1) {
     const char base = c >= 'a' ? 'a' : 'A';
     Out1 += static_cast<char>(base + (c - base + step + 26) % 26);
@@ -40,22 +38,6 @@ void SortLetters(std::string& s, int (*index)(const std::string&)) {
   }
 }
 
-// Shared by 11215 and 11217: the bare digits of a positive number of at most ten digits.
-bool PositiveDigits10(const std::string& In1, bool& NeInt1, bool& NmogOut1, std::string& digits) {
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return false;
-  }
-  digits = In1;
-  int len = Len(digits);
-  DropPlus(digits, len);
-  if (len > 10) {
-    NmogOut1 = true;
-    return false;
-  }
-  return true;
-}
-
 // Next Latin letter, z wrapping to a: «Buzz» → «Cvaa».
 void DoAlg11201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
@@ -71,34 +53,22 @@ void DoAlg11202(RULE_PARAMS) {
 // Number of characters, blanks included: «a b» → «3».
 void DoAlg11203(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   Out1 = std::to_string(Len(In1));
 }
 
 // Place of one Russian letter in the alphabet, Ё seventh: «ё» → «7», «Я» → «33».
 void DoAlg11204(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (Len(In1) != 1 || !AllRus(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) != 1 || !AllRus(In1), NeInt1)) return;
   Out1 = std::to_string(RusIndex(In1));
 }
 
 // Neighbouring equal pairs, case ignored: «ааа» → «2», «abab» → «0».
 void DoAlg11205(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
+  if (Refuse(Len(In1) == 1, NmogOut1)) return;
   const std::string up = UpCase(In1);
   int pairs = 0;
   for (size_t i = 0; i + 1 < up.size(); ++i)
@@ -110,21 +80,11 @@ void DoAlg11205(RULE_PARAMS) {
 // characters as typed; a «+» is then dropped, so «+123» → «234», and «9» or «+9» cannot.
 void DoAlg11206(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) > 10) {
-    NmogOut1 = true;
-    return;
-  }
-  std::string digits = In1;
+  if (Refuse(BadPositive(In1), NeInt1)) return;
+  if (Refuse(Len(In1) > 10, NmogOut1)) return;
+  std::string digits = WithoutPlus(In1);
   int len = Len(digits);
-  DropPlus(digits, len);
-  if (digits == "9") {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(digits == "9", NmogOut1)) return;
   for (int i = 0; i < len; ++i) {
     if (digits[i] != '9')
       Out1 += static_cast<char>(digits[i] + 1);
@@ -137,10 +97,7 @@ void DoAlg11206(RULE_PARAMS) {
 // text, the first of an even-length one: «abca» → «2», «aBa» → «2».
 void DoAlg11207(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   const std::string up = UpCase(In1);
   const char key = Len(up) % 2 == 1 ? up.back() : up.front();
   int count = 0;
@@ -152,14 +109,8 @@ void DoAlg11207(RULE_PARAMS) {
 // Odd numbers one up, even numbers halved: «7» → «8», «-3» → «-2», «-4» → «-2».
 void DoAlg11208(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadInteger(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (DigitCount(In1) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadInteger(In1), NeInt1)) return;
+  if (Refuse(DigitCount(In1) > 3, NmogOut1)) return;
   const int n = static_cast<int>(NumberValue(In1));
   Out1 = std::to_string(n % 2 != 0 ? n + 1 : n / 2);
 }
@@ -168,14 +119,8 @@ void DoAlg11208(RULE_PARAMS) {
 // «120» → «12», «+12» → «2+1».
 void DoAlg11209(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) == 1 || Len(In1) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadPositive(In1), NeInt1)) return;
+  if (Refuse(Len(In1) == 1 || Len(In1) > 10, NmogOut1)) return;
   const std::string head = In1.substr(0, In1.size() - 1);
   Out1 = In1.back() == '0' ? head : In1.back() + head;
 }
@@ -183,10 +128,7 @@ void DoAlg11209(RULE_PARAMS) {
 // Russian letters in alphabetical order, each keeping its case: «Ёлка» → «аЁкл».
 void DoAlg11210(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1) || !AllRus(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1) || !AllRus(In1), NeInt1)) return;
   Out1 = In1;
   SortLetters(Out1, RusIndex);
 }
@@ -194,10 +136,7 @@ void DoAlg11210(RULE_PARAMS) {
 // Latin letters in alphabetical order, each keeping its case: «Banana» → «aaaBnn».
 void DoAlg11211(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1) || !AllLat(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1) || !AllLat(In1), NeInt1)) return;
   Out1 = In1;
   SortLetters(Out1, LatIndex);
 }
@@ -205,24 +144,15 @@ void DoAlg11211(RULE_PARAMS) {
 // Digit sum of a whole number of up to ten digits: «-509» → «14».
 void DoAlg11212(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadInteger(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (DigitCount(In1) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadInteger(In1), NeInt1)) return;
+  if (Refuse(DigitCount(In1) > 10, NmogOut1)) return;
   Out1 = std::to_string(DigitSum(In1.substr(In1.size() - DigitCount(In1))));
 }
 
 // As many whole copies as fit in 24 characters: «abcde» → four copies, «ab» → twelve.
 void DoAlg11213(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   for (int q = 24 / Len(In1); q > 0; --q) Out1 += In1;
 }
 
@@ -230,14 +160,8 @@ void DoAlg11213(RULE_PARAMS) {
 // At most three characters, «+» counted.
 void DoAlg11214(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (Len(In1) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadPositive(In1), NeInt1)) return;
+  if (Refuse(Len(In1) > 3, NmogOut1)) return;
   const int n = static_cast<int>(NumberValue(In1));
   int r = 0;
   while ((r + 1) * (r + 1) <= n) ++r;
@@ -249,8 +173,8 @@ void DoAlg11214(RULE_PARAMS) {
 // «123» → «6», «1234» → 12 + 34 = «46».
 void DoAlg11215(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  std::string d;
-  if (!PositiveDigits10(In1, NeInt1, NmogOut1, d)) return;
+  if (!TakeNumber(In1, BadPositive, 10, NeInt1, NmogOut1)) return;
+  const std::string d = WithoutPlus(In1);
   if (d.size() % 2 == 1) {
     Out1 = std::to_string(DigitSum(d));
     return;
@@ -264,19 +188,10 @@ void DoAlg11215(RULE_PARAMS) {
 // halving it never ends.
 void DoAlg11216(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadInteger(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (DigitCount(In1) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(BadInteger(In1), NeInt1)) return;
+  if (Refuse(DigitCount(In1) > 10, NmogOut1)) return;
   int64_t n = NumberValue(In1);
-  if (n == 0) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(n == 0, NmogOut1)) return;
   if (n % 2 != 0) {
     Out1 = In1;
     return;
@@ -289,8 +204,8 @@ void DoAlg11216(RULE_PARAMS) {
 // «123» → «6», «1234» → |12 - 34| = «22», «9119» → «72».
 void DoAlg11217(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  std::string d;
-  if (!PositiveDigits10(In1, NeInt1, NmogOut1, d)) return;
+  if (!TakeNumber(In1, BadPositive, 10, NeInt1, NmogOut1)) return;
+  const std::string d = WithoutPlus(In1);
   if (d.size() % 2 == 1) {
     Out1 = std::to_string(DigitSum(d));
     return;

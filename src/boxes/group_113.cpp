@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "checks.h"
+#include "cp1251_literal.h"
 #include "digits.h"
 #include "registry.h"
 
@@ -12,7 +14,7 @@ namespace vornax {
 namespace {
 
 // Я Ю Э Ы У О И Е А: the vowels from the end of the alphabet, Ё left out.
-constexpr unsigned char kVowelsBackwards[] = {223, 222, 221, 219, 211, 206, 200, 197, 192};
+constexpr std::string_view kVowelsBackwards = Cp1251<"ЯЮЭЫУОИЕА">;
 
 // Shared by 11301 and 11306–11308: the letters (upper case) from `first` to `last` are tried
 // in turn; at the first one that occurs in the Russian word In1, case ignored, Out1 is that
@@ -20,10 +22,7 @@ constexpr unsigned char kVowelsBackwards[] = {223, 222, 221, 219, 211, 206, 200,
 template <typename It>
 void PickLetter(const std::string& In1, It first, It last, bool& NeInt1, bool& NmogOut1,
                 std::string& Out1) {
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   for (It it = first; it != last; ++it) {
     int pos = 0;
     PosOfLetter(In1, static_cast<char>(*it), pos);
@@ -48,28 +47,12 @@ bool AlphabetPositions(const std::string& s, std::vector<int>& positions) {
   return true;
 }
 
-// The bare digits of a checked number text of at most three digits; false when longer.
-bool ShortDigits(const std::string& s, std::string& digits) {
-  if (DigitCount(s) > 3) return false;
-  digits = s;
-  int len = Len(digits);
-  DropPlus(digits, len);
-  return true;
-}
-
 // Shared by 11311 and 11312: a number of 1..3 digits, its digits weighted by the row of
 // `weights` for that many digits, leftmost digit first.
 void WeightedDigits(const std::string& In1, const int (&weights)[3][3], bool& NeInt1,
                     bool& NmogOut1, std::string& Out1) {
-  if (BadCardinal(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  std::string digits;
-  if (!ShortDigits(In1, digits)) {
-    NmogOut1 = true;
-    return;
-  }
+  if (!TakeNumber(In1, BadCardinal, 3, NeInt1, NmogOut1)) return;
+  const std::string digits = WithoutPlus(In1);
   const int n = Len(digits);
   int sum = 0;
   for (int i = 0; i < n; ++i) sum += weights[n - 1][i] * DigitValue(digits[i]);
@@ -85,20 +68,14 @@ void DoAlg11301(RULE_PARAMS) {
 // First character up to 12 characters, last character from 13 on: «кот» → «к».
 void DoAlg11302(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   Out1 = Len(In1) <= 12 ? In1.substr(0, 1) : In1.substr(In1.size() - 1);
 }
 
 // How often the first character occurs, case ignored: «Абба» → «2».
 void DoAlg11303(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   const std::string up = UpCase(In1);
   Out1 = std::to_string(std::count(up.begin(), up.end(), up[0]));
 }
@@ -107,10 +84,7 @@ void DoAlg11303(RULE_PARAMS) {
 void DoAlg11304(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::vector<int> positions;
-  if (!AlphabetPositions(In1, positions)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(!AlphabetPositions(In1, positions), NeInt1)) return;
   for (int p : positions) Out1 += std::to_string(p);
 }
 
@@ -118,10 +92,7 @@ void DoAlg11304(RULE_PARAMS) {
 void DoAlg11305(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::vector<int> positions;
-  if (!AlphabetPositions(In1, positions)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(!AlphabetPositions(In1, positions), NeInt1)) return;
   int sum = 0;
   for (int p : positions) sum += p;
   Out1 = std::to_string(sum);
@@ -148,25 +119,15 @@ void DoAlg11308(RULE_PARAMS) {
 // Every other character, ending with the last one: «abcde» → «ace», «abcd» → «bd».
 void DoAlg11309(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   for (size_t i = In1.size() % 2 == 1 ? 0 : 1; i < In1.size(); i += 2) Out1 += In1[i];
 }
 
 // Largest divisor below the number: «100» → «50», «97» → «1»; «+1» is given back as typed.
 void DoAlg11310(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  std::string digits;
-  if (!ShortDigits(In1, digits)) {
-    NmogOut1 = true;
-    return;
-  }
+  if (!TakeNumber(In1, BadPositive, 3, NeInt1, NmogOut1)) return;
+  const std::string digits = WithoutPlus(In1);
   const int n = static_cast<int>(NumberValue(digits));
   if (n == 1) {
     Out1 = In1;
@@ -194,17 +155,10 @@ void DoAlg11312(RULE_PARAMS) {
 // Even digit count and equal digit sums of both halves: «1230» → «да», «12» → «нет».
 void DoAlg11313(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadPositive(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  std::string digits = In1;
+  if (Refuse(BadPositive(In1), NeInt1)) return;
+  std::string digits = WithoutPlus(In1);
   int len = Len(digits);
-  DropPlus(digits, len);
-  if (len % 2 != 0 || len > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(len % 2 != 0 || len > 10, NmogOut1)) return;
   const int half = len / 2;
   Out1 = YesNo(DigitSum(digits.substr(0, half)) == DigitSum(digits.substr(half)));
 }

@@ -1,5 +1,6 @@
 // Boxes 12101–12104: one input, two outputs, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "digits.h"
 #include "registry.h"
 
@@ -17,14 +18,8 @@ void CannotAnswer(bool& NmogOut1, bool& NmogOut2, std::string& Out1, std::string
 // Square and cube: «-12» → «144» and «-1728»; more than three digits cannot be done.
 void DoAlg12101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadInteger(In1)) {
-    NeInt1 = true;
-    return;
-  }
-  if (DigitCount(In1) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(BadInteger(In1), NeInt1)) return;
+  if (Refuse(DigitCount(In1) > 3, NmogOut1, NmogOut2)) return;
   const int n = static_cast<int>(NumberValue(In1));  // |n| ≤ 999, so n³ fits in 32 bits
   Out1 = std::to_string(n * n);
   Out2 = std::to_string(n * n * n);
@@ -33,10 +28,7 @@ void DoAlg12101(RULE_PARAMS) {
 // Vowels and consonants, each in order: «Москва» → «оа» and «Мскв»; Й, Ъ, Ь go nowhere.
 void DoAlg12102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   for (char c : In1) {
     if (IsRusVowel(c)) Out1 += c;
     if (IsRusConsonant(c)) Out2 += c;
@@ -47,10 +39,7 @@ void DoAlg12102(RULE_PARAMS) {
 // First vowel and first consonant: «Москва» → «о» and «М», «йод» → «о» and «д».
 void DoAlg12103(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadRusText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadRusText(In1), NeInt1)) return;
   for (char c : In1) {
     if (Out1.empty() && IsRusVowel(c)) Out1 = c;
     if (Out2.empty() && IsRusConsonant(c)) Out2 = c;
@@ -61,10 +50,7 @@ void DoAlg12103(RULE_PARAMS) {
 // First and last character: «кот» → «к» and «т»; «я» → «я» and «я».
 void DoAlg12104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   Out1 = In1.substr(0, 1);
   Out2 = In1.substr(In1.size() - 1);
 }

@@ -1,5 +1,6 @@
 // Boxes 12201–12202: one input, two outputs, level 2.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "registry.h"
 
 namespace vornax {
@@ -10,20 +11,14 @@ namespace {
 // empty («123» → «» and «123»).
 void DoAlg12201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   for (char c : In1) (IsRusLetter(c) || IsLatLetter(c) ? Out1 : Out2) += c;
 }
 
 // Number of vowels and of consonants: «Ёлка 2» → «2» and «2»; Й, Ъ, Ь count for neither.
 void DoAlg12202(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
-  if (BadText(In1)) {
-    NeInt1 = true;
-    return;
-  }
+  if (Refuse(BadText(In1), NeInt1)) return;
   int vowels = 0, consonants = 0;
   for (char c : In1) {
     if (IsRusVowel(c)) ++vowels;

@@ -4,6 +4,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <vector>
 
+#include "checks.h"
 #include "digits.h"
 #include "number_texts.h"
 #include "registry.h"
@@ -34,19 +35,12 @@ const std::vector<int>& LargePrimes() {
 
 // The group's first steps: a positive number (NeInt1 otherwise); more than three digits, or
 // «1» unless `one_ok`, refused on both outputs. `digits` gets the text without «+».
-bool TakeNumber(const std::string& in, bool one_ok, std::string& digits, int& n, bool& NeInt1,
-                bool& NmogOut1, bool& NmogOut2) {
-  if (BadPositive(in)) {
-    NeInt1 = true;
-    return false;
-  }
-  digits = in;
-  int len = Len(digits);
-  DropPlus(digits, len);
-  if (len > 3 || (!one_ok && digits == "1")) {
-    NmogOut1 = NmogOut2 = true;
-    return false;
-  }
+bool TakeFactorable(const std::string& in, bool one_ok, std::string& digits, int& n, bool& NeInt1,
+                    bool& NmogOut1, bool& NmogOut2) {
+  const Refusal r = CheckNumber(in, BadPositive, 3);
+  if (Refuse(r == Refusal::kNeInt, NeInt1)) return false;
+  digits = WithoutPlus(in);
+  if (Refuse(r == Refusal::kNmog || (!one_ok && digits == "1"), NmogOut1, NmogOut2)) return false;
   n = static_cast<int>(NumberValue(digits));
   return true;
 }
@@ -71,7 +65,7 @@ void DoAlg12301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   int n = 0;
-  if (!TakeNumber(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
+  if (!TakeFactorable(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
   const int p = SmallPrimeFactor(n);
   Out1 = p ? std::to_string(p) : digits;
   Out2 = p ? std::to_string(Multiplicity(n, p)) : "1";
@@ -83,7 +77,7 @@ void DoAlg12302(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   int n = 0;
-  if (!TakeNumber(In1, true, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
+  if (!TakeFactorable(In1, true, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
   if (n == 1) {
     Out1 = Out2 = "1";
     return;
@@ -106,7 +100,7 @@ void DoAlg12303(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   int n = 0;
-  if (!TakeNumber(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
+  if (!TakeFactorable(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
   const int p = LargestFactor(n);
   Out1 = p ? std::to_string(p) : digits;
   Out2 = p ? std::to_string(Multiplicity(n, p)) : "1";
@@ -117,7 +111,7 @@ void DoAlg12304(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   std::string digits;
   int n = 0;
-  if (!TakeNumber(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
+  if (!TakeFactorable(In1, false, digits, n, NeInt1, NmogOut1, NmogOut2)) return;
   const int small = SmallPrimeFactor(n), large = LargestFactor(n);
   Out1 = small ? std::to_string(small) : digits;
   Out2 = large ? std::to_string(large) : digits;

@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "checks.h"
 #include "registry.h"
 #include "two_inputs.h"
 
@@ -32,10 +33,7 @@ bool SingleLat(const std::string& s) {
 bool RotationShift(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
                    const std::string& In2, size_t& k) {
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2, 10) || BadPositive(In2))) return false;
-  if (Len(In1) == 1) {
-    NmogOut1 = true;
-    return false;
-  }
+  if (Refuse(Len(In1) == 1, NmogOut1)) return false;
   k = static_cast<size_t>(NumberValue(In2) % Len(In1));
   return true;
 }
@@ -44,10 +42,7 @@ bool RotationShift(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string
 void DoAlg21101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
-  if (Len(In1) + Len(In2) > 24) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) + Len(In2) > 24, NmogOut1)) return;
   Out1 = In1 + In2;
 }
 
@@ -110,10 +105,7 @@ void DoAlg21108(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   int a, b;
   if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
-  if (b == 0) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(b == 0, NmogOut1)) return;
   Out1 = YesNo(a % b == 0);
 }
 
@@ -122,10 +114,7 @@ void DoAlg21109(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   int a, b;
   if (!ThreeDigitPair(NeInt1, NeInt2, NmogOut1, In1, In2, a, b)) return;
-  if (a == 0) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(a == 0, NmogOut1)) return;
   Out1 = YesNo(b % a == 0);
 }
 
@@ -150,10 +139,8 @@ void DoAlg21111(RULE_PARAMS) {
 void DoAlg21112(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, In1.empty(), In2.empty())) return;
-  if ((SingleLat(In1) && SingleRus(In2)) || (SingleRus(In1) && SingleLat(In2))) {
-    NmogOut1 = true;
+  if (Refuse((SingleLat(In1) && SingleRus(In2)) || (SingleRus(In1) && SingleLat(In2)), NmogOut1))
     return;
-  }
   if (SingleRus(In1) && SingleRus(In2)) {
     Out1 = YesNo(RusIndex(In1) < RusIndex(In2));
   } else if (SingleLat(In1) && SingleLat(In2)) {
@@ -184,10 +171,7 @@ void DoAlg21115(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadText(In1), Len(In2) > 10 || BadCardinal(In2))) return;
   const int64_t n = NumberValue(In2);
-  if (n == 0 || n > Len(In1)) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(n == 0 || n > Len(In1), NmogOut1)) return;
   for (int64_t i = n; i <= Len(In1); i += n) Out1 += In1[i - 1];
 }
 
@@ -196,10 +180,7 @@ void DoAlg21115(RULE_PARAMS) {
 void DoAlg21116(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
-  if (In1 == In2) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(In1 == In2, NmogOut1)) return;
   for (size_t k = std::min(In1.size(), In2.size()); k >= 1; --k) {
     if (In1.compare(In1.size() - k, k, In2, 0, k) == 0) {
       Out1 = In1.substr(0, In1.size() - k) + In2.substr(k);

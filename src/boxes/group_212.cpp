@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "checks.h"
 #include "registry.h"
 #include "two_inputs.h"
 
@@ -15,10 +16,7 @@ bool PositionIn(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& I
                 const std::string& In2, int& n) {
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadPositive(In2))) return false;
   const int64_t value = NumberValue(In2);  // a huge number reads as 10^17, still past the end
-  if (value > Len(In1)) {
-    NmogOut1 = true;
-    return false;
-  }
+  if (Refuse(value > Len(In1), NmogOut1)) return false;
   n = static_cast<int>(value);
   return true;
 }
@@ -60,14 +58,10 @@ void DoAlg21204(RULE_PARAMS) {
   if (PairFails(NeInt1, NeInt2, BadText(In1, 10) || BadPositive(In1),
                 BadText(In2, 10) || BadPositive(In2)))
     return;
-  std::string digits = In1;
+  std::string digits = WithoutPlus(In1);
   int count = Len(digits);
-  DropPlus(digits, count);
   const int64_t n = NumberValue(In2);
-  if (n > count) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(n > count, NmogOut1)) return;
   int sum = 0;
   for (int i = 0; i < n; ++i) sum += digits[i] - '0';
   Out1 = std::to_string(sum);
@@ -78,10 +72,7 @@ void DoAlg21204(RULE_PARAMS) {
 void DoAlg21205(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadInteger(In2))) return;
-  if (Len(In2) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In2) > 10, NmogOut1)) return;
   const bool even = (In2.back() - '0') % 2 == 0;
   for (size_t i = even ? 1 : 0; i < In1.size(); i += 2) Out1 += In1[i];
 }

@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -17,12 +18,9 @@ bool BadPositive10(const std::string& s) {
 // The two numbers as bare digits, the longer one first.
 void BareDigitsLongerFirst(const std::string& In1, const std::string& In2, std::string& longer,
                            std::string& shorter) {
-  longer = In1;
-  shorter = In2;
-  int n1 = Len(longer), n2 = Len(shorter);
-  DropPlus(longer, n1);
-  DropPlus(shorter, n2);
-  if (n1 < n2) std::swap(longer, shorter);
+  longer = WithoutPlus(In1);
+  shorter = WithoutPlus(In2);
+  if (longer.size() < shorter.size()) std::swap(longer, shorter);
 }
 
 // Two words set one under the other from the left; at each common position the letter of In1
@@ -64,10 +62,7 @@ void DoAlg21211(RULE_PARAMS) {
 void DoAlg21212(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
-  if (DigitCount(In1) > 10 || DigitCount(In2) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(DigitCount(In1) > 10 || DigitCount(In2) > 10, NmogOut1)) return;
   Out1 = YesNo(NumberValue(In1) % 2 == NumberValue(In2) % 2);  // % keeps the dividend's sign
 }
 
@@ -126,10 +121,7 @@ void DoAlg21218(RULE_PARAMS) {
 void DoAlg21219(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
-  if (Len(In1) > 3 || Len(In2) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3, NmogOut1)) return;
   Out1 = YesNo(Euclid(NumberValue(In1), NumberValue(In2)) == 1);
 }
 

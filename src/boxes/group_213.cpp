@@ -1,5 +1,6 @@
 // Box 21301: two inputs, one output, level 3.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -11,10 +12,7 @@ namespace {
 void DoAlg21301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
-  if (Len(In1) > 3 || Len(In2) != 1 || In2[0] < '2') {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) != 1 || In2[0] < '2', NmogOut1)) return;
   int64_t d = NumberValue(In1);
   const int64_t base = In2[0] - '0';
   while (d > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -15,10 +16,9 @@ namespace {
 bool TwoDifferentSmallIntegers(bool& NeInt1, bool& NeInt2, bool& NmogOut1, bool& NmogOut2,
                                const std::string& In1, const std::string& In2) {
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;
-  if (Len(In1) > 3 || Len(In2) > 3 || NumberValue(In1) == NumberValue(In2)) {
-    NmogOut1 = NmogOut2 = true;
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3 || NumberValue(In1) == NumberValue(In2), NmogOut1,
+             NmogOut2))
     return false;
-  }
   return true;
 }
 
@@ -53,10 +53,7 @@ void DoAlg22101(RULE_PARAMS) {
 void DoAlg22102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
-  if (Len(In1) > 3 || Len(In2) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3, NmogOut1, NmogOut2)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2);
   Out1 = std::to_string(a / b);
   Out2 = std::to_string(a % b);
@@ -75,10 +72,7 @@ void DoAlg22103(RULE_PARAMS) {
 void DoAlg22104(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadText(In1), BadText(In2))) return;
-  if (In1.size() == In2.size()) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(In1.size() == In2.size(), NmogOut1, NmogOut2)) return;
   const bool first = In1.size() < In2.size();
   Out1 = first ? In1 : In2;
   Out2 = first ? In2 : In1;
@@ -88,10 +82,7 @@ void DoAlg22104(RULE_PARAMS) {
 void DoAlg22105(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
-  if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(DigitCount(In1) > 3 || DigitCount(In2) > 3, NmogOut1, NmogOut2)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2);
   Out1 = std::to_string(a + b);
   Out2 = std::to_string(std::llabs(a - b));

@@ -1,5 +1,6 @@
 // Box 22201: two inputs, two outputs, level 2.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -11,10 +12,7 @@ namespace {
 void DoAlg22201(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
-  if (Len(In1) > 3 || Len(In2) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3, NmogOut1, NmogOut2)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2), gcd = Euclid(a, b);
   Out1 = std::to_string(gcd);
   Out2 = std::to_string(a * b / gcd);

@@ -1,5 +1,6 @@
 // Box 22301: two inputs, two outputs, level 3.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -11,10 +12,7 @@ namespace {
 void DoAlg22301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return;
-  if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(DigitCount(In1) > 3 || DigitCount(In2) > 3, NmogOut1, NmogOut2)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2), d = b - a;
   Out1 = std::to_string(b + d);
   Out2 = std::to_string(b + 2 * d);

@@ -1,5 +1,6 @@
 // Boxes 31101–31102: three numbers, one output, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -13,15 +14,9 @@ void DoAlg31101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadPositive(In1), BadPositive(In2), BadPositive(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3, NmogOut1)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2), c = NumberValue(In3);
-  if (a == b || b == c || a == c) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(a == b || b == c || a == c, NmogOut1)) return;
   if ((b < a && a < c) || (c < a && a < b)) {
     Out1 = In1;
   } else if ((a < b && b < c) || (c < b && b < a)) {
@@ -36,10 +31,7 @@ void DoAlg31102(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10, NmogOut1)) return;
   const int even = EvenText(In1) + EvenText(In2) + EvenText(In3);
   Out1 = even >= 2 ? kEven : kOdd;
 }

@@ -1,5 +1,6 @@
 // Boxes 31201–31202: three inputs, one output, level 2.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -19,10 +20,7 @@ void DoAlg31201(RULE_PARAMS) {
   if (RejectThree(BadText(In1), BadPosition(In2), BadPosition(In3), NeInt1, NeInt2, NeInt3)) return;
   // At most ten digits each: the sum cannot overflow 64 bits.
   const int64_t p = NumberValue(In2), c = NumberValue(In3);
-  if (p + c - 1 > Len(In1)) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(p + c - 1 > Len(In1), NmogOut1)) return;
   Out1 = In1.substr(static_cast<size_t>(p - 1), static_cast<size_t>(c));
 }
 
@@ -31,10 +29,7 @@ void DoAlg31202(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3, NmogOut1)) return;
   Out1 = YesNo(NumberValue(In3) < NumberValue(In1) + NumberValue(In2));
 }
 

@@ -1,5 +1,6 @@
 // Box 31301: three inputs, one output, level 3.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -12,10 +13,7 @@ void DoAlg31301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadPositive(In1), BadPositive(In2), BadPositive(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3, NmogOut1)) return;
   const int64_t a = NumberValue(In1), b = NumberValue(In2), c = NumberValue(In3);
   Out1 = YesNo(c < a + b && b < a + c && a < b + c);
 }

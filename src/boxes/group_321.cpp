@@ -1,5 +1,6 @@
 // Box 32101: three inputs, two outputs, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -13,10 +14,7 @@ void DoAlg32101(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10) {
-    NmogOut1 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10, NmogOut1)) return;
   const int even = EvenText(In1) + EvenText(In2) + EvenText(In3);
   Out1 = std::to_string(even);
   Out2 = std::to_string(3 - even);

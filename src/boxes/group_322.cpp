@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -14,10 +15,8 @@ namespace {
 bool ThreeSmallIntegers(RULE_PARAMS, int64_t (&v)[3]) {
   if (RejectThree(BadInteger(In1), BadInteger(In2), BadInteger(In3), NeInt1, NeInt2, NeInt3))
     return false;
-  if (DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3) {
-    NmogOut1 = NmogOut2 = true;
+  if (Refuse(DigitCount(In1) > 3 || DigitCount(In2) > 3 || DigitCount(In3) > 3, NmogOut1, NmogOut2))
     return false;
-  }
   v[0] = NumberValue(In1);
   v[1] = NumberValue(In2);
   v[2] = NumberValue(In3);

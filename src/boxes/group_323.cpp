@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "checks.h"
 #include "multi_input.h"
 #include "registry.h"
 
@@ -16,17 +17,11 @@ void DoAlg32301(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (RejectThree(BadPositive(In1), BadPositive(In2), BadPositive(In3), NeInt1, NeInt2, NeInt3))
     return;
-  if (Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(Len(In1) > 3 || Len(In2) > 3 || Len(In3) > 3, NmogOut1, NmogOut2)) return;
   int64_t v[3] = {NumberValue(In1), NumberValue(In2), NumberValue(In3)};
   std::sort(v, v + 3);
   const int64_t p = v[0], q = v[1], l = v[2];
-  if (l >= p + q) {
-    NmogOut1 = NmogOut2 = true;
-    return;
-  }
+  if (Refuse(l >= p + q, NmogOut1, NmogOut2)) return;
   Out1 = YesNo(l * l < p * p + q * q);
   Out2 = YesNo(l * l > p * p + q * q);
 }
