@@ -1,5 +1,6 @@
 // Boxes 11101–11121: one input, one output, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "digits.h"
 #include "registry.h"

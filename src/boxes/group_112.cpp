@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <cstdint>
 
+#include "box_params.h"
 #include "checks.h"
 #include "digits.h"
 #include "registry.h"

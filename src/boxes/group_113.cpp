@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "box_params.h"
 #include "checks.h"
 #include "cp1251_literal.h"
 #include "digits.h"

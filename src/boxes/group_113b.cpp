@@ -1,6 +1,7 @@
 // Boxes 11314–11326: one input, one output, level 3. Seven of them (11316, 11318 to
 // 11322, 11325) draw one of several right answers; their checkers are in testsluch.cpp.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "cp1251_literal.h"
 #include "digits.h"

@@ -1,5 +1,6 @@
 // Boxes 12101–12104: one input, two outputs, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "digits.h"
 #include "registry.h"

@@ -1,5 +1,6 @@
 // Boxes 12201–12202: one input, two outputs, level 2.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "registry.h"
 

@@ -4,6 +4,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <vector>
 
+#include "box_params.h"
 #include "checks.h"
 #include "digits.h"
 #include "number_texts.h"

@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "box_params.h"
 #include "checks.h"
 #include "registry.h"
 #include "two_inputs.h"

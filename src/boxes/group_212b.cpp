@@ -2,6 +2,7 @@
 // The rules first, then the test generators, then one registration row per box.
 #include <algorithm>
 
+#include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
 #include "registry.h"

@@ -1,5 +1,6 @@
 // Box 21301: two inputs, one output, level 3.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
 #include "registry.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
 #include "registry.h"

@@ -1,5 +1,6 @@
 // Boxes 31101–31102: three numbers, one output, level 1.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
 #include "registry.h"

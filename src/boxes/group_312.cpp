@@ -1,5 +1,6 @@
 // Boxes 31201–31202: three inputs, one output, level 2.
 // The rules first, then the test generators, then one registration row per box.
+#include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
 #include "registry.h"

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "box_params.h"
 #include "checks.h"
 #include "digits.h"
 #include "number_texts.h"
