@@ -39,21 +39,46 @@ TestGenerator GeneratorOf(const BoxEntry& row) {
   return r->tasks.generator;
 }
 
-const std::unordered_map<std::string_view, const Box*>& BoxIndex() {
-  static const std::unordered_map<std::string_view, const Box*> index = [] {
-    std::unordered_map<std::string_view, const Box*> m;
-    for (const Box& box : Boxes()) m.emplace(box.code, &box);
-    return m;
+// The boxes by the digits of their codes: inputs 1-3, outputs 1-2, level 1-3, number 01-99.
+// Reaching a box takes a few comparisons and one load, whatever the name.
+struct CodeIndex {
+  const Box* slot[3][2][3][100] = {};
+
+  // The slot of a five-digit code, or nullptr when the text is not of that form.
+  const Box* const* Find(std::string_view code) const {
+    if (code.size() != 5) return nullptr;
+    for (char c : code)
+      if (c < '0' || c > '9') return nullptr;
+    const int inputs = code[0] - '1', outputs = code[1] - '1', level = code[2] - '1';
+    if (inputs < 0 || inputs > 2 || outputs < 0 || outputs > 1 || level < 0 || level > 2)
+      return nullptr;
+    return &slot[inputs][outputs][level][(code[3] - '0') * 10 + (code[4] - '0')];
+  }
+};
+
+const CodeIndex& Index() {
+  static const CodeIndex index = [] {
+    CodeIndex ix;
+    for (const Box& box : Boxes()) {
+      auto* at = const_cast<const Box**>(ix.Find(box.code));
+      if (at == nullptr || *at != nullptr) std::abort();  // a malformed or repeated code
+      *at = &box;
+    }
+    return ix;
   }();
   return index;
+}
+
+const Box* BoxWithCode(std::string_view code) {
+  const Box* const* at = Index().Find(code);
+  return at ? *at : nullptr;
 }
 
 // The box named by `name` = prefix + code, exactly; nullptr for any other name.
 const Box* BoxNamed(const std::string& name, std::string_view prefix) {
   if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0)
     return nullptr;
-  const auto it = BoxIndex().find(std::string_view(name).substr(prefix.size()));
-  return it == BoxIndex().end() ? nullptr : it->second;
+  return BoxWithCode(std::string_view(name).substr(prefix.size()));
 }
 
 }  // namespace
@@ -70,8 +95,7 @@ const std::vector<Box>& Boxes() {
 }
 
 const Box* FindBox(const std::string& code) {
-  const auto it = BoxIndex().find(code);
-  return it == BoxIndex().end() ? nullptr : it->second;
+  return BoxWithCode(code);
 }
 
 BoxRule FindRule(const std::string& name) {
