@@ -137,10 +137,6 @@ std::string Cp1251Arg(const std::string& arg) {
 
 std::string CheckedCode(const std::string& code) {
   if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
-  if (!IsBuilt(code)) {
-    std::cerr << "vornax-box: box " << code << " is not built yet\n";
-    std::exit(1);
-  }
   return code;
 }
 
@@ -181,9 +177,8 @@ int List(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("list takes no arguments");
   static const char* kLevels[] = {"", "low", "middle", "high"};
   for (const std::string& code : AllCodes()) {
-    std::printf("%s  inputs %d  outputs %d  level %d (%s)  %s\n", code.c_str(), InputCount(code),
-                OutputCount(code), Level(code), kLevels[Level(code)],
-                IsBuilt(code) ? "built" : "not built");
+    std::printf("%s  inputs %d  outputs %d  level %d (%s)  built\n", code.c_str(), InputCount(code),
+                OutputCount(code), Level(code), kLevels[Level(code)]);
   }
   return 0;
 }

@@ -49,7 +49,7 @@ QString TwoOutputBox() {
   for (const char* g : kGroups)
     for (int n = 1; n <= GroupSize(g); ++n) {
       const std::string code = std::string(g) + (n < 10 ? "0" : "") + std::to_string(n);
-      if (IsBuilt(code)) return QString::fromStdString(code);
+      if (IsBoxCode(code)) return QString::fromStdString(code);
     }
   return {};
 }
