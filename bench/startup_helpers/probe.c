@@ -380,6 +380,8 @@ int main(int argc, char** argv) {
   if (errno) own_nice = 0;
   int raised = setpriority(PRIO_PROCESS, 0, -10) == 0;
 
+  struct timespec wall;
+  clock_gettime(CLOCK_REALTIME, &wall);
   double t0 = now_ms();
   pid_t child = fork();
   if (child < 0) {
@@ -398,6 +400,7 @@ int main(int argc, char** argv) {
 
   /* screen 0 is the first window; screen k + 1 the one that step k leads to */
   double frame_ms[MAX_STEPS + 1], change_ms[MAX_STEPS], input_ms = -1, first_cpu_ms = -1;
+  double input_at[MAX_STEPS];
   int inputs[MAX_STEPS] = {0};
   int screen = 0;          /* the screen whose first frame is awaited, or the one shown */
   int waiting = 1;         /* for the first frame of `screen` */
@@ -483,6 +486,7 @@ int main(int argc, char** argv) {
           if (screen == memory_screen) sample_memory();
           send_input(d, current, &steps[screen]);
           input_ms = now_ms() - t0;
+          input_at[screen] = input_ms;
           ++inputs[screen];
           ++screen;
           waiting = 1;
@@ -493,6 +497,7 @@ int main(int argc, char** argv) {
          from the last one). A click is never repeated: it would land on the next screen. */
       send_input(d, current, &steps[screen - 1]);
       input_ms = now_ms() - t0;
+      input_at[screen - 1] = input_ms;
       ++inputs[screen - 1];
     }
     if (done) break;
@@ -526,10 +531,13 @@ int main(int argc, char** argv) {
          first_cpu_ms);
   for (int k = 0; k < step_count; ++k) {
     if (k + 1 < screen || (k + 1 == screen && !waiting))
-      printf(" change%d_ms=%.1f inputs%d=%d", k + 1, change_ms[k], k + 1, inputs[k]);
+      printf(" change%d_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1, change_ms[k], k + 1,
+             inputs[k], k + 1, input_at[k]);
   }
-  printf(" peak_tree_kb=%ld processes=%d start_monotonic_ms=%.1f probe_raised=%d total_ms=%.0f",
-         peak_sum_kb, tree_size, t0, raised, total_ms);
+  /* The start on both clocks, to line up with a trace of the program (strace -ttt, perf). */
+  printf(" peak_tree_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
+         peak_sum_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
+  printf(" probe_raised=%d total_ms=%.0f", raised, total_ms);
   if (exited) printf(" exited_early=%d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   printf("\n");
   return ok ? 0 : 1;
