@@ -55,7 +55,6 @@ class TF_pole : public QWidget {
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
   void I_zp_2Click();
-  void I_exit2Click();
 
   const AssetLocator& assets_;
   WorkbenchState state_;
@@ -64,7 +63,6 @@ class TF_pole : public QWidget {
   QLabel* captions_[5];  // L_int1..3, L_out1..2
   QLabel* L_kod;
   QTableWidget *SG_testir, *SG_prover;
-  ImageControl *I_zp_1, *I_zp_2, *I_pp_1, *I_pp_2, *I_nb_1, *I_exit1, *I_exit2;
   ExitConfirmation* confirm_;
   ScreenSound* sound_;
   QTimer *Timer1, *Timer2;

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "widgets.h"
+
 namespace vornax {
 
 namespace {
@@ -20,13 +22,6 @@ namespace {
 constexpr int kClientWidth = 343;
 constexpr int kClientHeight = 103;
 
-QFont HelpFont() {
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(true);
-  return f;
-}
-
 }  // namespace
 
 TF_help::TF_help(QWidget* parent)
@@ -35,7 +30,7 @@ TF_help::TF_help(QWidget* parent)
   setObjectName(QStringLiteral("F_help"));
   setWindowTitle(QStringLiteral("Справочная служба среды \"Ворнакс\""));
   setFixedSize(kClientWidth, kClientHeight);
-  setFont(HelpFont());
+  setFont(ArialPx(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   p.setColor(QPalette::WindowText, Qt::black);
