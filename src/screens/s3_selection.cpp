@@ -68,17 +68,22 @@ const QStringList kSounds{"int.wav", "out.wav", "ur.wav", "kod.wav", "smena.wav"
 
 }  // namespace
 
-TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent, Contents contents)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
   setObjectName("F_otkr");
   setWindowTitle(QStringLiteral("Ворнакс — выбор ящика"));
   setFixedSize(795, 541);
   setFont(ArialPx(16));
   SeedRandom(TimeOfDaySeed());
+  if (contents == Contents::Now) Complete();
+}
 
-  Pictures pictures(assets);
+void TF_otkr::Complete() {
+  if (complete_) return;
+  complete_ = true;
+  Pictures pictures(assets_);
   for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
-  sound_ = new ScreenSound(assets, "MP_otkr_wav", kSounds, this);
+  sound_ = new ScreenSound(assets_, "MP_otkr_wav", kSounds, this);
   auto group = [this](const ButtonGroup& g) {
     auto* buttons = new QButtonGroup(this);
     for (int i = 0; i < g.buttons; ++i) {

@@ -60,8 +60,9 @@ class TF_podg_pech : public QWidget {
   void Open();
 
   const QFont& PrintFont() const { return printFont_; }  // the font of FontDialog1
-  // The printer the print dialog configures; kept between prints.
-  QPrinter& Printer() { return *printer_; }
+  // The printer the print dialog configures; kept between prints. Made on first use: it loads
+  // the print system's plugin and asks it for printers, which nothing needs before a print.
+  QPrinter& Printer();
   // The lines of the protocol the combo box selects.
   std::vector<std::string> SelectedLines() const;
 
