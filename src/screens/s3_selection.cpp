@@ -84,6 +84,7 @@ void TF_otkr::Complete() {
   Pictures pictures(assets_);
   for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
   sound_ = new ScreenSound(assets_, "MP_otkr_wav", kSounds, this);
+  sound_->Load();
   auto group = [this](const ButtonGroup& g) {
     auto* buttons = new QButtonGroup(this);
     for (int i = 0; i < g.buttons; ++i) {

@@ -250,6 +250,7 @@ void TF_pole::Complete() {
   });
 
   sound_ = new ScreenSound(assets_, "MP_pole_wav", BenchSounds(), this);
+  sound_->Load();
   Timer1 = new QTimer(this);
   Timer2 = new QTimer(this);
   Timer1->setObjectName("Timer1");
