@@ -10,7 +10,8 @@ namespace vornax {
 Program::Program(const AssetLocator& assets, Contents contents)
     : F_zast(assets),
       F_otkr(assets, nullptr, Contents::Later),
-      F_pole(assets, nullptr, Contents::Later) {
+      F_pole(assets, nullptr, Contents::Later),
+      F_podg_pech(nullptr, Contents::Later) {
   connect(&F_zast, &TF_zast::ended, this, [this] {
     Complete(1);
     CentreOnScreen(&F_otkr);
@@ -27,7 +28,10 @@ Program::Program(const AssetLocator& assets, Contents contents)
     F_otkr.show();
   });
   F_podg_pech.SetBench(&F_pole.State());
-  connect(&F_pole, &TF_pole::printRequested, &F_podg_pech, &TF_podg_pech::Open);
+  connect(&F_pole, &TF_pole::printRequested, this, [this] {
+    Complete(3);
+    F_podg_pech.Open();
+  });
   connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
   // "Что это такое?" on every screen; the workbench's fields explain the current mode.
   new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
@@ -39,32 +43,36 @@ Program::Program(const AssetLocator& assets, Contents contents)
     F_pole.hide();
     emit quitRequested();
   });
-  if (contents == Contents::Now) Complete(2);
+  if (contents == Contents::Now) Complete(3);
 }
 
-void Program::Complete(int screens) {
-  if (complete_ < 1 && screens >= 1) {
+void Program::Complete(int windows) {
+  if (complete_ < 1 && windows >= 1) {
     F_otkr.Complete();
     new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
     complete_ = 1;
   }
-  if (complete_ < 2 && screens >= 2) {
+  if (complete_ < 2 && windows >= 2) {
     F_pole.Complete();
     new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
                     [this] { return F_pole.State().GetMode() == Mode::Checking; });
     complete_ = 2;
   }
+  if (complete_ < 3 && windows >= 3) {
+    F_podg_pech.Complete();
+    complete_ = 3;
+  }
 }
 
 void Program::CompleteNext() {
   Complete(complete_ + 1);
-  if (complete_ < 2) QTimer::singleShot(0, this, &Program::CompleteNext);
+  if (complete_ < 3) QTimer::singleShot(0, this, &Program::CompleteNext);
 }
 
 void Program::Start() {
   CentreOnScreen(&F_zast);
   F_zast.show();
-  if (complete_ < 2) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
+  if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
 }
 
 }  // namespace vornax

@@ -16,9 +16,10 @@ namespace vornax {
 class Program : public QObject {
   Q_OBJECT
  public:
-  // Contents::Later: the selection screen and the workbench are created empty and get their
-  // controls and pictures right after the splash's first frame, one per turn of the event
-  // loop, or at once when one is needed before that; the student sees the splash first.
+  // Contents::Later: the selection screen, the workbench and the print preparation window are
+  // created empty and get their controls and pictures right after the splash's first frame,
+  // one per turn of the event loop, or at once when one is needed before that; the student
+  // sees the splash first.
   // Contents::Now: every window is complete when the constructor returns.
   explicit Program(const AssetLocator& assets, Contents contents = Contents::Now);
   void Start();  // shows the splash, centred
@@ -33,9 +34,9 @@ class Program : public QObject {
   void quitRequested();  // "yes" in an exit confirmation
 
  private:
-  // Completes the selection screen (1) and then the workbench (2) up to `screens`, in this
-  // order, each once.
-  void Complete(int screens);
+  // Completes the selection screen (1), the workbench (2) and the print preparation window
+  // (3) up to `windows`, in this order, each once.
+  void Complete(int windows);
   void CompleteNext();  // one more, then the rest on the next turn
 
   int complete_ = 0;

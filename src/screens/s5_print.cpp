@@ -102,12 +102,18 @@ PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& line
   return outcome;
 }
 
-TF_podg_pech::TF_podg_pech(QWidget* parent)
+TF_podg_pech::TF_podg_pech(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("F_podg_pech"));
   setWindowTitle(QStringLiteral("Подготовка печати"));
   setFixedSize(480, 225);
   setFont(ArialPx(13, true));
+  if (contents == Contents::Now) Complete();
+}
+
+void TF_podg_pech::Complete() {
+  if (complete_) return;
+  complete_ = true;
 
   for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
   fontLine_ = findChild<QLabel*>(QStringLiteral("L_shrift"));

@@ -12,6 +12,7 @@
 
 #include "print_layout.h"
 #include "protocol_file.h"
+#include "widgets.h"
 
 class QComboBox;
 class QLabel;
@@ -50,11 +51,14 @@ PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& line
 class TF_podg_pech : public QWidget {
   Q_OBJECT
  public:
-  explicit TF_podg_pech(QWidget* parent = nullptr);
+  explicit TF_podg_pech(QWidget* parent = nullptr, Contents contents = Contents::Now);
   ~TF_podg_pech() override;
 
   // The bench whose protocols are printed (the workbench's state, which outlives the window).
   void SetBench(const WorkbenchState* bench) { bench_ = bench; }
+
+  // Makes the controls; once. Done by the constructor unless it was told Contents::Later.
+  void Complete();
 
   // Shows the window centred on the screen (I_pp_2Click on the workbench).
   void Open();
@@ -85,8 +89,9 @@ class TF_podg_pech : public QWidget {
   const WorkbenchState* bench_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
   QFont printFont_;
-  QLabel* fontLine_;  // L_shrift
-  QComboBox* kind_;   // CB_tip_prot
+  bool complete_ = false;
+  QLabel* fontLine_ = nullptr;  // L_shrift
+  QComboBox* kind_ = nullptr;   // CB_tip_prot
 };
 
 }  // namespace vornax

@@ -70,9 +70,9 @@ class FlowTest : public QObject {
   }
 
   // The program as it starts for a student: before the splash's first frame only the splash
-  // has its controls; right after it the selection screen and the workbench get theirs, still
-  // hidden, and the flow is the same. A space bar quicker than that completes the screens it
-  // needs at once.
+  // has its controls; right after it the selection screen, the workbench and the print window
+  // get theirs, still hidden, and the flow is the same. A space bar quicker than that completes
+  // the screens it needs at once.
   void screensCompletedAfterTheSplashsFirstFrame_data() {
     QTest::addColumn<bool>("quickSpace");
     QTest::newRow("space after the first frame") << false;
@@ -86,11 +86,14 @@ class FlowTest : public QObject {
     p.Start();
     QVERIFY(!p.F_otkr.findChild<QWidget*>("LV_kod"));
     QVERIFY(!p.F_pole.findChild<QWidget*>("I_jachik"));
+    QVERIFY(!p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
     if (!quickSpace) {
       QVERIFY(QTest::qWaitForWindowExposed(&p.F_zast));
-      QTRY_VERIFY(p.F_pole.findChild<QWidget*>("I_jachik"));
+      QTRY_VERIFY(p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
       QVERIFY(p.F_otkr.findChild<QWidget*>("LV_kod"));
-      QVERIFY(p.F_zast.isVisible() && !p.F_otkr.isVisible() && !p.F_pole.isVisible());
+      QVERIFY(p.F_pole.findChild<QWidget*>("I_jachik"));
+      QVERIFY(p.F_zast.isVisible() && !p.F_otkr.isVisible() && !p.F_pole.isVisible() &&
+              !p.F_podg_pech.isVisible());
     }
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(p.F_otkr.isVisible());
@@ -99,6 +102,11 @@ class FlowTest : public QObject {
     Click(&p.F_otkr, "SB_ytv");
     QVERIFY(p.F_pole.isVisible());
     QCOMPARE(Text(&p.F_pole, "L_kod"), code);
+    Click(&p.F_pole, "I_pp_2");
+    QVERIFY(p.F_podg_pech.isVisible());
+    QVERIFY(Shown(&p.F_podg_pech, "B_Pechat"));
+    Click(&p.F_podg_pech, "B_Otmena");
+    QVERIFY(!p.F_podg_pech.isVisible());
     Click(&p.F_pole, "I_nb_1");
     QVERIFY(p.F_otkr.isVisible());
     QCOMPARE(p.F_otkr.SelectedCode(), code);
