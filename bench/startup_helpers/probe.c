@@ -458,13 +458,16 @@ int main(int argc, char** argv) {
           candidate = w->id;
         }
       }
-      if (waiting && candidate != None && candidate != current &&
-          painted_screen(d, candidate, screen)) {
+      if (waiting && candidate != None && candidate != current) {
+        /* The time and the CPU time are taken when the drawing is reported, before the window
+           is read back: a program that goes on working after its frame is not charged for
+           what it does while the probe looks. */
         double at = now_ms() - t0;
+        double cpu = screen == 0 ? tree_cpu_ms() : 0;
+        if (!painted_screen(d, candidate, screen)) continue;
         frame_ms[screen] = at;
         if (screen == 0) {
-          scan_tree(child);
-          first_cpu_ms = tree_cpu_ms();
+          first_cpu_ms = cpu;
         } else {
           change_ms[screen - 1] = at - input_ms;
         }
