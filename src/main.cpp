@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
   const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
-  vornax::Program program(assets);
+  // The splash is painted first; the other screens are completed right after its first frame.
+  vornax::Program program(assets, vornax::Contents::Later);
   // Recovers what killed or crashed runs left behind, and journals this run's attempts.
   vornax::JournalKeeper journal(program);
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,

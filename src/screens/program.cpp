@@ -1,29 +1,40 @@
 #include "program.h"
 
+#include <QTimer>
+
+#include "after_frame.h"
 #include "widgets.h"
 
 namespace vornax {
 
-Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F_pole(assets) {
+Program::Program(const AssetLocator& assets, Contents contents)
+    : F_zast(assets),
+      F_otkr(assets, nullptr, Contents::Later),
+      F_pole(assets, nullptr, Contents::Later),
+      F_podg_pech(nullptr, Contents::Later) {
   connect(&F_zast, &TF_zast::ended, this, [this] {
+    Complete(1);
     CentreOnScreen(&F_otkr);
     F_otkr.show();
+    AfterNextFrame(&F_otkr, &F_zast, [this] { F_zast.ClosePlayers(); });
   });
-  connect(
-      &F_otkr, &TF_otkr::boxChosen, this,
-      [this](const QString& code, const QString& soundSwitch) { F_pole.Enter(code, soundSwitch); });
+  connect(&F_otkr, &TF_otkr::boxChosen, this,
+          [this](const QString& code, const QString& soundSwitch) {
+            Complete(2);
+            F_pole.Enter(code, soundSwitch);
+          });
   connect(&F_pole, &TF_pole::backToSelection, this, [this] {
     CentreOnScreen(&F_otkr);
     F_otkr.show();
   });
   F_podg_pech.SetBench(&F_pole.State());
-  connect(&F_pole, &TF_pole::printRequested, &F_podg_pech, &TF_podg_pech::Open);
+  connect(&F_pole, &TF_pole::printRequested, this, [this] {
+    Complete(3);
+    F_podg_pech.Open();
+  });
   connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
   // "Что это такое?" on every screen; the workbench's fields explain the current mode.
   new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
-  new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
-  new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
-                  [this] { return F_pole.State().GetMode() == Mode::Checking; });
   connect(&F_otkr, &TF_otkr::exitConfirmed, this, [this] {
     F_otkr.hide();
     emit quitRequested();
@@ -32,11 +43,36 @@ Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F
     F_pole.hide();
     emit quitRequested();
   });
+  if (contents == Contents::Now) Complete(3);
+}
+
+void Program::Complete(int windows) {
+  if (complete_ < 1 && windows >= 1) {
+    F_otkr.Complete();
+    new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
+    complete_ = 1;
+  }
+  if (complete_ < 2 && windows >= 2) {
+    F_pole.Complete();
+    new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
+                    [this] { return F_pole.State().GetMode() == Mode::Checking; });
+    complete_ = 2;
+  }
+  if (complete_ < 3 && windows >= 3) {
+    F_podg_pech.Complete();
+    complete_ = 3;
+  }
+}
+
+void Program::CompleteNext() {
+  Complete(complete_ + 1);
+  if (complete_ < 3) QTimer::singleShot(0, this, &Program::CompleteNext);
 }
 
 void Program::Start() {
   CentreOnScreen(&F_zast);
   F_zast.show();
+  if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
 }
 
 }  // namespace vornax

@@ -16,7 +16,12 @@ namespace vornax {
 class Program : public QObject {
   Q_OBJECT
  public:
-  explicit Program(const AssetLocator& assets);
+  // Contents::Later: the selection screen, the workbench and the print preparation window are
+  // created empty and get their controls and pictures right after the splash's first frame,
+  // one per turn of the event loop, or at once when one is needed before that; the student
+  // sees the splash first.
+  // Contents::Now: every window is complete when the constructor returns.
+  explicit Program(const AssetLocator& assets, Contents contents = Contents::Now);
   void Start();  // shows the splash, centred
 
   TF_zast F_zast;
@@ -27,6 +32,14 @@ class Program : public QObject {
 
  signals:
   void quitRequested();  // "yes" in an exit confirmation
+
+ private:
+  // Completes the selection screen (1), the workbench (2) and the print preparation window
+  // (3) up to `windows`, in this order, each once.
+  void Complete(int windows);
+  void CompleteNext();  // one more, then the rest on the next turn
+
+  int complete_ = 0;
 };
 
 }  // namespace vornax

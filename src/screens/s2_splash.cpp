@@ -119,13 +119,18 @@ void TF_zast::keyPressEvent(QKeyEvent* e) {
 void TF_zast::EndSplash() {
   if (ended_) return;
   ended_ = true;
+  if (soundOut_) soundOut_->setMuted(true);  // no more frames reach the splash either
+  hide();
+  emit ended();
+  QTimer::singleShot(kClosePlayersMs, this, &TF_zast::ClosePlayers);
+}
+
+void TF_zast::ClosePlayers() {
   for (QMediaPlayer* player : {video_, sound_}) {
     if (!player) continue;  // never made: the splash ended before its media started
     player->stop();
     player->setSource(QUrl());
   }
-  hide();
-  emit ended();
 }
 
 }  // namespace vornax

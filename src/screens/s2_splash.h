@@ -20,9 +20,12 @@ class TF_zast : public QWidget {
   explicit TF_zast(const AssetLocator& assets, QWidget* parent = nullptr);
   ~TF_zast() override;
 
-  // Stops and closes both players, hides the splash and reports `ended` — the first time only,
-  // so a late end report from a player cannot bring the selection screen back over the bench.
+  // Silences the intro, hides the splash and reports `ended` — the first time only, so a late
+  // end report from a player cannot bring the selection screen back over the bench. Stopping
+  // and closing the players waits for their pipelines to wind down: ClosePlayers() does it,
+  // by itself kClosePlayersMs later, or sooner when the next screen has been painted.
   void EndSplash();
+  void ClosePlayers();  // stops and closes both players; again does nothing
 
   // Null until the media start, just after the splash is first painted.
   QMediaPlayer* VideoPlayer() const { return video_; }
@@ -39,6 +42,7 @@ class TF_zast : public QWidget {
   void FormActivate();
   void MakePlayers();
   static constexpr int kMediaDelayMs = 30;
+  static constexpr int kClosePlayersMs = 500;
 
   const AssetLocator& assets_;
   QLabel* videoArea_;  // where MP_zast_avi shows its picture: left 350, top 125, its own size

@@ -81,17 +81,23 @@ const QStringList kSounds{"int.wav", "out.wav", "ur.wav", "kod.wav", "smena.wav"
 
 }  // namespace
 
-TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent, Contents contents)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
   setObjectName("F_otkr");
   setWindowTitle(QStringLiteral("Ворнакс — выбор ящика"));
   setFixedSize(795, 541);
   setFont(ArialPx(16));
   SeedRandom(SessionSeed());
+  if (contents == Contents::Now) Complete();
+}
 
-  Pictures pictures(assets);
+void TF_otkr::Complete() {
+  if (complete_) return;
+  complete_ = true;
+  Pictures pictures(assets_);
   for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
-  sound_ = new ScreenSound(assets, "MP_otkr_wav", kSounds, this);
+  sound_ = new ScreenSound(assets_, "MP_otkr_wav", kSounds, this);
+  sound_->Load();
   inputs_ = SpeedButtons(kInputs.prefix, kInputs.buttons, kInputs.sound);
   outputs_ = SpeedButtons(kOutputs.prefix, kOutputs.buttons, kOutputs.sound);
   levels_ = SpeedButtons(kLevels.prefix, kLevels.buttons, kLevels.sound);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "sound_switch.h"
+#include "widgets.h"
 
 class QButtonGroup;
 class QListWidget;
@@ -20,7 +21,12 @@ class ScreenSound;
 class TF_otkr : public QWidget {
   Q_OBJECT
  public:
-  explicit TF_otkr(const AssetLocator& assets, QWidget* parent = nullptr);
+  explicit TF_otkr(const AssetLocator& assets, QWidget* parent = nullptr,
+                   Contents contents = Contents::Now);
+
+  // Makes the controls, decodes the pictures and builds the first list of boxes; once. Done by
+  // the constructor unless it was told Contents::Later.
+  void Complete();
 
   // "yes" or "no": the state of the sound switch handed to the workbench.
   QString SoundSwitch() const { return QString::fromStdString(soundSwitch_.Text()); }
@@ -49,11 +55,14 @@ class TF_otkr : public QWidget {
   void SB_ytvClick();
   void SB_exitClick();
 
-  GlyphButton* SB_zvuk;
-  QButtonGroup *inputs_, *outputs_, *levels_;  // button ids 1, 2, …
-  QListWidget* LV_kod;
-  ScreenSound* sound_;
-  ExitConfirmation* confirm_;
+  const AssetLocator& assets_;
+  bool complete_ = false;
+  // Made by Complete().
+  GlyphButton* SB_zvuk = nullptr;
+  QButtonGroup *inputs_ = nullptr, *outputs_ = nullptr, *levels_ = nullptr;  // ids 1, 2, …
+  QListWidget* LV_kod = nullptr;
+  ScreenSound* sound_ = nullptr;
+  ExitConfirmation* confirm_ = nullptr;
   vornax::SoundSwitch soundSwitch_;  // "Без звука" up: on
 };
 

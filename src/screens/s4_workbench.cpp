@@ -186,13 +186,19 @@ void SetUpGrid(QTableWidget* g) {
 
 }  // namespace
 
-TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
+TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
   setObjectName("F_pole");
   setWindowTitle(QStringLiteral("Ворнакс"));
   setFixedSize(792, 542);
   setFont(ArialPx(16));
-  Pictures pictures(assets);
+  if (contents == Contents::Now) Complete();
+}
+
+void TF_pole::Complete() {
+  if (complete_) return;
+  complete_ = true;
+  Pictures pictures(assets_);
   for (const BenchRow& row : kLayout) {
     QWidget* w = PlaceControl(this, &pictures, row.place);
     if (row.shown) controls_[*row.shown] = w;
@@ -203,7 +209,8 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
   for (QTableWidget* g : {SG_testir, SG_prover}) SetUpGrid(g);
   SetUpFields();
   confirm_ = new ExitConfirmation(this, pictures, {425, 304});
-  sound_ = new ScreenSound(assets, "MP_pole_wav", BenchSounds(), this);
+  sound_ = new ScreenSound(assets_, "MP_pole_wav", BenchSounds(), this);
+  sound_->Load();
   Timer1 = new QTimer(this);
   Timer2 = new QTimer(this);
   Timer1->setObjectName("Timer1");

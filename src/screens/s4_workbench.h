@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 
+#include "widgets.h"
 #include "workbench_state.h"
 
 class QLabel;
@@ -24,7 +25,12 @@ class ScreenSound;
 class TF_pole : public QWidget {
   Q_OBJECT
  public:
-  explicit TF_pole(const AssetLocator& assets, QWidget* parent = nullptr);
+  explicit TF_pole(const AssetLocator& assets, QWidget* parent = nullptr,
+                   Contents contents = Contents::Now);
+
+  // Makes the controls and decodes the pictures; once. Done by the constructor unless it was
+  // told Contents::Later.
+  void Complete();
 
   // Entry from the selection screen: puts the box `code` on the bench with the sound switch
   // ("yes" / "no"), resets it and shows the screen.
@@ -61,15 +67,17 @@ class TF_pole : public QWidget {
   void I_zp_2Click();
 
   const AssetLocator& assets_;
+  bool complete_ = false;
   WorkbenchState state_;
+  // Made by Complete().
   std::map<Control, QWidget*> controls_;
-  QLineEdit* edits_[5];
-  QLabel* captions_[5];  // L_int1..3, L_out1..2
-  QLabel* L_kod;
-  QTableWidget *SG_testir, *SG_prover;
-  ExitConfirmation* confirm_;
-  ScreenSound* sound_;
-  QTimer *Timer1, *Timer2;
+  QLineEdit* edits_[5] = {};
+  QLabel* captions_[5] = {};  // L_int1..3, L_out1..2
+  QLabel* L_kod = nullptr;
+  QTableWidget *SG_testir = nullptr, *SG_prover = nullptr;
+  ExitConfirmation* confirm_ = nullptr;
+  ScreenSound* sound_ = nullptr;
+  QTimer *Timer1 = nullptr, *Timer2 = nullptr;
   QString lastFilter_;  // the save dialog's file type chosen last
 };
 

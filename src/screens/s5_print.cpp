@@ -102,13 +102,18 @@ PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& line
   return outcome;
 }
 
-TF_podg_pech::TF_podg_pech(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+TF_podg_pech::TF_podg_pech(QWidget* parent, Contents contents)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("F_podg_pech"));
   setWindowTitle(QStringLiteral("Подготовка печати"));
   setFixedSize(480, 225);
   setFont(ArialPx(13, true));
+  if (contents == Contents::Now) Complete();
+}
+
+void TF_podg_pech::Complete() {
+  if (complete_) return;
+  complete_ = true;
 
   for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
   fontLine_ = findChild<QLabel*>(QStringLiteral("L_shrift"));
@@ -134,6 +139,11 @@ void TF_podg_pech::Open() {
   show();
   raise();
   activateWindow();
+}
+
+QPrinter& TF_podg_pech::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
 }
 
 void TF_podg_pech::FormActivate() {
@@ -175,7 +185,7 @@ void TF_podg_pech::Button1Click() {
 }
 
 void TF_podg_pech::B_PechatClick() {
-  QPrintDialog dialog(printer_.get(), this);
+  QPrintDialog dialog(&Printer(), this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));
   if (dialog.exec() != QDialog::Accepted) return;
   const int copies = std::max(1, printer_->copyCount());

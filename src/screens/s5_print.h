@@ -12,6 +12,7 @@
 
 #include "print_layout.h"
 #include "protocol_file.h"
+#include "widgets.h"
 
 class QComboBox;
 class QLabel;
@@ -50,18 +51,22 @@ PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& line
 class TF_podg_pech : public QWidget {
   Q_OBJECT
  public:
-  explicit TF_podg_pech(QWidget* parent = nullptr);
+  explicit TF_podg_pech(QWidget* parent = nullptr, Contents contents = Contents::Now);
   ~TF_podg_pech() override;
 
   // The bench whose protocols are printed (the workbench's state, which outlives the window).
   void SetBench(const WorkbenchState* bench) { bench_ = bench; }
 
+  // Makes the controls; once. Done by the constructor unless it was told Contents::Later.
+  void Complete();
+
   // Shows the window centred on the screen (I_pp_2Click on the workbench).
   void Open();
 
   const QFont& PrintFont() const { return printFont_; }  // the font of FontDialog1
-  // The printer the print dialog configures; kept between prints.
-  QPrinter& Printer() { return *printer_; }
+  // The printer the print dialog configures; kept between prints. Made on first use: it loads
+  // the print system's plugin and asks it for printers, which nothing needs before a print.
+  QPrinter& Printer();
   // The lines of the protocol the combo box selects.
   std::vector<std::string> SelectedLines() const;
 
@@ -84,8 +89,9 @@ class TF_podg_pech : public QWidget {
   const WorkbenchState* bench_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
   QFont printFont_;
-  QLabel* fontLine_;  // L_shrift
-  QComboBox* kind_;   // CB_tip_prot
+  bool complete_ = false;
+  QLabel* fontLine_ = nullptr;  // L_shrift
+  QComboBox* kind_ = nullptr;   // CB_tip_prot
 };
 
 }  // namespace vornax

@@ -1,9 +1,10 @@
 // One screen's sound player (MP_otkr_wav, MP_pole_wav, …) for its short interface sounds.
 // Whether a sound plays is decided before it gets here (SoundSwitch); this only plays: a new
 // sound stops the one still playing, and any failure (a missing or unplayable file) is ignored
-// silently. Each sound is decoded once, when the screen first plays one, and then only started
-// and stopped: no media pipeline is built per click. Nothing waits for a sound to end (without
-// an audio device it may never report one).
+// silently. Each sound is decoded once, when the screen is completed (or, at the latest, when
+// it first plays one), and then only started and stopped: no media pipeline is built per
+// click, and showing a screen does not wait for its sounds. Nothing waits for a sound to end
+// (without an audio device it may never report one).
 #pragma once
 
 #include <QHash>
@@ -25,6 +26,7 @@ class ScreenSound : public QObject {
               QObject* parent);
   ~ScreenSound() override;
 
+  void Load();                     // the screen's sounds, once
   void Play(const QString& file);  // stops the sound still playing, then starts `file`
   void Stop();
 
@@ -33,8 +35,6 @@ class ScreenSound : public QObject {
   void started(const QString& file);
 
  private:
-  void Load();  // the screen's sounds, once
-
   const AssetLocator& assets_;
   QStringList files_;
   bool loaded_ = false;

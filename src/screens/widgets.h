@@ -132,6 +132,10 @@ class Cp1251Validator : public QValidator {
   State validate(QString& input, int& pos) const override;
 };
 
+// When a screen makes its controls and decodes its pictures: in its constructor, or later, when
+// the program first needs it (Complete()), so that the window that is shown first comes sooner.
+enum class Contents { Now, Later };
+
 // Arial at a character height in pixels.
 QFont ArialPx(int px, bool bold = false);
 

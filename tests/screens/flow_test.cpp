@@ -1,5 +1,6 @@
 // The screen flow: splash → selection → workbench → selection → confirmed exit, the splash's
 // three ways out, and the exit confirmation on both screens.
+#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <memory>
@@ -53,6 +54,70 @@ class FlowTest : public QObject {
     Click(&p.F_otkr, "I_po_d2");
     QCOMPARE(quit.count(), 1);
     QVERIFY(!p.F_otkr.isVisible());
+  }
+
+  // The program as it starts for a student: before the splash's first frame only the splash
+  // has its controls; right after it the selection screen, the workbench and the print window
+  // get theirs, still hidden, and the flow is the same. A space bar quicker than that completes
+  // the screens it needs at once.
+  void screensCompletedAfterTheSplashsFirstFrame_data() {
+    QTest::addColumn<bool>("quickSpace");
+    QTest::newRow("space after the first frame") << false;
+    QTest::newRow("space before the first frame") << true;
+  }
+  void screensCompletedAfterTheSplashsFirstFrame() {
+    QFETCH(bool, quickSpace);
+    const AssetLocator assets = SourceAssets();
+    Program p(assets, Contents::Later);
+    QVERIFY(p.F_zast.findChild<QWidget*>("I_zast"));
+    p.Start();
+    QVERIFY(!p.F_otkr.findChild<QWidget*>("LV_kod"));
+    QVERIFY(!p.F_pole.findChild<QWidget*>("I_jachik"));
+    QVERIFY(!p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
+    if (!quickSpace) {
+      QVERIFY(QTest::qWaitForWindowExposed(&p.F_zast));
+      QTRY_VERIFY(p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
+      QVERIFY(p.F_otkr.findChild<QWidget*>("LV_kod"));
+      QVERIFY(p.F_pole.findChild<QWidget*>("I_jachik"));
+      QVERIFY(p.F_zast.isVisible() && !p.F_otkr.isVisible() && !p.F_pole.isVisible() &&
+              !p.F_podg_pech.isVisible());
+    }
+    QTest::keyClick(&p.F_zast, Qt::Key_Space);
+    QVERIFY(p.F_otkr.isVisible());
+    const QString code = p.F_otkr.SelectedCode();
+    QCOMPARE(code.size(), 5);
+    Click(&p.F_otkr, "SB_ytv");
+    QVERIFY(p.F_pole.isVisible());
+    QCOMPARE(Text(&p.F_pole, "L_kod"), code);
+    Click(&p.F_pole, "I_pp_2");
+    QVERIFY(p.F_podg_pech.isVisible());
+    QVERIFY(Shown(&p.F_podg_pech, "B_Pechat"));
+    Click(&p.F_podg_pech, "B_Otmena");
+    QVERIFY(!p.F_podg_pech.isVisible());
+    Click(&p.F_pole, "I_nb_1");
+    QVERIFY(p.F_otkr.isVisible());
+    QCOMPARE(p.F_otkr.SelectedCode(), code);
+  }
+
+  // The space bar while the intro plays: the selection screen comes at once and the intro is
+  // silent at once; both players are stopped and closed once the selection screen is painted.
+  void spaceWhileTheIntroPlays() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets, Contents::Later);
+    p.Start();
+    QTRY_VERIFY(p.F_zast.VideoPlayer() &&
+                p.F_zast.VideoPlayer()->playbackState() == QMediaPlayer::PlayingState);
+    QMediaPlayer* video = p.F_zast.VideoPlayer();
+    QMediaPlayer* sound = p.F_zast.SoundPlayer();
+    QTest::keyClick(&p.F_zast, Qt::Key_Space);
+    QVERIFY(!p.F_zast.isVisible());
+    QVERIFY(p.F_otkr.isVisible());
+    QVERIFY(sound->audioOutput()->isMuted());
+    QTRY_VERIFY(video->source().isEmpty() && sound->source().isEmpty());
+    QCOMPARE(video->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(sound->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(!p.F_zast.isVisible());  // a late end report changes nothing
+    QVERIFY(p.F_otkr.isVisible());
   }
 
   // The program torn down while the intro video still plays: no frame may reach the splash

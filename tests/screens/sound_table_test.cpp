@@ -167,14 +167,16 @@ class SoundTableTest : public QObject {
     if (QWidget* no = Otkr("I_po_n2"); no && no->isVisible()) Click(no);
   }
 
-  // A screen decodes its sounds when it first sounds, each once, and then only starts them.
-  void soundsAreDecodedOnceOnTheFirstSound() {
-    TF_otkr screen(*assets_);
-    QCOMPARE(screen.Sound()->findChildren<QSoundEffect*>().size(), 0);
-    screen.show();  // "smena.wav"
+  // A screen decodes its sounds once, when it is completed (not while the first screen is
+  // being painted), and then only starts them.
+  void soundsAreDecodedOnceWhenTheScreenIsCompleted() {
+    TF_otkr screen(*assets_, nullptr, Contents::Later);
+    QVERIFY(!screen.Sound());  // nothing decoded yet
+    screen.Complete();
     const QList<QSoundEffect*> effects = screen.Sound()->findChildren<QSoundEffect*>();
     QCOMPARE(effects.size(), 6);  // int, out, ur, kod, smena, final
     for (QSoundEffect* e : effects) QTRY_COMPARE(e->status(), QSoundEffect::Ready);
+    screen.show();  // "smena.wav"
     for (int i = 0; i < 20; ++i) Click(screen.findChild<QWidget*>(i % 2 ? "SB_int1" : "SB_ur2"));
     QCOMPARE(screen.Sound()->findChildren<QSoundEffect*>(), effects);
     screen.hide();
