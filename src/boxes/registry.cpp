@@ -1,4 +1,5 @@
-// The registry read from the group files' rows, and the dispatch by name built on it.
+// The registry read from the rows at the end of each myalg_<group>.cpp, and the dispatch by name
+// built on it.
 #include "registry.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace vornax {
 
 namespace {
 
-// The group files, in catalogue order.
+// The groups' row functions, in catalogue order.
 constexpr std::span<const BoxEntry> (*kGroupFiles[])() = {
     Boxes111, Boxes112, Boxes113,  Boxes113b, Boxes121, Boxes122, Boxes123,
     Boxes211, Boxes212, Boxes212b, Boxes213,  Boxes221, Boxes222, Boxes223,

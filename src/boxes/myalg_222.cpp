@@ -1,5 +1,5 @@
 // Box 22201: two inputs, two outputs, level 2.
-// The rules first, then the test generators, then one registration row per box.
+// The rules, then one registration row per box; the test generators are in testy_222.cpp.
 #include "box_params.h"
 #include "checks.h"
 #include "multi_input.h"
