@@ -3,7 +3,7 @@
 // repeating the lists.
 #pragma once
 
-#include "box.h"
+#include "boxes/box.h"
 
 // Parameter lists for defining rules, generators and checkers without repeating them.
 #define RULE_PARAMS                                                                            \

@@ -4,12 +4,12 @@
 #include <iterator>
 #include <vector>
 
-#include "box_params.h"
-#include "checks.h"
-#include "cp1251_literal.h"
-#include "digits.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/digits.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

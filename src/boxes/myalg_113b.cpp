@@ -1,14 +1,14 @@
 // Boxes 11314–11326: one input, one output, level 3. Seven of them (11316, 11318 to
 // 11322, 11325) draw one of several right answers; their checkers are in testsluch.cpp.
 // The rules, then one registration row per box; the test generators are in testy_113b.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "cp1251_literal.h"
-#include "digits.h"
-#include "number_texts.h"
-#include "registry.h"
-#include "testsluch.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/digits.h"
+#include "boxes/number_texts.h"
+#include "boxes/registry.h"
+#include "boxes/testsluch.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

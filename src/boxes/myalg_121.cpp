@@ -1,9 +1,9 @@
 // Boxes 12101–12104: one input, two outputs, level 1.
 // The rules, then one registration row per box; the test generators are in testy_121.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

@@ -1,9 +1,9 @@
 // Boxes 12201–12202: one input, two outputs, level 2.
 // The rules, then one registration row per box; the test generators are in testy_122.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

@@ -4,10 +4,10 @@
 // The rules, then one registration row per box; the test generators are in testy_123.cpp.
 #include <vector>
 
-#include "box_params.h"
-#include "checks.h"
-#include "number_texts.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/number_texts.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

@@ -2,11 +2,11 @@
 // The rules, then one registration row per box; the test generators are in testy_212.cpp.
 #include <algorithm>
 
-#include "box_params.h"
-#include "checks.h"
-#include "registry.h"
-#include "testy.h"
-#include "two_inputs.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
+#include "boxes/two_inputs.h"
 
 namespace vornax {
 

@@ -2,11 +2,11 @@
 // The rules, then one registration row per box; the test generators are in testy_212b.cpp.
 #include <algorithm>
 
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

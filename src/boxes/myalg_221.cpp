@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

@@ -1,10 +1,10 @@
 // Boxes 31201–31202: three inputs, one output, level 2.
 // The rules, then one registration row per box; the test generators are in testy_312.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

@@ -1,10 +1,10 @@
 // Box 32101: three inputs, two outputs, level 1.
 // The rules, then one registration row per box; the test generators are in testy_321.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

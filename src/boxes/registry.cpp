@@ -1,12 +1,12 @@
 // The registry read from the rows at the end of each myalg_<group>.cpp, and the dispatch by name
 // built on it.
-#include "registry.h"
+#include "boxes/registry.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine.h"
+#include "boxes/engine.h"
 
 namespace vornax {
 

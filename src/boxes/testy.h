@@ -2,7 +2,7 @@
 // and named by the registration rows in myalg_<group>.cpp.
 #pragma once
 
-#include "box_params.h"
+#include "boxes/box_params.h"
 
 namespace vornax {
 

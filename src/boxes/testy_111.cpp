@@ -1,6 +1,6 @@
 // Test generators of boxes 11101–11121; their rules and registration rows are in myalg_111.cpp.
-#include "box_params.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

@@ -1,6 +1,6 @@
 // Test generators of boxes 11201–11217; their rules and registration rows are in myalg_112.cpp.
-#include "box_params.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

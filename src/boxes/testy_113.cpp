@@ -1,7 +1,7 @@
 // Test generators of boxes 11301–11313; their rules and registration rows are in myalg_113.cpp.
-#include "box_params.h"
-#include "cp1251_literal.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

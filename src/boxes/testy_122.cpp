@@ -1,6 +1,6 @@
 // Test generators of boxes 12201–12202; their rules and registration rows are in myalg_122.cpp.
-#include "box_params.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

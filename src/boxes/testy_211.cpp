@@ -1,8 +1,8 @@
 // Test generators of boxes 21101–21116; their rules and registration rows are in myalg_211.cpp.
-#include "box_params.h"
-#include "checks.h"
-#include "testy.h"
-#include "two_inputs.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/testy.h"
+#include "boxes/two_inputs.h"
 
 namespace vornax {
 

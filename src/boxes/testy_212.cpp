@@ -1,6 +1,6 @@
 // Test generators of boxes 21201–21210; their rules and registration rows are in myalg_212.cpp.
-#include "box_params.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

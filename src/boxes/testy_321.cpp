@@ -1,7 +1,7 @@
 // Test generators of box 32101; their rules and registration rows are in myalg_321.cpp.
-#include "box_params.h"
-#include "multi_input.h"
-#include "testy.h"
+#include "boxes/box_params.h"
+#include "boxes/multi_input.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 

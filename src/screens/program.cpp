@@ -1,6 +1,6 @@
-#include "program.h"
+#include "screens/program.h"
 
-#include "widgets.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "sound_switch.h"
+#include "workbench/sound_switch.h"
 
 class QButtonGroup;
 class QListWidget;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <map>
 
-#include "workbench_state.h"
+#include "workbench/workbench_state.h"
 
 class QLabel;
 class QLineEdit;

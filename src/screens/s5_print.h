@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "print_layout.h"
-#include "protocol_file.h"
+#include "workbench/print_layout.h"
+#include "workbench/protocol_file.h"
 
 class QComboBox;
 class QLabel;
