@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
-#include "catalogue.h"
-#include "engine.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/text1251.h"
+#include "cli/batch.h"
 
 namespace {
 

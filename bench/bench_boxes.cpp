@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "engine.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue.h"
-#include "engine.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
 
 using namespace vornax;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "journal.h"
+#include "workbench/journal.h"
 
 using namespace vornax;
 

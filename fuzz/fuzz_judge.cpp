@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue.h"
-#include "judge.h"
-#include "random.h"
-#include "testsluch.h"
+#include "boxes/catalogue.h"
+#include "boxes/random.h"
+#include "boxes/testsluch.h"
+#include "workbench/judge.h"
 
 using namespace vornax;
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "protocol_file.h"
+#include "workbench/protocol_file.h"
 
 using namespace vornax;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue.h"
-#include "protocol_file.h"
-#include "protocol_read.h"
-#include "teacher.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "cli/teacher.h"
+#include "workbench/protocol_file.h"
+#include "workbench/protocol_read.h"
+#include "workbench/workbench_texts.h"
 
 using namespace vornax;
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "program.h"
-#include "random.h"
-#include "recovery.h"
-#include "widgets.h"
+#include "boxes/random.h"
+#include "screens/program.h"
+#include "screens/recovery.h"
+#include "screens/widgets.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"

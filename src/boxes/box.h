@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "helpers.h"
-#include "random.h"
-#include "testy_data.h"
+#include "boxes/helpers.h"
+#include "boxes/random.h"
+#include "boxes/testy_data.h"
 
 namespace vornax {
 

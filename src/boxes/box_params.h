@@ -1,8 +1,9 @@
 // Inside the box library only: the parameter lists of rules, generators and checkers, and
-// their first steps, so that the group files define them without repeating the lists.
+// their first steps, so that myalg_<group>.cpp and testy_<group>.cpp define them without
+// repeating the lists.
 #pragma once
 
-#include "box.h"
+#include "boxes/box.h"
 
 // Parameter lists for defining rules, generators and checkers without repeating them.
 #define RULE_PARAMS                                                                            \

@@ -1,8 +1,8 @@
-#include "catalogue.h"
+#include "boxes/catalogue.h"
 
 #include <cstdio>
 
-#include "registry.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

@@ -1,6 +1,6 @@
-#include "checks.h"
+#include "boxes/checks.h"
 
-#include "number_texts.h"
+#include "boxes/number_texts.h"
 
 namespace vornax {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "helpers.h"
+#include "boxes/helpers.h"
 
 namespace vornax {
 

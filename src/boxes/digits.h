@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "helpers.h"
+#include "boxes/helpers.h"
 
 namespace vornax {
 

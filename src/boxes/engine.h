@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "box.h"
-#include "registry.h"
+#include "boxes/box.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

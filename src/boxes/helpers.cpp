@@ -1,6 +1,6 @@
-#include "helpers.h"
+#include "boxes/helpers.h"
 
-#include "cp1251_literal.h"
+#include "boxes/cp1251_literal.h"
 
 namespace vornax {
 

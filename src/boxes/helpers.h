@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text1251.h"
+#include "boxes/text1251.h"
 
 namespace vornax {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "cp1251_literal.h"
-#include "helpers.h"
-#include "random.h"
-#include "testy_data.h"
-#include "two_inputs.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/helpers.h"
+#include "boxes/random.h"
+#include "boxes/testy_data.h"
+#include "boxes/two_inputs.h"
 
 namespace vornax {
 

@@ -1,9 +1,9 @@
-#include "number_texts.h"
+#include "boxes/number_texts.h"
 
 #include <string_view>
 
-#include "cp1251_literal.h"
-#include "helpers.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/helpers.h"
 
 namespace vornax {
 

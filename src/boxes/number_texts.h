@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "helpers.h"
+#include "boxes/helpers.h"
 
 namespace vornax {
 

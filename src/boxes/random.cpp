@@ -1,4 +1,4 @@
-#include "random.h"
+#include "boxes/random.h"
 
 #include <chrono>
 

@@ -1,17 +1,18 @@
-// The registry read from the group files' rows, and the dispatch by name built on it.
-#include "registry.h"
+// The registry read from the rows at the end of each myalg_<group>.cpp, and the dispatch by name
+// built on it.
+#include "boxes/registry.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine.h"
+#include "boxes/engine.h"
 
 namespace vornax {
 
 namespace {
 
-// The group files, in catalogue order.
+// The groups' row functions, in catalogue order.
 constexpr std::span<const BoxEntry> (*kGroupFiles[])() = {
     Boxes111, Boxes112, Boxes113,  Boxes113b, Boxes121, Boxes122, Boxes123,
     Boxes211, Boxes212, Boxes212b, Boxes213,  Boxes221, Boxes222, Boxes223,

@@ -1,13 +1,14 @@
-// The box registry: one row per box, written at the end of its group's file. Everything the
-// program knows about a box comes from its row: the catalogue, the rule and generator lookups,
-// the answer checkers and the judging of attempts.
+// The box registry: one row per box, written at the end of its group's myalg_<group>.cpp, next
+// to the rules (the generators the rows name are in testy_<group>.cpp). Everything the program
+// knows about a box comes from its row: the catalogue, the rule and generator lookups, the
+// answer checkers and the judging of attempts.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
 
-#include "box.h"
+#include "boxes/box.h"
 
 namespace vornax {
 
@@ -63,7 +64,7 @@ const std::vector<Box>& Boxes();
 // The box with this code; nullptr when there is none.
 const Box* FindBox(const std::string& code);
 
-// The rows of each group's file, in catalogue order.
+// The rows of each group's myalg_<group>.cpp, in catalogue order.
 std::span<const BoxEntry> Boxes111();
 std::span<const BoxEntry> Boxes112();
 std::span<const BoxEntry> Boxes113();

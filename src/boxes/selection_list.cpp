@@ -1,7 +1,7 @@
-#include "selection_list.h"
+#include "boxes/selection_list.h"
 
-#include "catalogue.h"
-#include "random.h"
+#include "boxes/catalogue.h"
+#include "boxes/random.h"
 
 namespace vornax {
 

@@ -3,15 +3,15 @@
 // refusal the box would give; a non-empty answer is right when the box accepts the task and the
 // answer meets the box's criterion. A box that refuses the task has no right non-empty answer
 // (box 11320 answers «0» "не могу", so «0» is wrong there).
-#include "testsluch.h"
+#include "boxes/testsluch.h"
 
 #include <string_view>
 
-#include "box_params.h"
-#include "checks.h"
-#include "digits.h"
-#include "number_texts.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/digits.h"
+#include "boxes/number_texts.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

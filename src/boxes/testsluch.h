@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "box.h"
+#include "boxes/box.h"
 
 namespace vornax {
 

@@ -1,7 +1,7 @@
-#include "testy_data.h"
+#include "boxes/testy_data.h"
 
-#include "helpers.h"
-#include "random.h"
+#include "boxes/helpers.h"
+#include "boxes/random.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "text1251.h"
+#include "boxes/text1251.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "two_inputs.h"
+#include "boxes/two_inputs.h"
 
-#include "checks.h"
-#include "helpers.h"
-#include "random.h"
-#include "testy_data.h"
+#include "boxes/checks.h"
+#include "boxes/helpers.h"
+#include "boxes/random.h"
+#include "boxes/testy_data.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "catalogue.h"
-#include "engine.h"
-#include "judge.h"
-#include "testsluch.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/testsluch.h"
+#include "boxes/text1251.h"
+#include "workbench/judge.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "box_key.h"
+#include "cli/box_key.h"
 
 namespace vornax {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
-#include "box_key.h"
-#include "catalogue.h"
-#include "engine.h"
-#include "teacher.h"
-#include "testsluch.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/testsluch.h"
+#include "boxes/text1251.h"
+#include "cli/batch.h"
+#include "cli/box_key.h"
+#include "cli/teacher.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"

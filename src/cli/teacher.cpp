@@ -1,4 +1,4 @@
-#include "teacher.h"
+#include "cli/teacher.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,12 +8,12 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "catalogue.h"
-#include "engine.h"
-#include "random.h"
-#include "testsluch.h"
-#include "text1251.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/random.h"
+#include "boxes/testsluch.h"
+#include "boxes/text1251.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

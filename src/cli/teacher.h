@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "box_key.h"
-#include "protocol_read.h"
+#include "cli/box_key.h"
+#include "workbench/protocol_read.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "after_frame.h"
+#include "screens/after_frame.h"
 
 #include <QEvent>
 #include <QPointer>

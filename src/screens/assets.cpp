@@ -1,4 +1,4 @@
-#include "assets.h"
+#include "screens/assets.h"
 
 #include <QCoreApplication>
 #include <QDir>

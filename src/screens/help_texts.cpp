@@ -1,5 +1,5 @@
 // Help texts of the three screens, as the program shows them (UTF-8).
-#include "help_texts.h"
+#include "screens/help_texts.h"
 
 namespace vornax {
 

@@ -1,9 +1,9 @@
-#include "program.h"
+#include "screens/program.h"
 
 #include <QTimer>
 
-#include "after_frame.h"
-#include "widgets.h"
+#include "screens/after_frame.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

@@ -4,12 +4,12 @@
 
 #include <QObject>
 
-#include "assets.h"
-#include "s2_splash.h"
-#include "s3_selection.h"
-#include "s4_workbench.h"
-#include "s5_print.h"
-#include "s6_help.h"
+#include "screens/assets.h"
+#include "screens/s2_splash.h"
+#include "screens/s3_selection.h"
+#include "screens/s4_workbench.h"
+#include "screens/s5_print.h"
+#include "screens/s6_help.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "recovery.h"
+#include "screens/recovery.h"
 
 #include <QDir>
 #include <QEvent>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "program.h"
+#include "screens/program.h"
 
 namespace vornax {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "journal.h"
+#include "workbench/journal.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "s2_splash.h"
+#include "screens/s2_splash.h"
 
 #include <QAudioOutput>
 #include <QKeyEvent>
@@ -9,8 +9,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "assets.h"
-#include "widgets.h"
+#include "screens/assets.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

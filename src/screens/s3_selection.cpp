@@ -1,15 +1,15 @@
-#include "s3_selection.h"
+#include "screens/s3_selection.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QListWidget>
 #include <QPainter>
 
-#include "assets.h"
-#include "random.h"
-#include "selection_list.h"
-#include "sound.h"
-#include "widgets.h"
+#include "boxes/random.h"
+#include "boxes/selection_list.h"
+#include "screens/assets.h"
+#include "screens/sound.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "sound_switch.h"
-#include "widgets.h"
+#include "screens/widgets.h"
+#include "workbench/sound_switch.h"
 
 class QButtonGroup;
 class QListWidget;

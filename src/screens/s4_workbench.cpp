@@ -1,4 +1,4 @@
-#include "s4_workbench.h"
+#include "screens/s4_workbench.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +12,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "assets.h"
-#include "sound.h"
-#include "widgets.h"
+#include "screens/assets.h"
+#include "screens/sound.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <map>
 
-#include "widgets.h"
-#include "workbench_state.h"
+#include "screens/widgets.h"
+#include "workbench/workbench_state.h"
 
 class QLabel;
 class QLineEdit;

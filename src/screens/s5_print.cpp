@@ -1,4 +1,4 @@
-#include "s5_print.h"
+#include "screens/s5_print.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "widgets.h"
-#include "workbench_state.h"
+#include "screens/widgets.h"
+#include "workbench/workbench_state.h"
 
 namespace vornax {
 

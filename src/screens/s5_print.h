@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "print_layout.h"
-#include "protocol_file.h"
-#include "widgets.h"
+#include "screens/widgets.h"
+#include "workbench/print_layout.h"
+#include "workbench/protocol_file.h"
 
 class QComboBox;
 class QLabel;

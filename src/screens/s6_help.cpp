@@ -1,4 +1,4 @@
-#include "s6_help.h"
+#include "screens/s6_help.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "widgets.h"
+#include "screens/widgets.h"
 
 namespace vornax {
 

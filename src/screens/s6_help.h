@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "help_texts.h"
+#include "screens/help_texts.h"
 
 class QFrame;
 class QLabel;

@@ -1,9 +1,9 @@
-#include "sound.h"
+#include "screens/sound.h"
 
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "assets.h"
+#include "screens/assets.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "widgets.h"
+#include "screens/widgets.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "assets.h"
-#include "text1251.h"
+#include "boxes/text1251.h"
+#include "screens/assets.h"
 
 namespace vornax {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol_file.h"
+#include "workbench/protocol_file.h"
 
 namespace vornax {
 

@@ -1,4 +1,4 @@
-#include "journal.h"
+#include "workbench/journal.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -17,9 +17,9 @@
 #include <optional>
 #include <string_view>
 
-#include "catalogue.h"
-#include "text1251.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "boxes/text1251.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

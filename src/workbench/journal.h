@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "attempt_sink.h"
-#include "protocol_table.h"
+#include "workbench/attempt_sink.h"
+#include "workbench/protocol_table.h"
 
 namespace vornax {
 

@@ -1,9 +1,9 @@
-#include "judge.h"
+#include "workbench/judge.h"
 
-#include "catalogue.h"
-#include "engine.h"
-#include "testsluch.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/testsluch.h"
+#include "boxes/text1251.h"
 
 namespace vornax {
 

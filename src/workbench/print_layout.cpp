@@ -1,8 +1,8 @@
-#include "print_layout.h"
+#include "workbench/print_layout.h"
 
 #include <cstdint>
 
-#include "workbench_texts.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

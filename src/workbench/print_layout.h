@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol_file.h"
-#include "protocol_table.h"
-#include "workbench_texts.h"
+#include "workbench/protocol_file.h"
+#include "workbench/protocol_table.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

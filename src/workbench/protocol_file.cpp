@@ -1,4 +1,4 @@
-#include "protocol_file.h"
+#include "workbench/protocol_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "workbench_texts.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

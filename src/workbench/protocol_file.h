@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "protocol_table.h"
+#include "workbench/protocol_table.h"
 
 namespace vornax {
 

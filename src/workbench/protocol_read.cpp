@@ -1,8 +1,8 @@
-#include "protocol_read.h"
+#include "workbench/protocol_read.h"
 
-#include "catalogue.h"
-#include "text1251.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "boxes/text1251.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

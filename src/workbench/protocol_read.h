@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol_file.h"
+#include "workbench/protocol_file.h"
 
 namespace vornax {
 

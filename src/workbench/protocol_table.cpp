@@ -1,6 +1,6 @@
-#include "protocol_table.h"
+#include "workbench/protocol_table.h"
 
-#include "workbench_texts.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

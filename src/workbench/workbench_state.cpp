@@ -1,7 +1,7 @@
-#include "workbench_state.h"
+#include "workbench/workbench_state.h"
 
-#include "catalogue.h"
-#include "engine.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
 
 namespace vornax {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "attempt_sink.h"
-#include "judge.h"
-#include "protocol_file.h"
-#include "protocol_table.h"
-#include "sound_switch.h"
-#include "workbench_texts.h"
+#include "workbench/attempt_sink.h"
+#include "workbench/judge.h"
+#include "workbench/protocol_file.h"
+#include "workbench/protocol_table.h"
+#include "workbench/sound_switch.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 

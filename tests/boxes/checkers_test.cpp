@@ -3,8 +3,8 @@
 #include <set>
 
 #include "box_util.h"
-#include "catalogue.h"
-#include "testsluch.h"
+#include "boxes/catalogue.h"
+#include "boxes/testsluch.h"
 
 namespace vornax::test {
 namespace {

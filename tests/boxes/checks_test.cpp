@@ -1,9 +1,9 @@
 // The input checks shared by the rules and the answer checkers, and the Windows-1251 literals
 // converted while compiling.
-#include "checks.h"
+#include "boxes/checks.h"
 
 #include "box_util.h"
-#include "cp1251_literal.h"
+#include "boxes/cp1251_literal.h"
 
 namespace vornax::test {
 namespace {

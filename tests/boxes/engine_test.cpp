@@ -2,7 +2,7 @@
 #include <set>
 
 #include "box_util.h"
-#include "catalogue.h"
+#include "boxes/catalogue.h"
 
 namespace vornax::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "box_util.h"
-#include "digits.h"
-#include "number_texts.h"
+#include "boxes/digits.h"
+#include "boxes/number_texts.h"
 
 namespace vornax::test {
 namespace {

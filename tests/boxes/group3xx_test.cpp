@@ -5,7 +5,7 @@
 #include <set>
 
 #include "box_util.h"
-#include "multi_input.h"
+#include "boxes/multi_input.h"
 
 namespace vornax::test {
 namespace {

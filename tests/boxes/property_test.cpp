@@ -1,7 +1,7 @@
 // Every box: its generator's tasks, fed to its rule, give well-formed answers.
 #include "box_util.h"
-#include "catalogue.h"
-#include "testsluch.h"
+#include "boxes/catalogue.h"
+#include "boxes/testsluch.h"
 
 namespace vornax::test {
 namespace {

@@ -1,12 +1,12 @@
 // The list the selection screen offers: whole groups in catalogue order, and in random mode one
 // drawn code whose draws from the shared random source come in a fixed order.
-#include "selection_list.h"
+#include "boxes/selection_list.h"
 
 #include <set>
 
 #include "box_util.h"
-#include "catalogue.h"
-#include "random.h"
+#include "boxes/catalogue.h"
+#include "boxes/random.h"
 
 namespace vornax::test {
 namespace {

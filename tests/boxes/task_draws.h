@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "box_util.h"
-#include "digits.h"
-#include "helpers.h"
+#include "boxes/digits.h"
+#include "boxes/helpers.h"
 
 namespace vornax::test {
 

@@ -1,14 +1,15 @@
 // The teacher's key must never drift from the boxes: every example runs through the box itself.
+#include "cli/box_key.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "box_key.h"
-#include "catalogue.h"
-#include "engine.h"
-#include "testsluch.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/testsluch.h"
+#include "boxes/text1251.h"
 
 namespace vornax {
 namespace {
@@ -53,8 +54,8 @@ TEST(BoxKey, EveryExampleIsWhatTheBoxAnswers) {
       RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1],
               in[2]);
       for (int i = 0; i < inputs; ++i) {
-        const bool listed = std::find(ex.not_understood.begin(), ex.not_understood.end(),
-                                      i + 1) != ex.not_understood.end();
+        const bool listed = std::find(ex.not_understood.begin(), ex.not_understood.end(), i + 1) !=
+                            ex.not_understood.end();
         EXPECT_EQ(listed, ne[i]) << "input " << i + 1 << " «" << ex.in[i] << "»";
       }
       if (!ex.not_understood.empty()) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "batch.h"
-#include "catalogue.h"
-#include "engine.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "cli/batch.h"
 
 namespace vornax::test {
 namespace {
@@ -79,24 +79,26 @@ TEST(Batch, CheckCallsTheBoxsAnswerChecker) {
            {R"({"op":"check","code":"11320","in":["0"],"answer":[""],"nmog_mark":false})", false},
            {R"({"op":"check","code":"11320","in":["0"],"answer":["0"],"nmog_mark":true})", false},
            {R"({"op":"check","code":"11319","in":["x"],"answer":[""],)"
-            R"("ne_mark":[true,false,false]})", true},
+            R"("ne_mark":[true,false,false]})",
+            true},
            {R"({"op":"check","code":"11319","in":["x"],"answer":[""],)"
-            R"("ne_mark":[false,true,true],"nmog_mark":true})", false},
+            R"("ne_mark":[false,true,true],"nmog_mark":true})",
+            false},
            {R"({"op":"check","code":"11325","in":["105"],"answer":["А Д"]})", true},
            {R"({"op":"check","code":"11325","in":["105"],"answer":["АД"]})", false},
        }) {
     const json r = json::parse(HandleBatchLine(c.line));
     EXPECT_EQ(r, json({{"verdict", c.verdict}})) << c.line;
   }
-  for (const char* line : {
-           R"({"op":"check","code":"11101","in":["a"],"answer":["a"]})",
-           R"({"op":"check","code":"99999","in":["a"],"answer":["a"]})",
-           R"({"op":"check","in":["a"],"answer":["a"]})",
-           R"({"op":"check","code":11316,"in":["н"],"answer":["0"]})",
-           R"({"op":"check","code":"11316","in":["н"],"answer":["0","1","2"]})",
-           R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"ne_mark":[true]})",
-           R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"nmog_mark":1})",
-           R"({"op":"check","code":"11316","in":["н"],"answer":["日"]})"}) {
+  for (const char* line :
+       {R"({"op":"check","code":"11101","in":["a"],"answer":["a"]})",
+        R"({"op":"check","code":"99999","in":["a"],"answer":["a"]})",
+        R"({"op":"check","in":["a"],"answer":["a"]})",
+        R"({"op":"check","code":11316,"in":["н"],"answer":["0"]})",
+        R"({"op":"check","code":"11316","in":["н"],"answer":["0","1","2"]})",
+        R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"ne_mark":[true]})",
+        R"({"op":"check","code":"11316","in":["н"],"answer":["0"],"nmog_mark":1})",
+        R"({"op":"check","code":"11316","in":["н"],"answer":["日"]})"}) {
     const json r = json::parse(HandleBatchLine(line));
     EXPECT_TRUE(r.contains("error")) << line << " → " << r.dump();
   }

@@ -1,6 +1,6 @@
 // The teacher's commands: protocol files shown and summed up (a folder of a class's files with
 // a bad one among them), and the key whose examples are run by the boxes, not copied.
-#include "teacher.h"
+#include "cli/teacher.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,10 +13,10 @@
 #include <sstream>
 
 #include "box_util.h"
-#include "catalogue.h"
-#include "protocol_file.h"
-#include "testsluch.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "boxes/testsluch.h"
+#include "workbench/protocol_file.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax::test {
 namespace {
@@ -54,8 +54,8 @@ std::string Protocol(ProtocolKind kind, const std::string& code,
     for (const std::string& c : rows[n]) row.push_back(W(c));
     t.rows.push_back(row);
   }
-  return ProtocolText(code,
-                      kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader, t);
+  return ProtocolText(
+      code, kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader, t);
 }
 
 // UTF-8 lines, each ended by CR LF, as Windows-1251 bytes.

@@ -11,9 +11,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "help_texts.h"
-#include "program.h"
-#include "text1251.h"
+#include "boxes/text1251.h"
+#include "screens/help_texts.h"
+#include "screens/program.h"
 
 using namespace vornax;
 

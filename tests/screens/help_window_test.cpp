@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "s6_help.h"
+#include "screens/s6_help.h"
 
 using namespace vornax;
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "assets.h"
-#include "program.h"
-#include "recovery.h"
+#include "screens/assets.h"
+#include "screens/program.h"
+#include "screens/recovery.h"
 
 using namespace vornax;
 

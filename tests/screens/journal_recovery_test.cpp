@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "journal.h"
-#include "recovery.h"
 #include "screen_util.h"
+#include "screens/recovery.h"
+#include "workbench/journal.h"
 
 using namespace vornax;
 using namespace vornax::test;

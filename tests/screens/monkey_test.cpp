@@ -40,10 +40,10 @@
 #include <random>
 #include <thread>
 
-#include "assets.h"
-#include "program.h"
-#include "random.h"
-#include "widgets.h"
+#include "boxes/random.h"
+#include "screens/assets.h"
+#include "screens/program.h"
+#include "screens/widgets.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "s5_print.h"
-#include "text1251.h"
-#include "workbench_state.h"
+#include "boxes/text1251.h"
+#include "screens/s5_print.h"
+#include "workbench/workbench_state.h"
 
 using namespace vornax;
 

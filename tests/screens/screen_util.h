@@ -17,9 +17,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "assets.h"
-#include "program.h"
-#include "sound.h"
+#include "screens/assets.h"
+#include "screens/program.h"
+#include "screens/sound.h"
 
 namespace vornax::test {
 

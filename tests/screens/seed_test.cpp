@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "random.h"
+#include "boxes/random.h"
 #include "screen_util.h"
 
 using namespace vornax;

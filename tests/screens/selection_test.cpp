@@ -2,7 +2,7 @@
 // switch, and what it hands to the workbench.
 #include <set>
 
-#include "catalogue.h"
+#include "boxes/catalogue.h"
 #include "screen_util.h"
 
 using namespace vornax;

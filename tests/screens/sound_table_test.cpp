@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "catalogue.h"
-#include "engine.h"
-#include "program.h"
-#include "random.h"
-#include "sound.h"
-#include "text1251.h"
+#include "boxes/catalogue.h"
+#include "boxes/engine.h"
+#include "boxes/random.h"
+#include "boxes/text1251.h"
+#include "screens/program.h"
+#include "screens/sound.h"
 
 using namespace vornax;
 

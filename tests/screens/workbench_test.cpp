@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "engine.h"
+#include "boxes/engine.h"
 #include "screen_util.h"
-#include "widgets.h"
+#include "screens/widgets.h"
 
 using namespace vornax;
 using namespace vornax::test;

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "engine.h"
-#include "text1251.h"
+#include "boxes/engine.h"
+#include "boxes/text1251.h"
 
 namespace vornax::test {
 

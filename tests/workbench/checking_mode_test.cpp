@@ -2,7 +2,7 @@
 // hypothesis protocol and the verdict sounds that play whatever the sound switch says.
 #include <gtest/gtest.h>
 
-#include "testsluch.h"
+#include "boxes/testsluch.h"
 #include "workbench_util.h"
 
 namespace vornax::test {

@@ -1,7 +1,7 @@
 // The attempt journal: what the bench records is on disk at once and comes back as the very
 // files the save operation writes; torn, foreign and concurrent journals; a folder that
 // cannot be written.
-#include "journal.h"
+#include "workbench/journal.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

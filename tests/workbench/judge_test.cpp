@@ -2,7 +2,7 @@
 // answers and marks, and the boxes judged by an answer checker.
 #include <gtest/gtest.h>
 
-#include "testsluch.h"
+#include "boxes/testsluch.h"
 #include "workbench_util.h"
 
 namespace vornax::test {

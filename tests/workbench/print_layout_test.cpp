@@ -1,5 +1,5 @@
 // Page arithmetic of the printout: line base, lines per page, page breaks and texts.
-#include "print_layout.h"
+#include "workbench/print_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading protocol files back: everything the workbench writes reads back cell for cell, the
 // expected files in golden/ read and rewrite to the same bytes, and every way a file can fail
 // to be a protocol is named by its line.
-#include "protocol_read.h"
+#include "workbench/protocol_read.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "box_util.h"
-#include "catalogue.h"
-#include "workbench_texts.h"
+#include "boxes/catalogue.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "box_util.h"
-#include "catalogue.h"
-#include "random.h"
-#include "workbench_state.h"
+#include "boxes/catalogue.h"
+#include "boxes/random.h"
+#include "workbench/workbench_state.h"
 
 namespace vornax::test {
 

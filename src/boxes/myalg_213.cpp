@@ -1,9 +1,10 @@
 // Box 21301: two inputs, one output, level 3.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_213.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -19,26 +20,6 @@ void DoAlg21301(RULE_PARAMS) {
   while (d > 0) {
     Out1.insert(Out1.begin(), static_cast<char>('0' + d % base));
     d /= base;
-  }
-}
-
-// Half the tasks a number 1..999 and a base 2..9; the rest two texts, two numbers 1..999, or
-// two numbers of up to ten digits.
-void DoTest21301(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  const int k = Random(6);
-  if (k == 0) {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-  } else if (k == 1) {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-  } else if (k <= 4) {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    PutNumber(In2, Lang2, Random(8) + 2);
-  } else {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
   }
 }
 

@@ -1,9 +1,9 @@
 // Boxes 12101–12104: one input, two outputs, level 1.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "digits.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_121.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -54,27 +54,6 @@ void DoAlg12104(RULE_PARAMS) {
   if (Refuse(BadText(In1), NeInt1)) return;
   Out1 = In1.substr(0, 1);
   Out2 = In1.substr(In1.size() - 1);
-}
-
-// Half the time a number −99..99; otherwise any text of 0..27 characters or a number of up
-// to ten digits.
-void DoTest12101(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(2) == 1) {
-    In1 = std::to_string(RandomSigned2());
-    Lang1 = "Rus";
-  } else if (Random(2) == 0) {
-    RandomText(In1, Lang1, Random(28));
-  } else {
-    In1 = std::to_string(RandomNumber10());
-    Lang1 = "Rus";
-  }
-}
-
-// Any text of 0..27 characters.
-void DoTest12104(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  RandomText(In1, Lang1, Random(28));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Box 22201: two inputs, two outputs, level 2.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_222.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

@@ -1,9 +1,10 @@
 // Box 22301: two inputs, two outputs, level 3.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_223.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -17,22 +18,6 @@ void DoAlg22301(RULE_PARAMS) {
   const int64_t a = NumberValue(In1), b = NumberValue(In2), d = b - a;
   Out1 = std::to_string(b + d);
   Out2 = std::to_string(b + 2 * d);
-}
-
-// Half the tasks numbers 1..999; a quarter numbers of up to ten digits; a quarter two texts.
-void DoTest22301(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  const int k = Random(4);
-  if (k <= 1) {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-  } else if (k == 2) {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-  } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-  }
 }
 
 }  // namespace

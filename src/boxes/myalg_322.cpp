@@ -1,11 +1,12 @@
 // Boxes 32201–32202: three inputs, two outputs, level 2.
-// The rules first, then the test generators, then one registration row per box.
+// The rules, then one registration row per box; the test generators are in testy_322.cpp.
 #include <algorithm>
 
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -46,26 +47,6 @@ void DoAlg32202(RULE_PARAMS) {
   const int64_t low = sum / 3;  // C++ division truncates toward zero
   Out1 = std::to_string(low);
   Out2 = std::to_string(sum % 3 == 0 ? low : low + 1);
-}
-
-// Half the tasks are three numbers 1..999; a quarter numbers of up to ten digits; a quarter
-// texts of 0..27 characters.
-void DoTest32201(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  const int k = Random(4);
-  if (k <= 1) {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-    DrawNumber(In3, Lang3, RandomNumber3);
-  } else if (k == 2) {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-    DrawNumber(In3, Lang3, RandomNumber10);
-  } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
-  }
 }
 
 }  // namespace

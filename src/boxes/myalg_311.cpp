@@ -1,9 +1,10 @@
 // Boxes 31101–31102: three numbers, one output, level 1.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_311.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -35,36 +36,6 @@ void DoAlg31102(RULE_PARAMS) {
   if (Refuse(Len(In1) > 10 || Len(In2) > 10 || Len(In3) > 10, NmogOut1)) return;
   const int even = EvenText(In1) + EvenText(In2) + EvenText(In3);
   Out1 = even >= 2 ? kEven : kOdd;
-}
-
-// One input of a mixed task: a text, a number up to ten digits, or a small signed number.
-void MixedInput(std::string& text, std::string& tag) {
-  switch (Random(3)) {
-    case 0:
-      AnyText(text, tag);
-      break;
-    case 1:
-      DrawNumber(text, tag, RandomNumber10);
-      break;
-    default:
-      DrawNumber(text, tag, RandomSigned2);
-      break;
-  }
-}
-
-// Half the time each input in turn is a text or a number of any size or sign; otherwise three
-// numbers 1..999.
-void DoTest31101(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(2) == 0) {
-    MixedInput(In1, Lang1);
-    MixedInput(In2, Lang2);
-    MixedInput(In3, Lang3);
-  } else {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-    DrawNumber(In3, Lang3, RandomNumber3);
-  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Box 32101: three inputs, two outputs, level 1.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_321.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -19,20 +20,6 @@ void DoAlg32101(RULE_PARAMS) {
   const int even = EvenText(In1) + EvenText(In2) + EvenText(In3);
   Out1 = std::to_string(even);
   Out2 = std::to_string(3 - even);
-}
-
-// Three texts of 0..27 characters, or three numbers of up to ten digits.
-void DoTest32101(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(2) == 0) {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
-  } else {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-    DrawNumber(In3, Lang3, RandomNumber10);
-  }
 }
 
 }  // namespace

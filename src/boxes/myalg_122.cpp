@@ -1,8 +1,9 @@
 // Boxes 12201–12202: one input, two outputs, level 2.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "registry.h"
+// The rules, then one registration row per box; the test generators are in testy_122.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -27,24 +28,6 @@ void DoAlg12202(RULE_PARAMS) {
   }
   Out1 = std::to_string(vowels);
   Out2 = std::to_string(consonants);
-}
-
-// A third 1..15 Russian letters and symbols, a third 1..15 Latin letters and symbols, a third
-// any text of 0..27 characters.
-void DoTest12201(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  switch (Random(3)) {
-    case 0:
-      Lang1 = "Rus";
-      RandomRusMixed(In1, 1 + Random(15));
-      break;
-    case 1:
-      Lang1 = "Lat";
-      RandomLatMixed(In1, 1 + Random(15));
-      break;
-    default:
-      RandomText(In1, Lang1, Random(28));
-  }
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // Boxes 11314–11326: one input, one output, level 3. Seven of them (11316, 11318 to
 // 11322, 11325) draw one of several right answers; their checkers are in testsluch.cpp.
-// The rules first, then the test generators, then one registration row per box.
-#include "box_params.h"
-#include "checks.h"
-#include "cp1251_literal.h"
-#include "digits.h"
-#include "number_texts.h"
-#include "registry.h"
-#include "testsluch.h"
+// The rules, then one registration row per box; the test generators are in testy_113b.cpp.
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/cp1251_literal.h"
+#include "boxes/digits.h"
+#include "boxes/number_texts.h"
+#include "boxes/registry.h"
+#include "boxes/testsluch.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -33,10 +34,12 @@ struct NamedDraw {
   int first, span;
   bool plus = false;
 };
+
 struct NamedNumbers {
   char letter;  // upper case
   std::initializer_list<NamedDraw> draws;
 };
+
 // clang-format off
 const NamedNumbers kNamedNumbers[] = {
     {Cp1251<"В">[0], {{8, 0}, {18, 0}, {80, 10}, {800, 100}}},  // восемь, восемнадцать, восемьдесят…, восемьсот…
@@ -50,6 +53,7 @@ const NamedNumbers kNamedNumbers[] = {
     {Cp1251<"Ч">[0], {{4, 0}, {14, 0}, {400, 100}}},  // четыре, четырнадцать, четыреста…
     {Cp1251<"Ш">[0], {{6, 0}, {16, 0}, {60, 10}, {600, 100}}},  // шесть, шестнадцать, шестьдесят…, шестьсот…
 };
+
 // clang-format on
 
 // A number whose Russian name begins with `upper` (an upper-case letter); empty for a letter
@@ -70,6 +74,7 @@ std::string DrawNamedNumber(char upper) {
 char CodeLetter(int index) {
   return static_cast<char>(CodeLetters[index]);
 }
+
 int DigitAt(const std::string& digits, int p) {
   return digits[p - 1] - '0';
 }  // p from 1
@@ -214,57 +219,6 @@ void DoAlg11326(RULE_PARAMS) {
   for (int d = 2; d < b; ++d)
     if (b % d == 0) sum += d;
   Out1 = Str(sum);
-}
-
-// Numbers of up to ten digits, bare or signed, and texts.
-
-// Two times in three a number up to 999, bare, with «-» or with «+»; otherwise any text of
-// 0..27 characters.
-void DoTest11315(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(3) == 2) {
-    RandomText(In1, Lang1, Random(28));
-    return;
-  }
-  static const char* const kSigns[4] = {"", "", "-", "+"};
-  const char* sign = kSigns[Random(4)];
-  In1 = sign + std::to_string(RandomNumber3());
-  Lang1 = "Rus";
-}
-
-// A third any Russian letter, a third one of the ten letters that begin number names, and a
-// third something else: a text, a Latin letter, a symbol or a number.
-void DoTest11316(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  switch (Random(3)) {
-    case 0:
-      switch (Random(4)) {
-        case 0:
-          RandomText(In1, Lang1, Random(28));
-          break;
-        case 1:
-          In1 = std::string(1, RandomLatLetter());
-          Lang1 = "Lat";
-          break;
-        case 2:
-          In1 = std::string(1, RandomSymbol());
-          Lang1 = "Lat";
-          break;
-        default:
-          In1 = std::to_string(RandomNumber3());
-          Lang1 = "Rus";
-      }
-      break;
-    case 1:
-      In1 = std::string(1, RandomRusLetter());
-      Lang1 = "Rus";
-      break;
-    default: {
-      static constexpr const char* kNamed = Cp1251<"вВдДмМнНоОпПсСтТчЧшШ">;
-      In1 = std::string(1, kNamed[Random(20)]);
-      Lang1 = "Rus";
-    }
-  }
 }
 
 }  // namespace

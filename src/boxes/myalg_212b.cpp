@@ -1,11 +1,12 @@
 // Boxes 21211–21219: two inputs, one output, level 2.
-// The rules first, then the test generators, then one registration row per box.
+// The rules, then one registration row per box; the test generators are in testy_212b.cpp.
 #include <algorithm>
 
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -43,6 +44,7 @@ std::string MergeWords(const std::string& In1, const std::string& In2,
 bool Later(int a, int b) {
   return a > b;
 }
+
 bool Earlier(int a, int b) {
   return a < b;
 }
@@ -124,58 +126,6 @@ void DoAlg21219(RULE_PARAMS) {
   if (PairFails(NeInt1, NeInt2, BadPositive(In1), BadPositive(In2))) return;
   if (Refuse(Len(In1) > 3 || Len(In2) > 3, NmogOut1)) return;
   Out1 = YesNo(Euclid(NumberValue(In1), NumberValue(In2)) == 1);
-}
-
-// A quarter of the tasks a text and a number, a quarter two texts (either order decided first),
-// half two numbers of up to ten digits.
-void DoTest21212(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(2) == 1) {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-    return;
-  }
-  switch (Random(3)) {
-    case 0:
-      AnyText(In1, Lang1);
-      DrawNumber(In2, Lang2, RandomNumber10);
-      break;
-    case 1:
-      DrawNumber(In1, Lang1, RandomNumber10);
-      AnyText(In2, Lang2);
-      break;
-    default:
-      AnyText(In1, Lang1);
-      AnyText(In2, Lang2);
-      break;
-  }
-}
-
-// Two thirds two numbers of up to ten digits; a third two texts of one length 0..27.
-void DoTest21213(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(3) <= 1) {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-  } else {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
-  }
-}
-
-// Also the generator of box 21210: two texts of one length, or a short In1 set inside In2 between
-// mixed texts of its own alphabet.
-void DoTest21211(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  if (Random(2) == 0) {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
-  } else {
-    RandomText(In1, Lang1, Random(5));
-    Surround(In2, Lang2, In1, Lang1, 5);
-  }
 }
 
 }  // namespace

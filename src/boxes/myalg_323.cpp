@@ -1,11 +1,12 @@
 // Box 32301: three inputs, two outputs, level 3.
-// The rules first, then the test generators, then one registration row per box.
+// The rules, then one registration row per box; the test generators are in testy_323.cpp.
 #include <algorithm>
 
-#include "box_params.h"
-#include "checks.h"
-#include "multi_input.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/multi_input.h"
+#include "boxes/registry.h"
+#include "boxes/testy.h"
 
 namespace vornax {
 
@@ -25,32 +26,6 @@ void DoAlg32301(RULE_PARAMS) {
   if (Refuse(l >= p + q, NmogOut1, NmogOut2)) return;
   Out1 = YesNo(l * l < p * p + q * q);
   Out2 = YesNo(l * l > p * p + q * q);
-}
-
-// Two in five tasks are obtuse triangles a, b, a + b − 1 (sides 3..22); one in five numbers
-// 0..29; one in five two short sides 0..7 and a long one 20..27 (no triangle); one in five texts.
-void DoTest32301(TEST_PARAMS) {
-  CLEAR_TEST_RESULTS();
-  const int k = Random(5);
-  if (k <= 1) {
-    const int a = 3 + Random(20);
-    const int b = 3 + Random(20);
-    PutNumber(In1, Lang1, a);
-    PutNumber(In2, Lang2, b);
-    PutNumber(In3, Lang3, a + b - 1);
-  } else if (k == 2) {
-    PutNumber(In1, Lang1, Random(30));
-    PutNumber(In2, Lang2, Random(30));
-    PutNumber(In3, Lang3, Random(30));
-  } else if (k == 3) {
-    PutNumber(In1, Lang1, Random(8));
-    PutNumber(In2, Lang2, Random(8));
-    PutNumber(In3, Lang3, 20 + Random(8));
-  } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
-  }
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Boxes 12301–12304: one input, two outputs, level 3. Each reads a positive number of
 // at most three digits and answers about its prime factors; their tasks are those of box 11311
 // (texts, numbers up to 999, −99..99 and up to ten digits).
-// The rules first, then the test generators, then one registration row per box.
+// The rules, then one registration row per box; the test generators are in testy_123.cpp.
 #include <vector>
 
-#include "box_params.h"
-#include "checks.h"
-#include "digits.h"
-#include "number_texts.h"
-#include "registry.h"
+#include "boxes/box_params.h"
+#include "boxes/checks.h"
+#include "boxes/number_texts.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 

@@ -1,0 +1,24 @@
+// Test generators of box 22301; their rules and registration rows are in myalg_223.cpp.
+#include "boxes/box_params.h"
+#include "boxes/multi_input.h"
+#include "boxes/testy.h"
+
+namespace vornax {
+
+// Half the tasks numbers 1..999; a quarter numbers of up to ten digits; a quarter two texts.
+void DoTest22301(TEST_PARAMS) {
+  CLEAR_TEST_RESULTS();
+  const int k = Random(4);
+  if (k <= 1) {
+    DrawNumber(In1, Lang1, RandomNumber3);
+    DrawNumber(In2, Lang2, RandomNumber3);
+  } else if (k == 2) {
+    DrawNumber(In1, Lang1, RandomNumber10);
+    DrawNumber(In2, Lang2, RandomNumber10);
+  } else {
+    AnyText(In1, Lang1);
+    AnyText(In2, Lang2);
+  }
+}
+
+}  // namespace vornax
