@@ -402,9 +402,9 @@ int main(int argc, char** argv) {
   double frame_ms[MAX_STEPS + 1], change_ms[MAX_STEPS], input_ms = -1, first_cpu_ms = -1;
   double input_at[MAX_STEPS];
   int inputs[MAX_STEPS] = {0};
-  int screen = 0;          /* the screen whose first frame is awaited, or the one shown */
-  int waiting = 1;         /* for the first frame of `screen` */
-  Window current = None;   /* the window of the last screen found */
+  int screen = 0;           /* the screen whose first frame is awaited, or the one shown */
+  int waiting = 1;          /* for the first frame of `screen` */
+  Window current = None;    /* the window of the last screen found */
   double memory_until = -1; /* memory is sampled until then (after the memory screen) */
   double last_scan = now_ms(), last_sample = -1e9;
   int exited = 0, status = 0, done = 0;
@@ -528,10 +528,8 @@ int main(int argc, char** argv) {
   XCloseDisplay(d);
 
   int ok = done && !exited;
-  printf("ok=%d first_frame_ms=%.1f first_frame_cpu_ms=%.1f", ok, screen > 0 || !waiting
-                                                                       ? frame_ms[0]
-                                                                       : -1.0,
-         first_cpu_ms);
+  printf("ok=%d first_frame_ms=%.1f first_frame_cpu_ms=%.1f", ok,
+         screen > 0 || !waiting ? frame_ms[0] : -1.0, first_cpu_ms);
   for (int k = 0; k < step_count; ++k) {
     if (k + 1 < screen || (k + 1 == screen && !waiting))
       printf(" change%d_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1, change_ms[k], k + 1,
