@@ -12,16 +12,12 @@
 #include "box_util.h"
 #include "boxes/catalogue.h"
 #include "workbench/workbench_texts.h"
+#include "workbench_util.h"
 
 namespace vornax::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // UTF-8 lines, each ended by CR LF, as Windows-1251 bytes.
 std::string Lines(std::initializer_list<std::string> lines) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,16 @@
 #include "workbench/workbench_state.h"
 
 namespace vornax::test {
+
+// A file's bytes, exactly as they stand on disk.
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // The sounds a reaction asked for, and those the screen is to play now.
 inline std::vector<std::string> Requested(const Reaction& r) {
