@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system_reason.h"
 #include "workbench_texts.h"
 
 namespace vornax {
@@ -72,7 +73,7 @@ SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string&
   r.path = path;
   auto fail = [&r](int err) {
     r.ok = false;
-    r.reason = std::strerror(err);
+    r.reason = SystemReason(err);
     return r;
   };
   if (path.filename().empty()) return fail(EISDIR);

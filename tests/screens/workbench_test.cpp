@@ -539,7 +539,7 @@ class WorkbenchTest : public QObject {
     });
     Click(&bench, "I_zp_2");
     QVERIFY2(message.contains(target + ".tes"), qPrintable(message));
-    QVERIFY2(message.contains("No such file or directory"), qPrintable(message));
+    QVERIFY2(message.contains("нет такой папки"), qPrintable(message));
     QVERIFY(bench.cursor().shape() != Qt::WaitCursor);
   }
 
