@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "program.h"
+#include "russian.h"
 #include "widgets.h"
 
 #ifndef VORNAX_VERSION
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
+  vornax::SetUpRussian();
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
