@@ -121,6 +121,7 @@ TF_podg_pech::TF_podg_pech(QWidget* parent)
   label1_ = new QLabel(QStringLiteral("Шрифт печати: "), this);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->move(16, 16);
+  label1_->adjustSize();  // the default 100 pixels cut off its end
   fontLine_ = new QLabel(this);
   fontLine_->setObjectName(QStringLiteral("L_shrift"));
   fontLine_->setGeometry(124, 16, 340, 16);
@@ -130,6 +131,7 @@ TF_podg_pech::TF_podg_pech(QWidget* parent)
   kindLabel_ = new QLabel(QStringLiteral("Тип протокола"), this);
   kindLabel_->setObjectName(QStringLiteral("L_tip_prot"));
   kindLabel_->move(16, 184);
+  kindLabel_->adjustSize();
   kind_ = new QComboBox(this);
   kind_->setObjectName(QStringLiteral("CB_tip_prot"));
   kind_->setEditable(false);

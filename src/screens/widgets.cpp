@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,8 +14,17 @@
 namespace vornax {
 
 QPixmap Pictures::Load(const QString& file) {
-  const QString path = assets_.Find(file);
   QPixmap pixmap;
+  // On a dense screen the twin with twice the pixels, "name@2x.jpg", when there is one; the
+  // image reader gives it a device pixel ratio of 2 from its name, so it keeps its size on the
+  // screen. Without a twin the picture itself is used (scaled up, a little soft).
+  if (qApp->devicePixelRatio() > 1) {
+    QString twin = QFileInfo(file).fileName();
+    twin.insert(twin.lastIndexOf('.') < 0 ? twin.size() : twin.lastIndexOf('.'), "@2x");
+    const QString path = assets_.Find(twin);
+    if (!path.isEmpty() && pixmap.load(path)) return pixmap;
+  }
+  const QString path = assets_.Find(file);
   if (path.isEmpty() || !pixmap.load(path)) missing_ << file;
   return pixmap;
 }
