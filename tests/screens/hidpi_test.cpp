@@ -81,6 +81,24 @@ class HiDpiTest : public QObject {
     QVERIFY(twins >= 40);
   }
 
+  // The broom's bristles (straw yellow) stay off the panel's edges in both brooms and both
+  // sizes; the panel's own frame and the caption below are left out of the look.
+  void theBroomFitsItsPanel() {
+    const QDir assets(QStringLiteral(VORNAX_TEST_ASSETS));
+    for (const char* file :
+         {"b3_kn_03.jpg", "b3_kn_04.jpg", "b3_kn_03@2x.jpg", "b3_kn_04@2x.jpg"}) {
+      const QImage img(assets.filePath(QString::fromLatin1(file)));
+      QVERIFY2(!img.isNull(), file);
+      const int k = img.width() / 80;
+      for (int y = 10 * k; y < 120 * k; ++y)
+        for (int x : {4 * k, 5 * k, 74 * k, 75 * k}) {
+          const QColor c = img.pixelColor(x, y);
+          QVERIFY2(!(c.red() > 170 && c.green() > 130 && c.blue() < 130),
+                   qPrintable(QStringLiteral("%1: straw at %2, %3").arg(file).arg(x).arg(y)));
+        }
+    }
+  }
+
   // Every image control of every screen shows the sharp twin at its own size on the screen.
   void screensShowTheTwins() {
     const AssetLocator assets = SourceAssets();

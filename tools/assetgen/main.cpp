@@ -229,9 +229,11 @@ void BoxPictures() {
       for (int i = 0; i < 3; ++i)
         p.drawArc(QRectF(30 - 8 * i, 10 - 3 * i, 20 + 16 * i, 12 + 6 * i), 30 * 16, 120 * 16);
     }
-    if (pic.kind == 2) DrawBroom(p, QPointF(40, 12), 18, 0);
+    // Each broom centred on its 80-pixel panel: tilted, its bristles reach about 50 pixels
+    // to one side of the handle's top.
+    if (pic.kind == 2) DrawBroom(p, QPointF(64, 12), 18, 0);
     if (pic.kind == 3) {
-      DrawBroom(p, QPointF(34, 12), -22, -6);
+      DrawBroom(p, QPointF(16, 12), -22, -6);
       p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
       for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(48 + 5 * i, 96 + 5 * i), QPointF(62 + 5 * i, 96 + 5 * i));
