@@ -13,6 +13,7 @@ Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F
       &F_otkr, &TF_otkr::boxChosen, this,
       [this](const QString& code, const QString& soundSwitch) { F_pole.Enter(code, soundSwitch); });
   connect(&F_pole, &TF_pole::backToSelection, this, [this] {
+    F_podg_pech.close();  // it prints the bench's protocols: it does not outlive the visit
     CentreOnScreen(&F_otkr);
     F_otkr.show();
   });

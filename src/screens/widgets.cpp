@@ -38,7 +38,15 @@ void Pictures::Report(QWidget* screen) const {
   box->setObjectName("MissingPictures");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
+  // The screens are made hidden and centred only when shown: the message is centred where they
+  // will stand, and stays above the screen that is shown next.
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
   box->show();
+  if (const QScreen* s = screen->screen()) {
+    QRect r = box->frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    box->move(r.topLeft());
+  }
 }
 
 ImageControl::ImageControl(QWidget* parent, const QString& name, const QRect& geometry,
