@@ -6,10 +6,13 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace vornax {
 
@@ -90,6 +93,11 @@ ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menu
       menu_(new QMenu(window)) {
   setObjectName(QStringLiteral("ContextHelp"));
   menu_->setObjectName(menuName);
+  // Dark and gold like the screens it opens on.
+  menu_->setStyleSheet(QStringLiteral(
+      "QMenu { background: #0d1b3e; color: white; border: 1px solid #f2b632; padding: 3px; }"
+      "QMenu::item { padding: 4px 18px; }"
+      "QMenu::item:selected { background: #f2b632; color: #0d1b3e; }"));
   QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
   n1->setObjectName(QStringLiteral("N1"));
   connect(n1, &QAction::triggered, this, &ContextHelp::N1Click);
@@ -110,11 +118,17 @@ void ContextHelp::Bind(QWidget* target, const HelpEntry* entry) {
   bound_.insert(target, entry);
   target->installEventFilter(this);
   if (entry->onMouseMove) target->setMouseTracking(true);
-  // A list or grid receives its mouse through its viewport.
+  // A list or grid receives its mouse through its viewport, its header row and its scroll
+  // bars; all of them are the control (and the scroll bars' own menu is not offered).
   if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
-    bound_.insert(area->viewport(), entry);
-    area->viewport()->installEventFilter(this);
-    if (entry->onMouseMove) area->viewport()->setMouseTracking(true);
+    QList<QWidget*> parts{area->viewport(), area->verticalScrollBar(), area->horizontalScrollBar()};
+    if (auto* table = qobject_cast<QTableView*>(area))
+      parts << table->horizontalHeader()->viewport() << table->verticalHeader()->viewport();
+    for (QWidget* part : parts) {
+      bound_.insert(part, entry);
+      part->installEventFilter(this);
+      if (entry->onMouseMove) part->setMouseTracking(true);
+    }
   }
 }
 
