@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,7 +65,10 @@ ImageControl::ImageControl(QWidget* parent, const QString& name, const QRect& ge
   } else {
     setPixmap(picture);
   }
-  if (pointingHand) setCursor(Qt::PointingHandCursor);
+  if (pointingHand) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+  }
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {
@@ -82,12 +86,42 @@ void ImageControl::mouseMoveEvent(QMouseEvent*) {
   emit hovered();
 }
 
+void ImageControl::keyPressEvent(QKeyEvent* e) {
+  const bool press =
+      e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (press && focusPolicy() != Qt::NoFocus && !e->isAutoRepeat()) {
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(e);
+}
+
+void ImageControl::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (hasFocus()) {
+    QPainter p(this);
+    DrawFocusMark(p, rect());
+  }
+}
+
 GlyphButton::GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip)
     : QAbstractButton(parent), strip_(strip) {
   setObjectName(name);
   setGeometry(QRect(at, QSize(25, 25)));
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
+}
+
+void GlyphButton::ExtendOverCaption(int width) {
+  resize(std::max(25, width), 25);
+}
+
+void GlyphButton::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(e);  // Space, and the arrows within a group
 }
 
 int GlyphButton::GlyphIndex() const {
@@ -98,14 +132,16 @@ int GlyphButton::GlyphIndex() const {
 
 void GlyphButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  const QRect glyph(0, 0, 25, 25);
   if (strip_.isNull()) {
-    p.fillRect(rect(), isChecked() ? QColor(200, 200, 120) : QColor(70, 80, 100));
+    p.fillRect(glyph, isChecked() ? QColor(200, 200, 120) : QColor(70, 80, 100));
     p.setPen(Qt::black);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    return;
+    p.drawRect(glyph.adjusted(0, 0, -1, -1));
+  } else {
+    const int w = strip_.width() / 4;
+    p.drawPixmap(glyph, strip_, QRect(GlyphIndex() * w, 0, w, strip_.height()));
   }
-  const int w = strip_.width() / 4;
-  p.drawPixmap(rect(), strip_, QRect(GlyphIndex() * w, 0, w, strip_.height()));
+  if (hasFocus()) DrawFocusMark(p, rect());
 }
 
 ExitConfirmation::ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel)
@@ -171,6 +207,26 @@ QFont ArialPx(int px, bool bold) {
   f.setPixelSize(px);
   f.setBold(bold);
   return f;
+}
+
+void DrawFocusMark(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(242, 182, 50), 2, Qt::SolidLine));
+  p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
+  p.restore();
+}
+
+void KeepFocusInPlace(QWidget* screen, QWidget* wasFocused) {
+  if (!wasFocused || wasFocused->isVisible() || !screen->isAncestorOf(wasFocused)) return;
+  for (QWidget* other : screen->findChildren<ImageControl*>())
+    if (other != wasFocused && other->geometry() == wasFocused->geometry() &&
+        other->parentWidget() == wasFocused->parentWidget() && other->isVisible() &&
+        other->focusPolicy() != Qt::NoFocus) {
+      other->setFocus(Qt::OtherFocusReason);
+      return;
+    }
 }
 
 void CentreOnScreen(QWidget* window) {

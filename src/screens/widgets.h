@@ -30,7 +30,9 @@ class Pictures {
 };
 
 // An image control (I_…): shows its picture, or an empty placeholder of its size when the
-// picture is missing. Clickable images show the pointing hand; a hidden image gets no clicks.
+// picture is missing. Clickable images show the pointing hand, are reached by Tab (a click does
+// not take the focus from an edit field) and are pressed by Space or Enter as by the mouse; the
+// focused one wears the focus mark. A hidden image gets no clicks.
 class ImageControl : public QLabel {
   Q_OBJECT
  public:
@@ -38,7 +40,7 @@ class ImageControl : public QLabel {
                bool pointingHand);
 
  signals:
-  void clicked();  // left button pressed and released over the image
+  void clicked();  // left button pressed and released over the image, or Space / Enter
   void pressed(Qt::MouseButton button);
   void hovered();  // the mouse moved over the image
 
@@ -46,21 +48,28 @@ class ImageControl : public QLabel {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   bool leftDown_ = false;
 };
 
 // A 25 × 25 speed button drawn from a strip of four glyphs: up, disabled, down, held down.
+// Reached by Tab, pressed by Space or Enter. The caption the screen's picture shows to its right
+// is part of the button: ExtendOverCaption widens it to take clicks there too.
 class GlyphButton : public QAbstractButton {
   Q_OBJECT
  public:
   GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip);
-  QSize sizeHint() const override { return {25, 25}; }
+  QSize sizeHint() const override { return size(); }
   int GlyphIndex() const;  // which of the four glyphs is showing
+  // The button then reaches `width` pixels from the glyph's left edge; the glyph stays 25 × 25.
+  void ExtendOverCaption(int width);
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QPixmap strip_;
@@ -101,6 +110,13 @@ class Cp1251Validator : public QValidator {
 
 // Arial at a character height in pixels.
 QFont ArialPx(int px, bool bold = false);
+
+// The focus mark of the screens' own controls: a gold frame inside `r`.
+void DrawFocusMark(QPainter& p, const QRect& r);
+
+// After `screen` swapped images, the focus that was on `wasFocused` (now hidden) moves to the
+// image shown at the same place, if it takes the focus: a mark or a tab keeps it when pressed.
+void KeepFocusInPlace(QWidget* screen, QWidget* wasFocused);
 
 // Moves a borderless window of fixed size to the centre of the screen.
 void CentreOnScreen(QWidget* window);
