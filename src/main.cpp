@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessibility.h"
 #include "program.h"
 #include "russian.h"
 #include "widgets.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
   vornax::SetUpRussian();
+  vornax::InstallAccessibility();  // before the first window
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);

@@ -14,6 +14,7 @@ namespace {
 
 const char* const kRole = "vornaxImageRole";
 const char* const kOn = "vornaxImageOn";
+const char* const kPressTarget = "vornaxPressTarget";
 const QString kNoticeName = QStringLiteral("Announcement");
 
 // The notice line of a screen: shown anew for every notice, never painted.
@@ -57,6 +58,8 @@ class AccessibleImage : public QAccessibleWidget {
         return QAccessible::CheckBox;
       case ImageRole::Tab:
         return QAccessible::PageTab;
+      case ImageRole::Dialog:
+        return QAccessible::Dialog;
       case ImageRole::Picture:
         break;
     }
@@ -89,14 +92,17 @@ class AccessibleImage : public QAccessibleWidget {
       case ImageRole::CheckBox:
         return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
       case ImageRole::Picture:
+      case ImageRole::Dialog:
         break;
     }
     return QAccessibleWidget::actionNames();
   }
 
   void doAction(const QString& action) override {
-    if ((action == pressAction() || action == toggleAction()) && Kind() != ImageRole::Picture) {
-      if (widget()->isVisible()) QMetaObject::invokeMethod(widget(), "clicked");
+    if (action == pressAction() || action == toggleAction()) {
+      if (!widget()->isVisible() || !actionNames().contains(action)) return;
+      QObject* target = widget()->property(kPressTarget).value<QObject*>();
+      QMetaObject::invokeMethod(target ? target : widget(), "clicked");
       return;
     }
     QAccessibleWidget::doAction(action);
@@ -163,6 +169,10 @@ void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, 
     QAccessibleStateChangeEvent event(image, changed);
     QAccessible::updateAccessibility(&event);
   }
+}
+
+void PressAs(QWidget* image, QWidget* target) {
+  image->setProperty(kPressTarget, QVariant::fromValue<QObject*>(target));
 }
 
 void Announce(QWidget* screen, const QString& text) {

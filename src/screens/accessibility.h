@@ -15,6 +15,7 @@ enum class ImageRole {
   Button,    // pressed like a push button
   CheckBox,  // one image of a two-image mark: the "set" image is the checked one
   Tab,       // one image of a mode tab: the active image is the selected one
+  Dialog,    // the panel of a confirmation, holding its answers
 };
 
 // Installs, once, the interfaces of the program's own controls (ImageControl, GlyphButton, the
@@ -24,6 +25,10 @@ void InstallAccessibility();
 // Gives an image control its role and name; `on` is the checked (check box) or selected (tab)
 // state. Without it a clickable image is an unnamed button, any other a picture.
 void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, bool on = false);
+
+// Assistive technology pressing `image` presses `target` instead: a normal answer image of a
+// confirmation answers as its highlighted twin, which alone takes the mouse's click.
+void PressAs(QWidget* image, QWidget* target);
 
 // Tells assistive technology `text` as a notice of `screen`: a line of the screen that a screen
 // reader speaks when it appears ("Выход 1: верно", "Новое задание", …). The line draws nothing.

@@ -1,10 +1,13 @@
 #include "program.h"
 
+#include "accessibility.h"
+#include "screen_access.h"
 #include "widgets.h"
 
 namespace vornax {
 
 Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F_pole(assets) {
+  InstallAccessibility();  // for a program made without main(): the tests
   connect(&F_zast, &TF_zast::ended, this, [this] {
     CentreOnScreen(&F_otkr);
     F_otkr.show();
@@ -21,10 +24,17 @@ Program::Program(const AssetLocator& assets) : F_zast(assets), F_otkr(assets), F
   connect(&F_pole, &TF_pole::printRequested, &F_podg_pech, &TF_podg_pech::Open);
   connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
   // "Что это такое?" on every screen; the workbench's fields explain the current mode.
-  new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
-  new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
-  new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
-                  [this] { return F_pole.State().GetMode() == Mode::Checking; });
+  auto* splashHelp =
+      new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
+  auto* selectionHelp =
+      new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
+  auto* benchHelp =
+      new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
+                      [this] { return F_pole.State().GetMode() == Mode::Checking; });
+  // By keyboard and by screen reader.
+  MakeSplashAccessible(F_zast, splashHelp);
+  MakeSelectionAccessible(F_otkr, selectionHelp);
+  new WorkbenchAccess(F_pole, benchHelp);
   connect(&F_otkr, &TF_otkr::exitConfirmed, this, [this] {
     F_otkr.hide();
     emit quitRequested();

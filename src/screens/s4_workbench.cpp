@@ -343,6 +343,7 @@ void TF_pole::Render() {
   }
   FillGrid(SG_testir, state_.TestProtocol());
   FillGrid(SG_prover, state_.CheckProtocol());
+  emit rendered();
 }
 
 void TF_pole::LayOutGrid(QTableWidget* grid, const ProtocolTable& table) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 
 namespace vornax {
@@ -101,7 +102,27 @@ ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menu
   QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
   n1->setObjectName(QStringLiteral("N1"));
   connect(n1, &QAction::triggered, this, &ContextHelp::N1Click);
+  for (const QKeySequence key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+    auto* shortcut = new QShortcut(key, window);
+    connect(shortcut, &QShortcut::activated, this, &ContextHelp::ExplainFocused);
+  }
   Attach();
+}
+
+QString ContextHelp::TextOf(const QWidget* control) const {
+  const HelpEntry* entry = bound_.value(const_cast<QWidget*>(control));
+  if (!entry) return {};
+  const std::string_view text = entry->TextFor(hypothesisMode_ && hypothesisMode_());
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ContextHelp::ExplainFocused() {
+  QWidget* focus = window_->focusWidget();
+  if (!focus || !focus->isVisible()) return;
+  const QString text = TextOf(focus);
+  if (text.isEmpty()) return;
+  helpText_ = text;
+  N1Click();
 }
 
 void ContextHelp::Attach() {

@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
+#include "accessibility.h"
 #include "assets.h"
 #include "text1251.h"
 
@@ -167,16 +169,69 @@ ExitConfirmation::ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint p
     Close();
     emit closed();
   });
+  SetUpKeyboard();
+}
+
+void ExitConfirmation::SetUpKeyboard() {
+  SetImageAccessibility(panel_, ImageRole::Dialog, QStringLiteral("Завершение работы"));
+  panel_->setAccessibleDescription(
+      QStringLiteral("Вы действительно хотите завершить работу со средой?"));
+  for (ImageControl* yes : {yes1_, yes2_})
+    SetImageAccessibility(yes, ImageRole::Button, QStringLiteral("Да"));
+  for (ImageControl* no : {no1_, no2_})
+    SetImageAccessibility(no, ImageRole::Button, QStringLiteral("Нет"));
+  PressAs(yes1_, yes2_);
+  PressAs(no1_, no2_);
+  for (ImageControl* c : {panel_, yes2_, no2_}) {
+    c->setFocusPolicy(Qt::TabFocus);
+    c->installEventFilter(this);
+  }
+}
+
+bool ExitConfirmation::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape:  // as the highlighted "Нет"
+      Close();
+      emit closed();
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      // None highlighted: "Да" first; then the other one each time.
+      const bool yes = watched != yes2_;
+      Highlight(yes, !yes);
+      (yes ? yes2_ : no2_)->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    default:
+      return QObject::eventFilter(watched, event);  // Space, Enter: the image's own press
+  }
 }
 
 void ExitConfirmation::Open() {
   for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->raise();
+  const bool wasOpen = panel_->isVisibleTo(panel_->parentWidget());
+  if (!wasOpen) {
+    QWidget* focus = panel_->window()->focusWidget();
+    focusBefore_ = focus == panel_ || focus == yes2_ || focus == no2_ ? nullptr : focus;
+  }
   panel_->show();
   Highlight(false, false);
+  panel_->setFocus(Qt::OtherFocusReason);
 }
 
 void ExitConfirmation::Close() {
+  const bool hadFocus = panel_->hasFocus() || yes2_->hasFocus() || no2_->hasFocus();
   for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
+  // Back where it was once the screen has put its own button back.
+  if (hadFocus)
+    QTimer::singleShot(0, this, [this] {
+      if (focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool ExitConfirmation::IsOpen() const {
@@ -184,10 +239,13 @@ bool ExitConfirmation::IsOpen() const {
 }
 
 void ExitConfirmation::Highlight(bool yes, bool no) {
+  const bool answerFocused = yes2_->hasFocus() || no2_->hasFocus();
   yes1_->setVisible(!yes);
   yes2_->setVisible(yes);
   no1_->setVisible(!no);
   no2_->setVisible(no);
+  // The mouse moved the highlight away from the focused answer: the dialog keeps the focus.
+  if (answerFocused && !yes2_->isVisible() && !no2_->isVisible()) panel_->setFocus();
 }
 
 QString FromCp1251(const std::string& bytes) {

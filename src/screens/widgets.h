@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QValidator>
 #include <string>
@@ -79,12 +80,19 @@ class GlyphButton : public QAbstractButton {
 // "yes" pair I_po_d1 / I_po_d2 and the "no" pair I_po_n1 / I_po_n2. Only the highlighted image
 // of a button takes a click; the mouse over a normal image highlights it, over the panel
 // itself leaves both normal. Not modal: the screen keeps working while it is shown.
+//
+// By keyboard the panel is a dialog that takes the focus when it opens: Tab, Shift+Tab and the
+// arrows highlight "Да" and "Нет" in turn, Space or Enter presses the highlighted answer, Escape
+// answers "Нет"; closing gives the focus back to where it was.
 class ExitConfirmation : public QObject {
   Q_OBJECT
  public:
   ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel);
   void Open();
   void Close();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool IsOpen() const;
 
  signals:
@@ -93,7 +101,9 @@ class ExitConfirmation : public QObject {
 
  private:
   void Highlight(bool yes, bool no);
+  void SetUpKeyboard();
   ImageControl *panel_, *yes1_, *yes2_, *no1_, *no2_;
+  QPointer<QWidget> focusBefore_;
 };
 
 // Windows-1251 bytes and the toolkit's text.
