@@ -400,9 +400,9 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
 
 void TF_pole::I_exit2Click() {
   Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
+  confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
   I_exit2->hide();
   I_exit1->show();
-  confirm_->Open();
 }
 
 // Save: the toolkit's dialog with the two protocol types; the type's extension is appended to
