@@ -55,7 +55,6 @@ void BM_RunTest(benchmark::State& state, std::string code) {
 
 int Register() {
   for (const std::string& code : AllCodes()) {
-    if (!IsBuilt(code)) continue;
     benchmark::RegisterBenchmark(("RunRule/" + code).c_str(), BM_RunRule, code);
     benchmark::RegisterBenchmark(("RunTest/" + code).c_str(), BM_RunTest, code);
   }

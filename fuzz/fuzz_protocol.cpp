@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& c : row) c = next < cells.size() ? cells[next++] : "";
     table.rows.push_back(row);
   }
-  const std::string text = ProtocolText("11101", "header ", table, attempts);
+  const std::string text = ProtocolText("11101", "header ", table);
   // CR LF ends every line; a bare LF or CR in a cell is the only other place they can stand.
   if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) std::abort();
   const std::string cell_bytes = [&] {

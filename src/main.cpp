@@ -3,11 +3,17 @@
 #include <QEvent>
 #include <QTextStream>
 #include <QWidget>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "accessibility.h"
 #include "program.h"
+#include "random.h"
+#include "recovery.h"
 #include "russian.h"
 #include "widgets.h"
 
@@ -33,6 +39,16 @@ class ShowTrace : public QObject {
   }
 };
 
+// A seed is a whole number 0..4294967295 written in decimal digits only.
+std::optional<uint32_t> ParseSeed(const char* text) {
+  const std::string s = text;
+  if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+  if (v > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,12 +59,38 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(
-          "usage: vornax [--help] [--version] [Qt options]\n"
+          "usage: vornax [--help] [--version] [--seed N] [Qt options]\n"
           "Vornax (Ворнакс): work out the hidden rule of a black box by testing it and checking\n"
           "hypotheses. The program starts with its splash screen; press the space bar to go on.\n"
-          "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n");
+          "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n"
+          "\n"
+          "  --seed N  start the random draws from N (0 to 4294967295) instead of the time of\n"
+          "            day: every student started with the same N who makes the same choices\n"
+          "            gets the same random boxes and the same hypothesis tasks\n");
       return 0;
     }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--seed") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vornax: --seed needs a number from 0 to 4294967295\n");
+        return 2;
+      }
+      value = argv[++i];
+    } else if (std::strncmp(argv[i], "--seed=", 7) == 0) {
+      value = argv[i] + 7;
+    } else {
+      continue;
+    }
+    const std::optional<uint32_t> seed = ParseSeed(value);
+    if (!seed) {
+      std::fprintf(stderr,
+                   "vornax: --seed must be a whole number from 0 to 4294967295, not \"%s\"\n",
+                   value);
+      return 2;
+    }
+    vornax::FixSessionSeed(*seed);
   }
   // Plain raster widgets: the splash video's frames are converted on the CPU, so no OpenGL
   // stack is loaded just to show them (it doubled the memory the program needs).
@@ -63,6 +105,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
   const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
   vornax::Program program(assets);
+  // Recovers what killed or crashed runs left behind, and journals this run's attempts.
+  vornax::JournalKeeper journal(program);
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   program.Start();

@@ -21,36 +21,10 @@ using TestGenerator = void (*)(std::string& In1, std::string& In2, std::string& 
 
 // Judges a student's answer for a box with several right answers. NmogMark is passed twice;
 // only the first is read.
-using AnswerChecker = void (*)(bool NeMark1, bool NeMark2, bool NeMark3, bool NmogMark,
-                               bool NmogMark2, const std::string& Answer1,
-                               const std::string& Answer2, const std::string& In1,
-                               const std::string& In2, const std::string& In3, bool& Verdict1,
-                               bool& Verdict2);
+using AnswerCheck = void(bool NeMark1, bool NeMark2, bool NeMark3, bool NmogMark, bool NmogMark2,
+                         const std::string& Answer1, const std::string& Answer2,
+                         const std::string& In1, const std::string& In2, const std::string& In3,
+                         bool& Verdict1, bool& Verdict2);
+using AnswerChecker = AnswerCheck*;
 
 }  // namespace vornax
-
-// Parameter lists for defining rules, generators and checkers without repeating them.
-#define RULE_PARAMS                                                                            \
-  [[maybe_unused]] bool &NeInt1, [[maybe_unused]] bool &NeInt2, [[maybe_unused]] bool &NeInt3, \
-      [[maybe_unused]] bool &NmogOut1, [[maybe_unused]] bool &NmogOut2,                        \
-      [[maybe_unused]] std::string &Out1, [[maybe_unused]] std::string &Out2,                  \
-      [[maybe_unused]] const std::string &In1, [[maybe_unused]] const std::string &In2,        \
-      [[maybe_unused]] const std::string &In3
-#define TEST_PARAMS                                                           \
-  [[maybe_unused]] std::string &In1, [[maybe_unused]] std::string &In2,       \
-      [[maybe_unused]] std::string &In3, [[maybe_unused]] std::string &Lang1, \
-      [[maybe_unused]] std::string &Lang2, [[maybe_unused]] std::string &Lang3
-#define CHECK_PARAMS                                                                            \
-  [[maybe_unused]] bool NeMark1, [[maybe_unused]] bool NeMark2, [[maybe_unused]] bool NeMark3,  \
-      [[maybe_unused]] bool NmogMark, [[maybe_unused]] bool NmogMark2,                          \
-      [[maybe_unused]] const std::string &Answer1, [[maybe_unused]] const std::string &Answer2, \
-      [[maybe_unused]] const std::string &In1, [[maybe_unused]] const std::string &In2,         \
-      [[maybe_unused]] const std::string &In3, [[maybe_unused]] bool &Verdict1,                 \
-      [[maybe_unused]] bool &Verdict2
-
-// First step of every rule and of every generator that draws its own task.
-#define CLEAR_RULE_RESULTS() \
-  ClearRuleResults(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2)
-#define CLEAR_TEST_RESULTS() ClearTestResults(In1, In2, In3, Lang1, Lang2, Lang3)
-// Hands a generator's whole work to another box's generator.
-#define PASS_TEST(gen) gen(In1, In2, In3, Lang1, Lang2, Lang3)

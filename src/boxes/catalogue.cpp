@@ -2,14 +2,27 @@
 
 #include <cstdio>
 
+#include "registry.h"
+
 namespace vornax {
 
 const std::vector<Group>& Groups() {
-  static const std::vector<Group> groups = {
-      {"111", 21}, {"112", 17}, {"113", 26}, {"121", 4}, {"122", 2}, {"123", 4},
-      {"211", 16}, {"212", 19}, {"213", 1},  {"221", 7}, {"222", 1}, {"223", 1},
-      {"311", 2},  {"312", 2},  {"313", 1},  {"321", 1}, {"322", 2}, {"323", 1},
-  };
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const Box& box : Boxes())
+      if (k.empty() || box.code.compare(0, 3, k.back()) != 0) k.push_back(box.code.substr(0, 3));
+    return k;
+  }();
+  static const std::vector<Group> groups = [] {
+    std::vector<Group> g;
+    for (const std::string& key : keys) g.push_back({key.c_str(), 0});
+    size_t i = 0;
+    for (const Box& box : Boxes()) {
+      if (box.code.compare(0, 3, g[i].key) != 0) ++i;
+      ++g[i].size;
+    }
+    return g;
+  }();
   return groups;
 }
 
@@ -28,19 +41,14 @@ std::string MakeBoxCode(int inputs, int outputs, int level, int number) {
 const std::vector<std::string>& AllCodes() {
   static const std::vector<std::string> codes = [] {
     std::vector<std::string> v;
-    for (const Group& g : Groups())
-      for (int i = 1; i <= g.size; ++i) v.push_back(g.key + MakeBoxCode(0, 0, 0, i).substr(3));
+    for (const Box& box : Boxes()) v.push_back(box.code);
     return v;
   }();
   return codes;
 }
 
 bool IsBoxCode(const std::string& code) {
-  if (code.size() != 5) return false;
-  for (char c : code)
-    if (c < '0' || c > '9') return false;
-  const int n = std::stoi(code.substr(3));
-  return n >= 1 && n <= GroupSize(code.substr(0, 3));
+  return FindBox(code) != nullptr;
 }
 
 int InputCount(const std::string& code) {

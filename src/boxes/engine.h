@@ -1,21 +1,17 @@
 // The dispatchers through which the program reaches a box: by name, compared byte for byte.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "box.h"
-#include "myalg.h"
-#include "testy.h"
+#include "registry.h"
 
 namespace vornax {
 
-std::span<const RuleEntry> RuleTable();
-std::span<const TestEntry> TestTable();
-
-BoxRule FindRule(const std::string& name);        // nullptr when no entry has this name
-TestGenerator FindTest(const std::string& name);  // nullptr when no entry has this name
-bool IsBuilt(const std::string& code);            // both DoAlg<code> and DoTest<code> exist
+// The rule "DoAlg" + code and the generator "DoTest" + code of a registered box; nullptr for
+// any other name.
+BoxRule FindRule(const std::string& name);
+TestGenerator FindTest(const std::string& name);
 
 // Empties Out1 and Out2, then runs the rule named `name`. An unknown name calls nothing and
 // leaves the flags as the caller passed them.

@@ -1,11 +1,24 @@
 #include "helpers.h"
 
+#include "cp1251_literal.h"
+
 namespace vornax {
 
-const std::array<unsigned char, 10> RusVowels = {192, 197, 168, 200, 206, 211, 219, 221, 222, 223};
-const std::array<unsigned char, 20> RusConsonants = {193, 194, 195, 196, 198, 199, 202,
-                                                     203, 204, 205, 207, 208, 209, 210,
-                                                     212, 213, 214, 215, 216, 217};
+namespace {
+
+// The bytes of a converted literal as a letter table.
+template <size_t N, typename Bytes>
+constexpr std::array<unsigned char, N> LetterTable(const Bytes& letters) {
+  static_assert(Bytes::size() == N);
+  std::array<unsigned char, N> t{};
+  for (size_t i = 0; i < N; ++i) t[i] = static_cast<unsigned char>(letters[i]);
+  return t;
+}
+
+}  // namespace
+
+const std::array<unsigned char, 10> RusVowels = LetterTable<10>(Cp1251<"АЕЁИОУЫЭЮЯ">);
+const std::array<unsigned char, 20> RusConsonants = LetterTable<20>(Cp1251<"БВГДЖЗКЛМНПРСТФХЦЧШЩ">);
 const std::array<unsigned char, 52> LatLetters = [] {
   std::array<unsigned char, 52> t{};
   for (int i = 0; i < 26; ++i) {
@@ -136,7 +149,7 @@ bool BadLatText(const std::string& s, int max) {
 }
 
 std::string YesNo(bool yes) {
-  return yes ? "\xE4\xE0" : "\xED\xE5\xF2";
+  return yes ? std::string(Cp1251<"да">) : std::string(Cp1251<"нет">);
 }
 
 int DigitCount(const std::string& s) {

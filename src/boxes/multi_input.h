@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cp1251_literal.h"
 #include "helpers.h"
 #include "random.h"
 #include "testy_data.h"
@@ -14,8 +15,8 @@
 namespace vornax {
 
 // The words of the parity answers, Windows-1251 bytes.
-inline constexpr char kEven[] = "\xF7\xE5\xF2";         // «чет»
-inline constexpr char kOdd[] = "\xED\xE5\xF7\xE5\xF2";  // «нечет»
+inline constexpr const char* kEven = Cp1251<"чет">;
+inline constexpr const char* kOdd = Cp1251<"нечет">;
 
 // The input check of a box with three inputs: each input is judged by itself, every failing
 // one sets its own flag, and the answer is whether any failed (the box then stops).

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "cp1251_literal.h"
 #include "helpers.h"
 
 namespace vornax {
@@ -9,16 +10,16 @@ namespace vornax {
 namespace {
 
 // Lower-case letters of the number names, Windows-1251.
-constexpr char kV = '\xE2';   // в (восемь)
-constexpr char kD = '\xE4';   // д (два, девять, десять)
-constexpr char kM = '\xEC';   // м (минус)
-constexpr char kN = '\xED';   // н (ноль)
-constexpr char kO = '\xEE';   // о (один, одиннадцать)
-constexpr char kP = '\xEF';   // п (плюс, пять)
-constexpr char kS = '\xF1';   // с (семь, сорок, сто)
-constexpr char kT = '\xF2';   // т (три)
-constexpr char kCh = '\xF7';  // ч (четыре)
-constexpr char kSh = '\xF8';  // ш (шесть)
+constexpr char kV = Cp1251<"в">[0];   // восемь
+constexpr char kD = Cp1251<"д">[0];   // два, девять, десять
+constexpr char kM = Cp1251<"м">[0];   // минус
+constexpr char kN = Cp1251<"н">[0];   // ноль
+constexpr char kO = Cp1251<"о">[0];   // один, одиннадцать
+constexpr char kP = Cp1251<"п">[0];   // плюс, пять
+constexpr char kS = Cp1251<"с">[0];   // семь, сорок, сто
+constexpr char kT = Cp1251<"т">[0];   // три
+constexpr char kCh = Cp1251<"ч">[0];  // четыре
+constexpr char kSh = Cp1251<"ш">[0];  // шесть
 
 // Teens and ten: «10» десять … «19» девятнадцать; 0 for a second character that is no digit.
 char TeenInitial(char second) {
@@ -89,7 +90,7 @@ std::string NameInitial(const std::string& s) {
 }
 
 bool BeginsNumberName(char c) {
-  static constexpr std::string_view kLetters = "\xC2\xC4\xCC\xCD\xCE\xCF\xD1\xD2\xD7\xD8";
+  static constexpr std::string_view kLetters = Cp1251<"ВДМНОПСТЧШ">;
   return kLetters.find(UpCase(c)) != std::string_view::npos;
 }
 

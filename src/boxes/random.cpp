@@ -6,7 +6,9 @@ namespace vornax {
 
 namespace {
 uint32_t g_state = 0;
-}
+bool g_session_fixed = false;
+uint32_t g_session_seed = 0;
+}  // namespace
 
 void SeedRandom(uint32_t seed) {
   g_state = seed;
@@ -27,6 +29,15 @@ uint32_t TimeOfDaySeed() {
   const auto now = system_clock::now().time_since_epoch();
   const auto ms_of_day = duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000);
   return static_cast<uint32_t>(ms_of_day);
+}
+
+void FixSessionSeed(uint32_t seed) {
+  g_session_fixed = true;
+  g_session_seed = seed;
+}
+
+uint32_t SessionSeed() {
+  return g_session_fixed ? g_session_seed : TimeOfDaySeed();
 }
 
 }  // namespace vornax

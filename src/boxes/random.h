@@ -15,4 +15,9 @@ int Random(int n);
 // Seed from the time of day in universal time: ((h*60 + m)*60 + s)*1000 + ms.
 uint32_t TimeOfDaySeed();
 
+// The seed the selection screen starts the session with: the time of day, unless a fixed one
+// was given (`vornax --seed N`, so that a whole class draws the same boxes and tasks).
+void FixSessionSeed(uint32_t seed);
+uint32_t SessionSeed();
+
 }  // namespace vornax

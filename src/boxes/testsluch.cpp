@@ -7,44 +7,15 @@
 
 #include <string_view>
 
+#include "box_params.h"
+#include "checks.h"
 #include "digits.h"
 #include "number_texts.h"
+#include "registry.h"
 
 namespace vornax {
 
 namespace {
-
-// How the box's rule would answer the task.
-enum class Refusal { kNone, kNeInt, kNmog };
-
-// Boxes 11318, 11320–11322: a whole number of at most three digits, and not «0».
-Refusal SignedNotZero(const std::string& in) {
-  if (BadInteger(in)) return Refusal::kNeInt;
-  if (DigitCount(in) > 3 || in == "0") return Refusal::kNmog;
-  return Refusal::kNone;
-}
-
-// Box 11319: a whole number of at most three digits; «0» is answered.
-Refusal Signed(const std::string& in) {
-  if (BadInteger(in)) return Refusal::kNeInt;
-  if (DigitCount(in) > 3) return Refusal::kNmog;
-  return Refusal::kNone;
-}
-
-// Box 11316: one Russian letter that begins the name of a number.
-Refusal OneNamedLetter(const std::string& in) {
-  if (Len(in) != 1 || !AllRus(in)) return Refusal::kNeInt;
-  return BeginsNumberName(in[0]) ? Refusal::kNone : Refusal::kNmog;
-}
-
-// Box 11325: a positive number of at most ten digits.
-Refusal PositiveTen(const std::string& in) {
-  if (BadPositive(in)) return Refusal::kNeInt;
-  std::string digits = in;
-  int len = Len(digits);
-  DropPlus(digits, len);
-  return len > 10 ? Refusal::kNmog : Refusal::kNone;
-}
 
 // The common frame of every checker: Verdict2 stays false; an empty answer is judged by the
 // marks, a non-empty one by `right` on a task the box accepts.
@@ -72,7 +43,7 @@ bool AppendedDivisible(const std::string& in, const std::string& answer, int k) 
 // «н» → «0»; «п» → «+3», «5x»; «с» → «40»; an answer of more than three digits is wrong.
 void CheckAnswer11316(CHECK_PARAMS) {
   Judge(
-      OneNamedLetter(In1), NeMark1, NmogMark, Answer1,
+      CheckNamedLetter(In1), NeMark1, NmogMark, Answer1,
       [&] {
         const bool sign = Answer1[0] == '+' || Answer1[0] == '-';
         if (Len(Answer1) > (sign ? 4 : 3)) return false;
@@ -84,14 +55,14 @@ void CheckAnswer11316(CHECK_PARAMS) {
 // «18» → «189» or «180» (or «18» itself), a multiple of 9.
 void CheckAnswer11318(CHECK_PARAMS) {
   Judge(
-      SignedNotZero(In1), NeMark1, NmogMark, Answer1,
+      CheckAppendable(In1), NeMark1, NmogMark, Answer1,
       [&] { return AppendedDivisible(In1, Answer1, 9); }, Verdict1, Verdict2);
 }
 
 // One digit after the sign of `In1`, a multiple of 3: «5» → «15», «-5» → «-15» or «+15».
 void CheckAnswer11319(CHECK_PARAMS) {
   Judge(
-      Signed(In1), NeMark1, NmogMark, Answer1,
+      CheckNumber(In1, BadInteger, 3), NeMark1, NmogMark, Answer1,
       [&] {
         const size_t skip = In1[0] == '+' || In1[0] == '-' ? 2 : 1;
         const std::string_view digits = std::string_view(In1).substr(skip - 1);
@@ -105,28 +76,28 @@ void CheckAnswer11319(CHECK_PARAMS) {
 // «25» → «252», «24» → «24» or «240», multiples of 3.
 void CheckAnswer11320(CHECK_PARAMS) {
   Judge(
-      SignedNotZero(In1), NeMark1, NmogMark, Answer1,
+      CheckAppendable(In1), NeMark1, NmogMark, Answer1,
       [&] { return AppendedDivisible(In1, Answer1, 3); }, Verdict1, Verdict2);
 }
 
 // «12» → «120» or «128», «16» → «16», multiples of 8.
 void CheckAnswer11321(CHECK_PARAMS) {
   Judge(
-      SignedNotZero(In1), NeMark1, NmogMark, Answer1,
+      CheckAppendable(In1), NeMark1, NmogMark, Answer1,
       [&] { return AppendedDivisible(In1, Answer1, 8); }, Verdict1, Verdict2);
 }
 
 // «7» → «72» or «76», multiples of 4.
 void CheckAnswer11322(CHECK_PARAMS) {
   Judge(
-      SignedNotZero(In1), NeMark1, NmogMark, Answer1,
+      CheckAppendable(In1), NeMark1, NmogMark, Answer1,
       [&] { return AppendedDivisible(In1, Answer1, 4); }, Verdict1, Verdict2);
 }
 
 // Letters whose alphabet numbers, joined, spell the digits: «123» → «АБВ», «КВ», «АХ», «кв».
 void CheckAnswer11325(CHECK_PARAMS) {
   Judge(
-      PositiveTen(In1), NeMark1, NmogMark, Answer1,
+      CheckNumber(In1, BadPositive, 10), NeMark1, NmogMark, Answer1,
       [&] {
         std::string spelled;
         for (char c : Answer1) {
@@ -134,23 +105,14 @@ void CheckAnswer11325(CHECK_PARAMS) {
           if (index < 0) return false;
           spelled += std::to_string(index);
         }
-        return spelled == (In1[0] == '+' ? In1.substr(1) : In1);
+        return spelled == WithoutPlus(In1);
       },
       Verdict1, Verdict2);
 }
 
 AnswerChecker AnswerCheckerFor(const std::string& code) {
-  static constexpr struct {
-    std::string_view code;
-    AnswerChecker checker;
-  } kCheckers[] = {
-      {"11316", CheckAnswer11316}, {"11318", CheckAnswer11318}, {"11319", CheckAnswer11319},
-      {"11320", CheckAnswer11320}, {"11321", CheckAnswer11321}, {"11322", CheckAnswer11322},
-      {"11325", CheckAnswer11325},
-  };
-  for (const auto& c : kCheckers)
-    if (c.code == code) return c.checker;
-  return nullptr;
+  const Box* box = FindBox(code);
+  return box ? box->checker : nullptr;
 }
 
 }  // namespace vornax

@@ -1,5 +1,5 @@
 // Answer checkers of the seven boxes whose rule draws one of several right answers.
-// Called directly by box code (AnswerCheckerFor), never through a table of names.
+// Each is named in its box's registration row; AnswerCheckerFor reads it from there.
 #pragma once
 
 #include <string>
@@ -8,13 +8,13 @@
 
 namespace vornax {
 
-void CheckAnswer11316(CHECK_PARAMS);
-void CheckAnswer11318(CHECK_PARAMS);
-void CheckAnswer11319(CHECK_PARAMS);
-void CheckAnswer11320(CHECK_PARAMS);
-void CheckAnswer11321(CHECK_PARAMS);
-void CheckAnswer11322(CHECK_PARAMS);
-void CheckAnswer11325(CHECK_PARAMS);
+AnswerCheck CheckAnswer11316;
+AnswerCheck CheckAnswer11318;
+AnswerCheck CheckAnswer11319;
+AnswerCheck CheckAnswer11320;
+AnswerCheck CheckAnswer11321;
+AnswerCheck CheckAnswer11322;
+AnswerCheck CheckAnswer11325;
 
 // The checker of box `code`, or nullptr when the box's answer is unique.
 AnswerChecker AnswerCheckerFor(const std::string& code);

@@ -1,5 +1,6 @@
 #include "two_inputs.h"
 
+#include "checks.h"
 #include "helpers.h"
 #include "random.h"
 #include "testy_data.h"
@@ -15,10 +16,7 @@ bool PairFails(bool& NeInt1, bool& NeInt2, bool bad1, bool bad2) {
 bool ThreeDigitPair(bool& NeInt1, bool& NeInt2, bool& NmogOut1, const std::string& In1,
                     const std::string& In2, int& a, int& b) {
   if (PairFails(NeInt1, NeInt2, BadInteger(In1), BadInteger(In2))) return false;
-  if (DigitCount(In1) > 3 || DigitCount(In2) > 3) {
-    NmogOut1 = true;
-    return false;
-  }
+  if (Refuse(DigitCount(In1) > 3 || DigitCount(In2) > 3, NmogOut1)) return false;
   a = static_cast<int>(NumberValue(In1));
   b = static_cast<int>(NumberValue(In2));
   return true;

@@ -1,13 +1,20 @@
 // vornax-box: try boxes and draw their test tasks from the command line.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "batch.h"
+#include "box_key.h"
 #include "catalogue.h"
 #include "engine.h"
+#include "teacher.h"
 #include "testsluch.h"
 #include "text1251.h"
 
@@ -28,6 +35,12 @@ constexpr const char* kUsage =
     "  task CODE [--seed N] [--count K]       draw K test tasks of the box\n"
     "  check CODE IN1 ANSWER [--ne1] [--nmog] judge an answer of a box with several answers\n"
     "  batch                                  JSON Lines requests on standard input\n"
+    "\n"
+    "for teachers:\n"
+    "  show FILE...                           protocol files (*.tes, *.pro) as UTF-8 tables\n"
+    "  report FILE|FOLDER... [--format F]     one row per protocol file: box, attempts, right\n"
+    "                                         and wrong; F is table (default), csv or json\n"
+    "  describe CODE... | --all [--format md] the key to the boxes, examples run by the box\n"
     "\n"
     "options: --help (also after a command), --version\n";
 
@@ -54,7 +67,8 @@ constexpr const char* kBatchHelp =
     "   \"nmog_mark\":b}                       -> {\"verdict\":b}\n"
     "  {\"op\":\"judge\",\"code\":\"21102\",\"in\":[..],\"answer\":[a1,a2],\"ne_mark\":[b,b,b],\n"
     "   \"nmog_mark\":b}   -> {\"verdict\":[v1,v2]}  (a hypothesis attempt's judging)\n"
-    "A bad line is answered {\"error\":\"...\"} and reading goes on.\n";
+    "A bad line is answered {\"error\":\"...\"} and reading goes on. A line may hold up to\n"
+    "1 MiB (1048576 bytes) and nest arrays and objects 64 deep; a NUL byte is refused.\n";
 
 constexpr const char* kCheckHelp =
     "usage: vornax-box check CODE IN1 ANSWER [--ne1] [--nmog]\n"
@@ -67,6 +81,30 @@ constexpr const char* kListHelp =
     "usage: vornax-box list\n"
     "Prints every box code of the catalogue with its inputs, outputs and level, and whether\n"
     "the box is built.\n";
+
+constexpr const char* kShowHelp =
+    "usage: vornax-box show FILE...\n"
+    "Prints each protocol file (Windows-1251, CR LF, as the program saves it) in UTF-8: the\n"
+    "kind and the box, then one row per attempt with its inputs and outputs, refusals and\n"
+    "\"неверно\" marks as they stand. A file that is not a protocol is named on standard error\n"
+    "with its line and the reason; the other files are still shown and the exit status is 1.\n";
+
+constexpr const char* kReportHelp =
+    "usage: vornax-box report FILE|FOLDER... [--format table|csv|json]\n"
+    "One row per protocol file; folders are searched through for *.tes and *.pro files. A row\n"
+    "holds the file, the kind (testing or hypothesis checking), the box and the attempts; for\n"
+    "hypothesis checking also the attempts right and wrong (an attempt is right when no output\n"
+    "is marked \" - неверно\"), per output for boxes with two outputs, and how many attempts\n"
+    "in a row were right at the end. csv is UTF-8 with a byte order mark (LibreOffice Calc and\n"
+    "Excel open it with the Cyrillic intact). A bad file gets a row with its reason and the\n"
+    "exit status is 1.\n";
+
+constexpr const char* kDescribeHelp =
+    "usage: vornax-box describe CODE... | --all [--format text|md]\n"
+    "The teacher's key: for each box what its rule does, when it answers \"не понимаю\" and\n"
+    "\"не могу\", which answers count when several are right, and examples whose outputs are\n"
+    "computed by the box now. --all: every box in catalogue order under its group; --format md\n"
+    "makes a Markdown handout. For teachers only: the student's program never shows it.\n";
 
 [[noreturn]] void Usage(const std::string& message) {
   std::cerr << "vornax-box: " << message << " (see vornax-box --help)\n";
@@ -99,10 +137,6 @@ std::string Cp1251Arg(const std::string& arg) {
 
 std::string CheckedCode(const std::string& code) {
   if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
-  if (!IsBuilt(code)) {
-    std::cerr << "vornax-box: box " << code << " is not built yet\n";
-    std::exit(1);
-  }
   return code;
 }
 
@@ -143,9 +177,8 @@ int List(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("list takes no arguments");
   static const char* kLevels[] = {"", "low", "middle", "high"};
   for (const std::string& code : AllCodes()) {
-    std::printf("%s  inputs %d  outputs %d  level %d (%s)  %s\n", code.c_str(), InputCount(code),
-                OutputCount(code), Level(code), kLevels[Level(code)],
-                IsBuilt(code) ? "built" : "not built");
+    std::printf("%s  inputs %d  outputs %d  level %d (%s)  built\n", code.c_str(), InputCount(code),
+                OutputCount(code), Level(code), kLevels[Level(code)]);
   }
   return 0;
 }
@@ -215,19 +248,85 @@ int Check(const std::vector<std::string>& args) {
   return 0;
 }
 
-int Batch(const std::vector<std::string>& args) {
-  if (!args.empty()) Usage("batch takes no arguments");
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::cout << HandleBatchLine(line) << std::endl;  // flushed: callers wait for each reply
+// Takes "--format X" out of `args`; X must be one of `allowed` (the first is the default).
+std::string TakeFormat(std::vector<std::string>& args, std::vector<std::string> allowed) {
+  std::string format = allowed.front();
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--format") {
+      if (i + 1 >= args.size()) Usage("--format needs a value");
+      format = args[++i];
+      if (std::find(allowed.begin(), allowed.end(), format) == allowed.end())
+        Usage("unknown format \"" + format + "\"");
+    } else {
+      rest.push_back(args[i]);
+    }
   }
+  args = rest;
+  return format;
+}
+
+void NoOtherOptions(const std::vector<std::string>& args, const char* allowed = nullptr) {
+  for (const std::string& a : args)
+    if (a.size() > 2 && a.compare(0, 2, "--") == 0 && (!allowed || a != allowed))
+      Usage("unknown option " + a);
+}
+
+int Show(const std::vector<std::string>& args) {
+  NoOtherOptions(args);
+  if (args.empty()) Usage("show needs at least one file");
+  return ShowProtocols(args, std::cout, std::cerr);
+}
+
+int Report(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  const std::string format = TakeFormat(args, {"table", "csv", "json"});
+  NoOtherOptions(args);
+  if (args.empty()) Usage("report needs at least one file or folder");
+  const std::vector<FileReading> files = CollectProtocols(args);
+  const ReportFormat f = format == "csv"    ? ReportFormat::Csv
+                         : format == "json" ? ReportFormat::Json
+                                            : ReportFormat::Table;
+  std::cout << FormatReport(files, f);
+  for (const FileReading& file : files)
+    if (!file.protocol) return 1;
   return 0;
 }
 
-}  // namespace
+int Describe(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  const bool markdown = TakeFormat(args, {"text", "md"}) == "md";
+  NoOtherOptions(args, "--all");
+  const bool all = std::find(args.begin(), args.end(), "--all") != args.end();
+  if (all) {
+    if (args.size() != 1) Usage("describe --all takes no box codes");
+    std::cout << DescribeAll(FindBoxKey, markdown);
+    return 0;
+  }
+  if (args.empty()) Usage("describe needs a box code or --all");
+  for (const std::string& code : args)
+    if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
+  for (size_t i = 0; i < args.size(); ++i)
+    std::cout << (i ? "\n" : "") << DescribeBox(args[i], FindBoxKey(args[i]), markdown);
+  return 0;
+}
 
-int main(int argc, char** argv) {
+// A command whose input or output failed says why and ends with status 1.
+int Failed(const char* what, int error) {
+  std::fprintf(stderr, "vornax-box: cannot %s%s%s\n", what, error ? ": " : "",
+               error ? std::strerror(error) : "");
+  return 1;
+}
+
+int Batch(const std::vector<std::string>& args) {
+  if (!args.empty()) Usage("batch takes no arguments");
+  const BatchEnd end = RunBatch(STDIN_FILENO, STDOUT_FILENO);
+  if (end.kind == BatchEnd::Kind::ReadFailed) return Failed("read standard input", end.error);
+  if (end.kind == BatchEnd::Kind::WriteFailed) return Failed("write standard output", end.error);
+  return 0;
+}
+
+int Dispatch(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) Usage("a command is needed");
   const std::string cmd = args[0];
@@ -245,11 +344,11 @@ int main(int argc, char** argv) {
     const char* help;
     int (*fn)(const std::vector<std::string>&);
   };
-  static const Command kCommands[] = {{"list", kListHelp, List},
-                                      {"run", kRunHelp, Run},
-                                      {"task", kTaskHelp, Task},
-                                      {"check", kCheckHelp, Check},
-                                      {"batch", kBatchHelp, Batch}};
+  static const Command kCommands[] = {
+      {"list", kListHelp, List},       {"run", kRunHelp, Run},
+      {"task", kTaskHelp, Task},       {"check", kCheckHelp, Check},
+      {"batch", kBatchHelp, Batch},    {"show", kShowHelp, Show},
+      {"report", kReportHelp, Report}, {"describe", kDescribeHelp, Describe}};
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     if (WantsHelp(args)) {
@@ -259,4 +358,16 @@ int main(int argc, char** argv) {
     return c.fn(args);
   }
   Usage("unknown command \"" + cmd + "\"");
+}
+
+}  // namespace
+
+// Whatever the command, output that never arrived (a full disk, a closed standard output, a
+// reader gone while SIGPIPE is ignored) makes it fail; killed by SIGPIPE stays the usual end.
+int main(int argc, char** argv) {
+  const int status = Dispatch(argc, argv);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Failed("write standard output", errno);
+  return status;
 }

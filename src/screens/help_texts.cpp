@@ -1,8 +1,6 @@
 // Help texts of the three screens, as the program shows them (UTF-8).
 #include "help_texts.h"
 
-#include <algorithm>
-
 namespace vornax {
 
 namespace {
@@ -157,6 +155,7 @@ constexpr HelpEntry kSplash[] = {
 };
 
 }  // namespace
+
 std::span<const HelpEntry> HelpEntries(HelpScreen screen) {
   switch (screen) {
     case HelpScreen::Splash:
@@ -167,13 +166,6 @@ std::span<const HelpEntry> HelpEntries(HelpScreen screen) {
       return kWorkbench;
   }
   return {};
-}
-
-const HelpEntry* FindHelp(HelpScreen screen, std::string_view control) {
-  const auto entries = HelpEntries(screen);
-  const auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const HelpEntry& e) { return control == e.control; });
-  return it == entries.end() ? nullptr : &*it;
 }
 
 }  // namespace vornax

@@ -25,7 +25,4 @@ struct HelpEntry {
 // Every control of `screen` that has a help text, and only those.
 std::span<const HelpEntry> HelpEntries(HelpScreen screen);
 
-// The entry of `control` on `screen`, or nullptr when the control has no text.
-const HelpEntry* FindHelp(HelpScreen screen, std::string_view control);
-
 }  // namespace vornax

@@ -14,6 +14,18 @@
 
 namespace vornax {
 
+namespace {
+
+// The video shows its picture at left 350, top 125, in its own size once it plays.
+// clang-format off
+const ControlRow kLayout[] = {
+    {"I_zast",              {0, 0, 792, 542},      ControlKind::Picture, "zast_86.jpg"},
+    {"MP_zast_avi_display", {350, 125, 320, 240},  ControlKind::Label},
+};
+// clang-format on
+
+}  // namespace
+
 TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
   setObjectName("F_zast");
@@ -21,11 +33,8 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
   setFixedSize(792, 542);
   setFocusPolicy(Qt::StrongFocus);
   Pictures pictures(assets);
-  I_zast = new ImageControl(this, "I_zast", rect(), pictures.Load("zast_86.jpg"), false);
-
-  videoArea_ = new QLabel(this);
-  videoArea_->setObjectName("MP_zast_avi_display");
-  videoArea_->setGeometry(350, 125, 320, 240);
+  for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
+  videoArea_ = findChild<QLabel*>("MP_zast_avi_display");
   videoArea_->hide();
 
   pictures.Report(this);

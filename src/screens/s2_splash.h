@@ -12,7 +12,6 @@ class QVideoSink;
 namespace vornax {
 
 class AssetLocator;
-class ImageControl;
 class Pictures;
 
 class TF_zast : public QWidget {
@@ -24,7 +23,6 @@ class TF_zast : public QWidget {
   // Stops and closes both players, hides the splash and reports `ended` — the first time only,
   // so a late end report from a player cannot bring the selection screen back over the bench.
   void EndSplash();
-  bool Ended() const { return ended_; }
 
   // Null until the media start, just after the splash is first painted.
   QMediaPlayer* VideoPlayer() const { return video_; }
@@ -43,7 +41,6 @@ class TF_zast : public QWidget {
   static constexpr int kMediaDelayMs = 30;
 
   const AssetLocator& assets_;
-  ImageControl* I_zast;
   QLabel* videoArea_;  // where MP_zast_avi shows its picture: left 350, top 125, its own size
   QMediaPlayer* video_ = nullptr;
   QVideoSink* sink_ = nullptr;

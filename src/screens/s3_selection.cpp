@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include "assets.h"
-#include "catalogue.h"
 #include "random.h"
+#include "selection_list.h"
 #include "sound.h"
 #include "widgets.h"
 
@@ -32,6 +32,53 @@ QIcon BoxIcon() {
   return QIcon(pm);
 }
 
+// LV_kod: bold codes in columns, top to bottom, one selected at a time.
+void SetUpList(QListWidget* list) {
+  list->setFont(ArialPx(16, true));
+  list->setViewMode(QListView::ListMode);
+  list->setFlow(QListView::TopToBottom);
+  list->setWrapping(true);
+  list->setResizeMode(QListView::Adjust);
+  list->setSpacing(2);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setStyleSheet("QListWidget { background: white; color: black; }");
+}
+
+// Every control of the screen, bottom to top.
+// clang-format off
+const ControlRow kLayout[] = {
+    {"I_otkr",  {0, 0, 795, 541},    ControlKind::Picture, "otkr_86.jpg"},
+    {"SB_int1", {50, 110, 25, 25},   ControlKind::Glyph,   "kn_int.bmp"},
+    {"SB_int2", {175, 110, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
+    {"SB_int3", {292, 110, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
+    {"SB_int4", {106, 146, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
+    {"SB_out1", {136, 280, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
+    {"SB_out2", {262, 280, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
+    {"SB_out3", {210, 315, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
+    {"SB_ur1",  {53, 446, 25, 25},   ControlKind::Glyph,   "kn_ur.bmp"},
+    {"SB_ur2",  {202, 446, 25, 25},  ControlKind::Glyph,   "kn_ur.bmp"},
+    {"SB_ur3",  {356, 446, 25, 25},  ControlKind::Glyph,   "kn_ur.bmp"},
+    {"LV_kod",  {528, 96, 233, 377}, ControlKind::List},
+    {"SB_ytv",  {50, 507, 25, 25},   ControlKind::Glyph,   "kn_ytv.bmp"},
+    {"SB_zvuk", {418, 507, 25, 25},  ControlKind::Glyph,   "kn_ytv.bmp"},
+    {"SB_exit", {602, 507, 25, 25},  ControlKind::Glyph,   "kn_ytv.bmp"},
+};
+// clang-format on
+
+// The three groups of speed buttons: the button ids are the counts 1, 2, … in order, the last
+// of inputs and outputs "случайно"; each group has its sound.
+struct ButtonGroup {
+  const char* prefix;
+  int buttons;
+  const char* sound;
+};
+constexpr ButtonGroup kInputs{"SB_int", 4, "int.wav"};
+constexpr ButtonGroup kOutputs{"SB_out", 3, "out.wav"};
+constexpr ButtonGroup kLevels{"SB_ur", 3, "ur.wav"};
+
+const QStringList kSounds{"int.wav", "out.wav", "ur.wav", "kod.wav", "smena.wav", "final.wav"};
+
 }  // namespace
 
 TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
@@ -40,100 +87,73 @@ TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent)
   setWindowTitle(QStringLiteral("Ворнакс — выбор ящика"));
   setFixedSize(795, 541);
   setFont(ArialPx(16));
-  SeedRandom(TimeOfDaySeed());
+  SeedRandom(SessionSeed());
 
   Pictures pictures(assets);
-  I_otkr = new ImageControl(this, "I_otkr", rect(), pictures.Load("otkr_86.jpg"), false);
-  const QPixmap kInt = pictures.Load("kn_int.bmp"), kOut = pictures.Load("kn_out.bmp"),
-                kUr = pictures.Load("kn_ur.bmp"), kYtv = pictures.Load("kn_ytv.bmp");
+  for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
+  sound_ = new ScreenSound(assets, "MP_otkr_wav", kSounds, this);
+  inputs_ = SpeedButtons(kInputs.prefix, kInputs.buttons, kInputs.sound);
+  outputs_ = SpeedButtons(kOutputs.prefix, kOutputs.buttons, kOutputs.sound);
+  levels_ = SpeedButtons(kLevels.prefix, kLevels.buttons, kLevels.sound);
 
-  const QPoint intAt[] = {{50, 110}, {175, 110}, {292, 110}, {106, 146}};
-  const QPoint outAt[] = {{136, 280}, {262, 280}, {210, 315}};
-  const QPoint urAt[] = {{53, 446}, {202, 446}, {356, 446}};
-  inputs_ = new QButtonGroup(this);
-  outputs_ = new QButtonGroup(this);
-  levels_ = new QButtonGroup(this);
-  auto group = [this](QButtonGroup* g, GlyphButton** buttons, int n, const char* prefix,
-                      const QPoint* at, const QPixmap& strip, const char* wav) {
-    for (int i = 0; i < n; ++i) {
-      buttons[i] = new GlyphButton(this, QString("%1%2").arg(prefix).arg(i + 1), at[i], strip);
-      buttons[i]->setCheckable(true);
-      g->addButton(buttons[i], i);
-    }
-    // A click on the button already down counts too: it rebuilds (and in random mode redraws).
-    connect(g, &QButtonGroup::buttonClicked, this, [this, wav] {
-      sound_->Play(QString::fromLatin1(wav));
-      BuildBoxList();
-    });
-  };
-  sound_ = new ScreenSound(assets, "MP_otkr_wav", this);
-  group(inputs_, SB_int, 4, "SB_int", intAt, kInt, "int.wav");
-  group(outputs_, SB_out, 3, "SB_out", outAt, kOut, "out.wav");
-  group(levels_, SB_ur, 3, "SB_ur", urAt, kUr, "ur.wav");
-
-  LV_kod = new QListWidget(this);
-  LV_kod->setObjectName("LV_kod");
-  LV_kod->setGeometry(528, 96, 233, 377);
-  LV_kod->setFont(ArialPx(16, true));
-  LV_kod->setViewMode(QListView::ListMode);
-  LV_kod->setFlow(QListView::TopToBottom);
-  LV_kod->setWrapping(true);
-  LV_kod->setResizeMode(QListView::Adjust);
-  LV_kod->setSpacing(2);
-  LV_kod->setSelectionMode(QAbstractItemView::SingleSelection);
-  LV_kod->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LV_kod->setStyleSheet("QListWidget { background: white; color: black; }");
+  LV_kod = findChild<QListWidget*>("LV_kod");
+  SetUpList(LV_kod);
   LV_kod->viewport()->installEventFilter(this);
 
-  SB_ytv = new GlyphButton(this, "SB_ytv", {50, 507}, kYtv);
-  SB_zvuk = new GlyphButton(this, "SB_zvuk", {418, 507}, kYtv);
+  SB_zvuk = findChild<GlyphButton*>("SB_zvuk");
   SB_zvuk->setCheckable(true);
-  SB_exit = new GlyphButton(this, "SB_exit", {602, 507}, kYtv);
-  connect(SB_ytv, &QAbstractButton::clicked, this, &TF_otkr::SB_ytvClick);
-  connect(SB_zvuk, &QAbstractButton::clicked, this, [this] {
-    soundSwitch_ = SB_zvuk->isChecked() ? QStringLiteral("no") : QStringLiteral("yes");
-    sound_->SetSwitch(!SB_zvuk->isChecked());
-  });
-  connect(SB_exit, &QAbstractButton::clicked, this, &TF_otkr::SB_exitClick);
+  connect(findChild<GlyphButton*>("SB_ytv"), &QAbstractButton::clicked, this,
+          &TF_otkr::SB_ytvClick);
+  connect(SB_zvuk, &QAbstractButton::clicked, this,
+          [this] { soundSwitch_.Set(!SB_zvuk->isChecked()); });
+  connect(findChild<GlyphButton*>("SB_exit"), &QAbstractButton::clicked, this,
+          &TF_otkr::SB_exitClick);
 
   confirm_ = new ExitConfirmation(this, pictures, {193, 240});
   connect(confirm_, &ExitConfirmation::confirmed, this, &TF_otkr::exitConfirmed);
 
-  SB_int[3]->setChecked(true);
-  SB_out[2]->setChecked(true);
-  SB_ur[0]->setChecked(true);
+  inputs_->button(4)->setChecked(true);
+  outputs_->button(3)->setChecked(true);
+  levels_->button(1)->setChecked(true);
   BuildBoxList();
   pictures.Report(this);
 }
 
+QButtonGroup* TF_otkr::SpeedButtons(const char* prefix, int count, const char* sound) {
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < count; ++i) {
+    auto* b = findChild<GlyphButton*>(QString::fromLatin1(prefix) + QString::number(i + 1));
+    b->setCheckable(true);
+    group->addButton(b, i + 1);
+  }
+  // A click on the button already down counts too: it rebuilds (and in random mode redraws).
+  connect(group, &QButtonGroup::buttonClicked, this, [this, sound] {
+    Play(sound);
+    BuildBoxList();
+  });
+  return group;
+}
+
+void TF_otkr::Play(const char* file) {
+  const SoundRequest r = soundSwitch_.Request(file);
+  if (r.play) sound_->Play(QString::fromStdString(r.file));
+}
+
+// The last button of inputs and of outputs is "случайно".
 void TF_otkr::BuildBoxList() {
-  bool random = false;
-  int inputs = inputs_->checkedId() + 1;
-  if (inputs == 4) {
-    random = true;
-    inputs = Random(3) + 1;
-  }
-  int outputs = outputs_->checkedId() + 1;
-  if (outputs == 3) {
-    random = true;
-    outputs = Random(2) + 1;
-  }
-  const int level = levels_->checkedId() + 1;
-  const int size = GroupSize(MakeBoxCode(inputs, outputs, level, 1).substr(0, 3));
-  LV_kod->clear();
-  if (size <= 0) return;
-  static const QIcon icon = BoxIcon();
-  auto add = [&](int number) {
-    auto* item = new QListWidgetItem(
-        icon, QString::fromStdString(MakeBoxCode(inputs, outputs, level, number)), LV_kod);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  const auto count = [](const QButtonGroup* g) {
+    const int id = g->checkedId();
+    return id == g->buttons().size() ? kRandomCount : id;
   };
-  if (random) {
-    add(Random(size) + 1);  // every box of the group equally likely
-  } else {
-    for (int n = 1; n <= size; ++n) add(n);
+  const std::vector<std::string> codes =
+      SelectionList(count(inputs_), count(outputs_), levels_->checkedId());
+  LV_kod->clear();
+  static const QIcon icon = BoxIcon();
+  for (const std::string& code : codes) {
+    auto* item = new QListWidgetItem(icon, QString::fromStdString(code), LV_kod);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   }
-  LV_kod->setCurrentRow(0);
+  if (!codes.empty()) LV_kod->setCurrentRow(0);
 }
 
 QString TF_otkr::SelectedCode() const {
@@ -144,12 +164,12 @@ QString TF_otkr::SelectedCode() const {
 void TF_otkr::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   activateWindow();
-  sound_->Play("smena.wav");
+  Play("smena.wav");
 }
 
 bool TF_otkr::eventFilter(QObject* watched, QEvent* e) {
   if (watched == LV_kod->viewport() && e->type() == QEvent::MouseButtonRelease)
-    sound_->Play("kod.wav");  // the click itself selects the item under the mouse
+    Play("kod.wav");  // the click itself selects the item under the mouse
   return QWidget::eventFilter(watched, e);
 }
 
@@ -159,11 +179,11 @@ void TF_otkr::SB_ytvClick() {
   const QString code = SelectedCode();
   sound_->Stop();
   hide();
-  emit boxChosen(code, soundSwitch_);
+  emit boxChosen(code, SoundSwitch());
 }
 
 void TF_otkr::SB_exitClick() {
-  sound_->Play("final.wav");
+  Play("final.wav");
   confirm_->Open();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "sound_switch.h"
+
 class QButtonGroup;
 class QListWidget;
 
@@ -13,7 +15,6 @@ namespace vornax {
 class AssetLocator;
 class ExitConfirmation;
 class GlyphButton;
-class ImageControl;
 class ScreenSound;
 
 class TF_otkr : public QWidget {
@@ -22,12 +23,12 @@ class TF_otkr : public QWidget {
   explicit TF_otkr(const AssetLocator& assets, QWidget* parent = nullptr);
 
   // "yes" or "no": the state of the sound switch handed to the workbench.
-  QString SoundSwitch() const { return soundSwitch_; }
+  QString SoundSwitch() const { return QString::fromStdString(soundSwitch_.Text()); }
   // The caption of the selected item of LV_kod, empty when none is selected.
   QString SelectedCode() const;
 
-  // Fills LV_kod from the pressed buttons: every code of the group, the first selected; or,
-  // when inputs or outputs are random, one code drawn from the group, selected.
+  // Fills LV_kod from the pressed buttons (SelectionList): every code of the group, the first
+  // selected; or, when inputs or outputs are random, one code drawn from the group, selected.
   void BuildBoxList();
 
   ScreenSound* Sound() const { return sound_; }
@@ -42,17 +43,18 @@ class TF_otkr : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The speed buttons prefix1 … prefix<count> as one group, ids 1 … count, with their sound.
+  QButtonGroup* SpeedButtons(const char* prefix, int count, const char* sound);
+  void Play(const char* file);  // a sound of the screen, under the sound switch
   void SB_ytvClick();
   void SB_exitClick();
 
-  ImageControl* I_otkr;
-  GlyphButton *SB_int[4], *SB_out[3], *SB_ur[3];
-  GlyphButton *SB_ytv, *SB_zvuk, *SB_exit;
-  QButtonGroup *inputs_, *outputs_, *levels_;
+  GlyphButton* SB_zvuk;
+  QButtonGroup *inputs_, *outputs_, *levels_;  // button ids 1, 2, …
   QListWidget* LV_kod;
   ScreenSound* sound_;
   ExitConfirmation* confirm_;
-  QString soundSwitch_ = QStringLiteral("yes");
+  vornax::SoundSwitch soundSwitch_;  // "Без звука" up: on
 };
 
 }  // namespace vornax

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <vector>
 
 #include "assets.h"
 #include "sound.h"
@@ -22,9 +24,6 @@ namespace {
 
 const QString kFilterTes = QStringLiteral("протокол тестирования (*.tes)");
 const QString kFilterPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
-
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
 
 QColor ToColor(FieldColor c) {
   switch (c) {
@@ -38,6 +37,155 @@ QColor ToColor(FieldColor c) {
   return QColor(0, 0, 0);
 }
 
+constexpr QRgb kWhiteText = qRgb(255, 255, 255);
+constexpr QRgb kRedText = qRgb(255, 0, 0);
+
+using K = ControlKind;
+using C = Control;
+
+// A control of the bench and, when the state decides whether it is shown, which one it is.
+struct BenchRow {
+  ControlRow place;
+  std::optional<Control> shown = std::nullopt;
+};
+
+// Every control of the bench, bottom to top. Controls that share a place are shown one at a
+// time, as the state says.
+// clang-format off
+const BenchRow kLayout[] = {
+    {{"I_pole",               {0, 0, 792, 542},    K::Picture,     "pole_86.jpg"}},
+    {{"L_kod",                {692, 5, 60, 24},    K::Label,       nullptr, "",           21, kWhiteText}},
+    // Mode tabs: clicking either image of the current mode's pair switches to the other mode.
+    {{"I_testir",             {0, 0, 205, 32},     K::ImageButton, "b3_tp_01.jpg"},                         C::I_testir},
+    {{"I_testir_neakt",       {0, 0, 205, 32},     K::ImageButton, "b3_tp_02.jpg"},                         C::I_testir_neakt},
+    {{"I_prover",             {206, 0, 310, 32},   K::ImageButton, "b3_tp_03.jpg"},                         C::I_prover},
+    {{"I_prover_neakt",       {206, 0, 310, 32},   K::ImageButton, "b3_tp_04.jpg"},                         C::I_prover_neakt},
+    // Inputs and outputs, each with its caption and its marker labels.
+    {{"L_int1",               {20, 56, 90, 22},    K::Label,       nullptr, "Вход 1",     16, kWhiteText}},
+    {{"L_int1_ne",            {112, 56, 120, 22},  K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int1_ne},
+    {{"E_int1",               {20, 80, 330, 30},   K::Edit,        nullptr, nullptr,      19}},
+    {{"L_int2",               {20, 128, 90, 22},   K::Label,       nullptr, "Вход 2",     16, kWhiteText}},
+    {{"L_int2_ne",            {112, 128, 120, 22}, K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int2_ne},
+    {{"E_int2",               {20, 152, 330, 30},  K::Edit,        nullptr, nullptr,      19}},
+    {{"L_int3",               {20, 200, 90, 22},   K::Label,       nullptr, "Вход 3",     16, kWhiteText}},
+    {{"L_int3_ne",            {112, 200, 120, 22}, K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int3_ne},
+    {{"E_int3",               {20, 224, 330, 30},  K::Edit,        nullptr, nullptr,      19}},
+    {{"L_out1",               {710, 56, 80, 22},   K::Label,       nullptr, "Выход 1",    16, kWhiteText}},
+    {{"L_nmog_out1",          {574, 56, 120, 22},  K::Label,       nullptr, "не могу",    16, kRedText},   C::L_nmog_out1},
+    {{"L_out1_da",            {574, 56, 120, 22},  K::Label,       nullptr, "верно",      16, kRedText},   C::L_out1_da},
+    {{"L_out1_ne",            {574, 56, 120, 22},  K::Label,       nullptr, "неверно",    16, kRedText},   C::L_out1_ne},
+    {{"E_out1",               {470, 80, 310, 30},  K::Edit,        nullptr, nullptr,      19}},
+    {{"L_out2",               {710, 120, 80, 22},  K::Label,       nullptr, "Выход 2",    16, kWhiteText}},
+    {{"L_nmog_out2",          {574, 120, 120, 22}, K::Label,       nullptr, "не могу",    16, kRedText},   C::L_nmog_out2},
+    {{"L_out2_da",            {574, 120, 120, 22}, K::Label,       nullptr, "верно",      16, kRedText},   C::L_out2_da},
+    {{"L_out2_ne",            {574, 120, 120, 22}, K::Label,       nullptr, "неверно",    16, kRedText},   C::L_out2_ne},
+    {{"E_out2",               {470, 141, 310, 30}, K::Edit,        nullptr, nullptr,      19}},
+    // The box and the broom, one of four shown by phase, each with its callout.
+    {{"I_jachik",             {368, 80, 80, 160},  K::ImageButton, "b3_kn_01.jpg"},                         C::I_jachik},
+    {{"I_jachik_vkl",         {368, 80, 80, 160},  K::ImageButton, "b3_kn_02.jpg"},                         C::I_jachik_vkl},
+    {{"I_metla",              {368, 80, 80, 160},  K::ImageButton, "b3_kn_03.jpg"},                         C::I_metla},
+    {{"I_metla_vkl",          {368, 80, 80, 160},  K::ImageButton, "b3_kn_04.jpg"},                         C::I_metla_vkl},
+    {{"I_vunoska_jachik",     {280, 48, 240, 32},  K::Picture,     "b3_vn_01.jpg"},                         C::I_vunoska_jachik},
+    {{"I_vunoska_jachik_vkl", {280, 48, 240, 32},  K::Picture,     "b3_vn_02.jpg"},                         C::I_vunoska_jachik_vkl},
+    {{"I_vunoska_metla",      {280, 48, 240, 32},  K::Picture,     "b3_vn_03.jpg"},                         C::I_vunoska_metla},
+    {{"I_vunoska_metla_vkl",  {296, 48, 240, 32},  K::Picture,     "b3_vn_04.jpg"},                         C::I_vunoska_metla_vkl},
+    // Protocols: the show / hide bars and the two grids.
+    {{"I_lab2_protes",        {0, 272, 360, 32},   K::ImageButton, "b3_p1_02.jpg"},                         C::I_lab2_protes},
+    {{"I_lab1_protes",        {0, 272, 360, 32},   K::ImageButton, "b3_p1_01.jpg"},                         C::I_lab1_protes},
+    {{"I_lab2_propro",        {360, 272, 430, 32}, K::ImageButton, "b3_p2_02.jpg"},                         C::I_lab2_propro},
+    {{"I_lab1_propro",        {360, 272, 430, 32}, K::ImageButton, "b3_p2_01.jpg"},                         C::I_lab1_propro},
+    {{"SG_testir",            {16, 312, 337, 177}, K::Grid},                                                C::SG_testir},
+    {{"SG_prover",            {392, 312, 337, 177}, K::Grid},                                               C::SG_prover},
+    // Marks of hypothesis mode: *_1 clear, *_2 set.
+    {{"I_pg_nmg_1",           {472, 200, 65, 25},  K::ImageButton, "b3_nmg_1.jpg"},                         C::I_pg_nmg_1},
+    {{"I_pg_nmg_2",           {472, 200, 65, 25},  K::ImageButton, "b3_nmg_2.jpg"},                         C::I_pg_nmg_2},
+    {{"I_pg_np1_1",           {568, 181, 145, 25}, K::ImageButton, "b3_np1_1.jpg"},                         C::I_pg_np1_1},
+    {{"I_pg_np1_2",           {568, 181, 145, 25}, K::ImageButton, "b3_np1_2.jpg"},                         C::I_pg_np1_2},
+    {{"I_pg_np2_1",           {568, 213, 145, 25}, K::ImageButton, "b3_np2_1.jpg"},                         C::I_pg_np2_1},
+    {{"I_pg_np2_2",           {568, 213, 145, 25}, K::ImageButton, "b3_np2_2.jpg"},                         C::I_pg_np2_2},
+    {{"I_pg_np3_1",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_1.jpg"},                         C::I_pg_np3_1},
+    {{"I_pg_np3_2",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_2.jpg"},                         C::I_pg_np3_2},
+    // The bottom row: save, print, new box, exit.
+    {{"I_zp_2",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_02.jpg"},                         C::I_zp_2},
+    {{"I_zp_1",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_01.jpg"},                         C::I_zp_1},
+    {{"I_pp_2",               {259, 510, 259, 32}, K::ImageButton, "b3_pp_02.jpg"},                         C::I_pp_2},
+    {{"I_pp_1",               {259, 510, 259, 32}, K::ImageButton, "b3_pp_01.jpg"},                         C::I_pp_1},
+    {{"I_nb_1",               {518, 510, 174, 32}, K::ImageButton, "b3_nb_01.jpg"}},
+    {{"I_exit2",              {691, 510, 100, 32}, K::ImageButton, "b3_ex_02.jpg"},                         C::I_exit2},
+    {{"I_exit1",              {691, 510, 100, 32}, K::ImageButton, "b3_ex_01.jpg"},                         C::I_exit1},
+};
+
+// Clicks that are one step of the state.
+const struct {
+  const char* control;
+  Reaction (WorkbenchState::*step)();
+} kSteps[] = {
+    {"I_testir_neakt", &WorkbenchState::I_testir_neaktClick},
+    {"I_prover",       &WorkbenchState::I_testir_neaktClick},
+    {"I_testir",       &WorkbenchState::I_prover_neaktClick},
+    {"I_prover_neakt", &WorkbenchState::I_prover_neaktClick},
+    {"I_jachik",       &WorkbenchState::I_jachikClick},
+    {"I_metla",        &WorkbenchState::I_metlaClick},
+    {"I_lab2_protes",  &WorkbenchState::I_lab2_protesClick},
+    {"I_lab2_propro",  &WorkbenchState::I_lab2_proproClick},
+};
+
+// Clicks that change what is shown and nothing else. A mark's clear image (*_1) sets it, its
+// set image (*_2) clears it.
+const struct {
+  const char* control;
+  void (*change)(WorkbenchState&);
+} kChanges[] = {
+    {"I_lab1_protes", [](WorkbenchState& s) { s.I_lab1_protesClick(); }},
+    {"I_lab1_propro", [](WorkbenchState& s) { s.I_lab1_proproClick(); }},
+    {"I_pg_nmg_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Nmog); }},
+    {"I_pg_nmg_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Nmog); }},
+    {"I_pg_np1_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne1); }},
+    {"I_pg_np1_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne1); }},
+    {"I_pg_np2_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne2); }},
+    {"I_pg_np2_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne2); }},
+    {"I_pg_np3_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne3); }},
+    {"I_pg_np3_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne3); }},
+};
+
+// The keys an edit field passes to the bench.
+const struct {
+  int qtKey;
+  Key key;
+} kKeys[] = {
+    {Qt::Key_Return, Key::Enter},
+    {Qt::Key_Enter,  Key::Enter},
+    {Qt::Key_Up,     Key::Up},
+    {Qt::Key_Down,   Key::Down},
+    {Qt::Key_Delete, Key::Delete},
+};
+// clang-format on
+
+const char* const kEdits[] = {"E_int1", "E_int2", "E_int3", "E_out1", "E_out2"};  // by Edit
+const char* const kCaptions[] = {"L_int1", "L_int2", "L_int3", "L_out1", "L_out2"};
+
+QStringList BenchSounds() {
+  QStringList files;
+  for (const std::string* f :
+       {&kSoundTestir, &kSoundProver, &kSoundJachik, &kSoundMetla, &kSoundProtTes, &kSoundProtPro,
+        &kSoundZapis, &kSoundPechat, &kSoundFinal, &kSoundNeverno, &kSoundNeverno1})
+    files << QString::fromStdString(*f);
+  return files;
+}
+
+void SetUpGrid(QTableWidget* g) {
+  g->setRowCount(ProtocolTable::kGridRows - 1);
+  g->setFont(ArialPx(13));
+  g->horizontalHeader()->setFont(ArialPx(13));  // six headers must fit in the narrow grid
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->verticalHeader()->hide();
+  g->verticalHeader()->setDefaultSectionSize(20);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setStyleSheet("QTableWidget { background: white; color: black; gridline-color: #a0a0a0; }");
+}
+
 }  // namespace
 
 TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
@@ -47,228 +195,17 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
   setFixedSize(792, 542);
   setFont(ArialPx(16));
   Pictures pictures(assets);
-  auto image = [&](const QString& name, const QRect& r, const char* file, bool hand = true) {
-    return new ImageControl(this, name, r, pictures.Load(QString::fromLatin1(file)), hand);
-  };
-  auto label = [&](const QString& name, const QRect& r, const QString& text, int px,
-                   const QColor& color) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    l->setFont(ArialPx(px, true));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    l->setGeometry(r);
-    return l;
-  };
-
-  image("I_pole", rect(), "pole_86.jpg", false);
-  L_kod = label("L_kod", {692, 5, 60, 24}, {}, 21, kWhite);
-
-  // Tabs: clicking either image of the current mode's pair switches to the other mode.
-  auto* tTestir = image("I_testir", {0, 0, 205, 32}, "b3_tp_01.jpg");
-  auto* tTestirNe = image("I_testir_neakt", {0, 0, 205, 32}, "b3_tp_02.jpg");
-  auto* tProver = image("I_prover", {206, 0, 310, 32}, "b3_tp_03.jpg");
-  auto* tProverNe = image("I_prover_neakt", {206, 0, 310, 32}, "b3_tp_04.jpg");
-  controls_[Control::I_testir] = tTestir;
-  controls_[Control::I_testir_neakt] = tTestirNe;
-  controls_[Control::I_prover] = tProver;
-  controls_[Control::I_prover_neakt] = tProverNe;
-  for (ImageControl* tab : {tTestirNe, tProver})
-    connect(tab, &ImageControl::clicked, this, [this] { Apply(state_.I_testir_neaktClick()); });
-  for (ImageControl* tab : {tTestir, tProverNe})
-    connect(tab, &ImageControl::clicked, this, [this] { Apply(state_.I_prover_neaktClick()); });
-
-  const QString inName[] = {"1", "2", "3"};
-  for (int k = 0; k < 3; ++k) {
-    const int top = 56 + 72 * k;
-    captions_[k] = label("L_int" + inName[k], {20, top, 90, 22},
-                         QStringLiteral("Вход %1").arg(k + 1), 16, kWhite);
-    controls_[static_cast<Control>(static_cast<int>(Control::L_int1_ne) + k)] =
-        label(QStringLiteral("L_int%1_ne").arg(k + 1), {112, top, 120, 22},
-              QStringLiteral("не понимаю"), 16, kRed);
-    auto* e = new QLineEdit(this);
-    e->setObjectName("E_int" + inName[k]);
-    e->setGeometry(20, top + 24, 330, 30);
-    edits_[k] = e;
+  for (const BenchRow& row : kLayout) {
+    QWidget* w = PlaceControl(this, &pictures, row.place);
+    if (row.shown) controls_[*row.shown] = w;
   }
-  for (int k = 0; k < 2; ++k) {
-    const int top = 56 + 64 * k;
-    const QString n = QString::number(k + 1);
-    captions_[3 + k] = label("L_out" + n, {710, top, 80, 22}, "Выход " + n, 16, kWhite);
-    const QRect at(574, top, 120, 22);
-    controls_[k ? Control::L_nmog_out2 : Control::L_nmog_out1] =
-        label("L_nmog_out" + n, at, QStringLiteral("не могу"), 16, kRed);
-    controls_[k ? Control::L_out2_da : Control::L_out1_da] =
-        label("L_out" + n + "_da", at, QStringLiteral("верно"), 16, kRed);
-    controls_[k ? Control::L_out2_ne : Control::L_out1_ne] =
-        label("L_out" + n + "_ne", at, QStringLiteral("неверно"), 16, kRed);
-    auto* e = new QLineEdit(this);
-    e->setObjectName("E_out" + n);
-    e->setGeometry(470, k ? 141 : 80, 310, 30);
-    edits_[3 + k] = e;
-  }
-  for (int i = 0; i < 5; ++i) {
-    QLineEdit* e = edits_[i];
-    e->setFont(ArialPx(19));
-    e->setFocusPolicy(Qt::ClickFocus);  // Tab skips the edit fields
-    e->setValidator(new Cp1251Validator(e));
-    e->installEventFilter(this);
-    connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-      if (!state_.SetText(static_cast<Edit>(i), ToCp1251(text))) Render();
-    });
-  }
-
-  // The box and the broom, one of four shown by phase, each with its callout.
-  const QRect boxAt(368, 80, 80, 160);
-  auto* jachik = image("I_jachik", boxAt, "b3_kn_01.jpg");
-  controls_[Control::I_jachik] = jachik;
-  controls_[Control::I_jachik_vkl] = image("I_jachik_vkl", boxAt, "b3_kn_02.jpg");
-  auto* metla = image("I_metla", boxAt, "b3_kn_03.jpg");
-  controls_[Control::I_metla] = metla;
-  controls_[Control::I_metla_vkl] = image("I_metla_vkl", boxAt, "b3_kn_04.jpg");
-  connect(jachik, &ImageControl::clicked, this, [this] { Apply(state_.I_jachikClick()); });
-  connect(metla, &ImageControl::clicked, this, [this] { Apply(state_.I_metlaClick()); });
-  controls_[Control::I_vunoska_jachik] =
-      image("I_vunoska_jachik", {280, 48, 240, 32}, "b3_vn_01.jpg", false);
-  controls_[Control::I_vunoska_jachik_vkl] =
-      image("I_vunoska_jachik_vkl", {280, 48, 240, 32}, "b3_vn_02.jpg", false);
-  controls_[Control::I_vunoska_metla] =
-      image("I_vunoska_metla", {280, 48, 240, 32}, "b3_vn_03.jpg", false);
-  controls_[Control::I_vunoska_metla_vkl] =
-      image("I_vunoska_metla_vkl", {296, 48, 240, 32}, "b3_vn_04.jpg", false);
-
-  // Protocols: the show / hide bars and the two grids.
-  auto* lab2Tes = image("I_lab2_protes", {0, 272, 360, 32}, "b3_p1_02.jpg");
-  auto* lab1Tes = image("I_lab1_protes", {0, 272, 360, 32}, "b3_p1_01.jpg");
-  auto* lab2Pro = image("I_lab2_propro", {360, 272, 430, 32}, "b3_p2_02.jpg");
-  auto* lab1Pro = image("I_lab1_propro", {360, 272, 430, 32}, "b3_p2_01.jpg");
-  controls_[Control::I_lab2_protes] = lab2Tes;
-  controls_[Control::I_lab1_protes] = lab1Tes;
-  controls_[Control::I_lab2_propro] = lab2Pro;
-  controls_[Control::I_lab1_propro] = lab1Pro;
-  connect(lab2Tes, &ImageControl::clicked, this, [this] { Apply(state_.I_lab2_protesClick()); });
-  connect(lab1Tes, &ImageControl::clicked, this, [this] {
-    state_.I_lab1_protesClick();
-    Render();
-  });
-  connect(lab2Pro, &ImageControl::clicked, this, [this] { Apply(state_.I_lab2_proproClick()); });
-  connect(lab1Pro, &ImageControl::clicked, this, [this] {
-    state_.I_lab1_proproClick();
-    Render();
-  });
-  auto grid = [this](const QString& name, const QRect& r) {
-    auto* g = new QTableWidget(ProtocolTable::kGridRows - 1, 0, this);
-    g->setObjectName(name);
-    g->setGeometry(r);
-    g->setFont(ArialPx(13));
-    g->horizontalHeader()->setFont(ArialPx(13, true));
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    g->horizontalHeader()->setHighlightSections(false);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(20);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setStyleSheet("QTableWidget { background: white; color: black; gridline-color: #a0a0a0; }");
-    return g;
-  };
-  SG_testir = grid("SG_testir", {16, 312, 337, 177});
-  SG_prover = grid("SG_prover", {392, 312, 337, 177});
-  controls_[Control::SG_testir] = SG_testir;
-  controls_[Control::SG_prover] = SG_prover;
-
-  // Marks of hypothesis mode.
-  struct MarkImages {
-    Mark mark;
-    Control clear, set;
-    const char *clearName, *setName, *clearFile, *setFile;
-    QRect at;
-  } marks[] = {
-      {Mark::Nmog,
-       Control::I_pg_nmg_1,
-       Control::I_pg_nmg_2,
-       "I_pg_nmg_1",
-       "I_pg_nmg_2",
-       "b3_nmg_1.jpg",
-       "b3_nmg_2.jpg",
-       {472, 200, 65, 25}},
-      {Mark::Ne1,
-       Control::I_pg_np1_1,
-       Control::I_pg_np1_2,
-       "I_pg_np1_1",
-       "I_pg_np1_2",
-       "b3_np1_1.jpg",
-       "b3_np1_2.jpg",
-       {568, 181, 145, 25}},
-      {Mark::Ne2,
-       Control::I_pg_np2_1,
-       Control::I_pg_np2_2,
-       "I_pg_np2_1",
-       "I_pg_np2_2",
-       "b3_np2_1.jpg",
-       "b3_np2_2.jpg",
-       {568, 213, 145, 25}},
-      {Mark::Ne3,
-       Control::I_pg_np3_1,
-       Control::I_pg_np3_2,
-       "I_pg_np3_1",
-       "I_pg_np3_2",
-       "b3_np3_1.jpg",
-       "b3_np3_2.jpg",
-       {568, 245, 145, 25}},
-  };
-  for (const MarkImages& m : marks) {
-    auto* clear = image(m.clearName, m.at, m.clearFile);
-    auto* set = image(m.setName, m.at, m.setFile);
-    controls_[m.clear] = clear;
-    controls_[m.set] = set;
-    const Mark mark = m.mark;
-    connect(clear, &ImageControl::clicked, this, [this, mark] {
-      state_.I_pg_1Click(mark);
-      Render();
-    });
-    connect(set, &ImageControl::clicked, this, [this, mark] {
-      state_.I_pg_2Click(mark);
-      Render();
-    });
-  }
-
-  // The bottom row: save, print, new box, exit.
-  I_zp_2 = image("I_zp_2", {0, 510, 259, 32}, "b3_zp_02.jpg");
-  I_zp_1 = image("I_zp_1", {0, 510, 259, 32}, "b3_zp_01.jpg");
-  I_pp_2 = image("I_pp_2", {259, 510, 259, 32}, "b3_pp_02.jpg");
-  I_pp_1 = image("I_pp_1", {259, 510, 259, 32}, "b3_pp_01.jpg");
-  I_nb_1 = image("I_nb_1", {518, 510, 174, 32}, "b3_nb_01.jpg");
-  I_exit2 = image("I_exit2", {691, 510, 100, 32}, "b3_ex_02.jpg");
-  I_exit1 = image("I_exit1", {691, 510, 100, 32}, "b3_ex_01.jpg");
-  for (ImageControl* hidden : {I_zp_1, I_pp_1, I_exit1}) hidden->hide();
-  connect(I_zp_2, &ImageControl::clicked, this, &TF_pole::I_zp_2Click);
-  connect(I_pp_2, &ImageControl::clicked, this, [this] {
-    Apply(state_.I_pp_2Click());
-    I_pp_2->hide();
-    I_pp_1->show();
-    emit printRequested();
-  });
-  connect(I_nb_1, &ImageControl::clicked, this, [this] {
-    Apply(state_.I_nb_1Click());
-    Timer1->stop();
-    Timer2->stop();
-    confirm_->Close();
-    I_exit1->hide();
-    I_exit2->show();
-    hide();
-    emit backToSelection();
-  });
-  connect(I_exit2, &ImageControl::clicked, this, &TF_pole::I_exit2Click);
-
+  L_kod = findChild<QLabel*>("L_kod");
+  SG_testir = findChild<QTableWidget*>("SG_testir");
+  SG_prover = findChild<QTableWidget*>("SG_prover");
+  for (QTableWidget* g : {SG_testir, SG_prover}) SetUpGrid(g);
+  SetUpFields();
   confirm_ = new ExitConfirmation(this, pictures, {425, 304});
-  connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
-  connect(confirm_, &ExitConfirmation::closed, this, [this] {
-    I_exit1->hide();
-    I_exit2->show();
-  });
-
-  sound_ = new ScreenSound(assets, "MP_pole_wav", this);
+  sound_ = new ScreenSound(assets, "MP_pole_wav", BenchSounds(), this);
   Timer1 = new QTimer(this);
   Timer2 = new QTimer(this);
   Timer1->setObjectName("Timer1");
@@ -278,16 +215,65 @@ TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent)
     t->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 100 ms early
     t->setInterval(WorkbenchState::kCycleMs);
   }
-  connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.Timer1Timer()); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
-
+  Connect();
   Render();
   pictures.Report(this);
 }
 
+void TF_pole::SetUpFields() {
+  for (int i = 0; i < 5; ++i) {
+    auto* e = findChild<QLineEdit*>(kEdits[i]);
+    edits_[i] = e;
+    captions_[i] = findChild<QLabel*>(kCaptions[i]);
+    e->setFocusPolicy(Qt::ClickFocus);  // Tab skips the edit fields
+    e->setValidator(new Cp1251Validator(e));
+    e->installEventFilter(this);
+    connect(e, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+      if (!state_.SetText(static_cast<Edit>(i), ToCp1251(text))) Render();
+    });
+  }
+}
+
+void TF_pole::Connect() {
+  auto clicked = [this](const char* name, auto&& act) {
+    connect(findChild<ImageControl*>(name), &ImageControl::clicked, this, act);
+  };
+  for (const auto& s : kSteps)
+    clicked(s.control, [this, step = s.step] { Apply((state_.*step)()); });
+  for (const auto& c : kChanges)
+    clicked(c.control, [this, change = c.change] {
+      change(state_);
+      Render();
+    });
+  clicked("I_zp_2", [this] { I_zp_2Click(); });
+  clicked("I_pp_2", [this] {
+    Apply(state_.I_pp_2Click());
+    emit printRequested();
+  });
+  clicked("I_nb_1", [this] {
+    Apply(state_.I_nb_1Click());
+    Timer1->stop();
+    Timer2->stop();
+    confirm_->Close();
+    hide();
+    emit backToSelection();
+  });
+  clicked("I_exit2", [this] {
+    confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
+    Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
+  });
+  connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
+  connect(confirm_, &ExitConfirmation::closed, this, [this] {
+    state_.ExitDeclined();
+    Render();
+  });
+  connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.Timer1Timer()); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
+}
+
 void TF_pole::PrintWindowClosed() {
-  I_pp_1->hide();
-  I_pp_2->show();
+  state_.PrintWindowClosed();
+  Render();
 }
 
 void TF_pole::SetCycleInterval(int ms) {
@@ -320,7 +306,7 @@ void TF_pole::Apply(const Reaction& r) {
   }
   if (r.stopSound) sound_->Stop();
   for (const SoundRequest& s : r.sounds)
-    if (s.play) sound_->PlayAlways(QString::fromStdString(s.file));
+    if (s.play) sound_->Play(QString::fromStdString(s.file));
   if (r.startTimer) (*r.startTimer == Timer::Timer1 ? Timer1 : Timer2)->start();
   Render();
   if (r.focus) edits_[static_cast<int>(*r.focus)]->setFocus();
@@ -352,9 +338,35 @@ void TF_pole::LayOutGrid(QTableWidget* grid, const ProtocolTable& table) {
   QStringList header;
   for (const std::string& h : table.header) header << FromCp1251(h);
   grid->setHorizontalHeaderLabels(header);
-  for (int c = 0; c < table.ColumnCount(); ++c) grid->setColumnWidth(c, table.columnWidths[c]);
+  // The table's widths (up to 380 pixels) are wider than the grid: scaled in proportion to fit
+  // beside the vertical scroll bar, "№" never narrower than two-digit attempt numbers need. The
+  // student can still widen a column with the mouse.
+  const int columns = table.ColumnCount();
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += table.columnWidths[c];
+  const int room =
+      grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+  if (columns > 1 && total > room) {
+    QHeaderView* header = grid->horizontalHeader();
+    const int first = std::max(header->sectionSizeHint(0),
+                               grid->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
+    const int rest = total - table.columnWidths[0];
+    std::vector<int> widths(columns, first);
+    int used = first;
+    for (int c = 1; c < columns; ++c) {
+      widths[c] = table.columnWidths[c] * (room - first) / rest;
+      used += widths[c];
+    }
+    for (int c = columns - 1; c > 0 && used < room; --c, ++used) ++widths[c];  // the pixels left
+    for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, widths[c]);
+  } else {
+    for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, table.columnWidths[c]);
+  }
   for (int row = 0; row < grid->rowCount(); ++row)
-    for (int c = 0; c < table.ColumnCount(); ++c) grid->setItem(row, c, new QTableWidgetItem);
+    for (int c = 0; c < columns; ++c) grid->setItem(row, c, new QTableWidgetItem);
+  // A new box starts at the top left, whatever the previous one's grid was scrolled to.
+  grid->scrollToTop();
+  grid->horizontalScrollBar()->setValue(0);
 }
 
 // Grid row r shows attempt r + 1; attempts past the 29th are kept in the table only.
@@ -372,37 +384,16 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
   for (int i = 0; i < 5; ++i) {
     if (watched != edits_[i]) continue;
+    const int pressed = static_cast<QKeyEvent*>(e)->key();
     std::optional<Key> key;
-    switch (static_cast<QKeyEvent*>(e)->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        key = Key::Enter;
-        break;
-      case Qt::Key_Up:
-        key = Key::Up;
-        break;
-      case Qt::Key_Down:
-        key = Key::Down;
-        break;
-      case Qt::Key_Delete:
-        key = Key::Delete;
-        break;
-      default:
-        break;
-    }
+    for (const auto& k : kKeys)
+      if (k.qtKey == pressed) key = k.key;
     if (!key) return false;
     const Reaction r = state_.KeyPressed(static_cast<Edit>(i), *key);
     Apply(r);
     return r.keyHandled;
   }
   return QWidget::eventFilter(watched, e);
-}
-
-void TF_pole::I_exit2Click() {
-  Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
-  confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
-  I_exit2->hide();
-  I_exit1->show();
 }
 
 // Save: the toolkit's dialog with the two protocol types; the type's extension is appended to
@@ -417,11 +408,9 @@ void TF_pole::I_zp_2Click() {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, on the final name
   dialog.setNameFilters({kFilterTes, kFilterPro});
   dialog.selectNameFilter(lastFilter_.isEmpty() ? kFilterTes : lastFilter_);
-  I_zp_2->hide();
-  I_zp_1->show();
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  I_zp_1->hide();
-  I_zp_2->show();
+  state_.SaveDialogClosed();
+  Render();
   if (accepted) {
     lastFilter_ = dialog.selectedNameFilter();
     const ProtocolKind kind =

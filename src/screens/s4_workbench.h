@@ -36,6 +36,8 @@ class TF_pole : public QWidget {
   int CycleInterval() const;
 
   const WorkbenchState& State() const { return state_; }
+  // The record kept of every attempt as it happens (see WorkbenchState::SetAttemptSink).
+  void SetAttemptSink(AttemptSink* sink) { state_.SetAttemptSink(sink); }
 
   // The print preparation window was closed: the print image I_pp_2 comes back.
   void PrintWindowClosed();
@@ -51,12 +53,13 @@ class TF_pole : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void SetUpFields();  // the five edit fields and their captions
+  void Connect();      // every control, the exit confirmation and the timers to their steps
   void Apply(const Reaction& r);
   void Render();
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
   void I_zp_2Click();
-  void I_exit2Click();
 
   const AssetLocator& assets_;
   WorkbenchState state_;
@@ -65,7 +68,6 @@ class TF_pole : public QWidget {
   QLabel* captions_[5];  // L_int1..3, L_out1..2
   QLabel* L_kod;
   QTableWidget *SG_testir, *SG_prover;
-  ImageControl *I_zp_1, *I_zp_2, *I_pp_1, *I_pp_2, *I_nb_1, *I_exit1, *I_exit2;
   ExitConfirmation* confirm_;
   ScreenSound* sound_;
   QTimer *Timer1, *Timer2;

@@ -16,7 +16,7 @@
 #include <cerrno>
 
 #include "system_reason.h"
-#include "text1251.h"
+#include "widgets.h"
 #include "workbench_state.h"
 
 namespace vornax {
@@ -31,9 +31,18 @@ int PointsOf(const QFont& font) {
   return font.pixelSize() > 0 ? qRound(font.pixelSize() * 72.0 / 96.0) : 0;  // screen pixels
 }
 
-QString FromCp1251(const std::string& s) {
-  return QString::fromStdString(Cp1251ToUtf8(s));
-}
+// A row without a size keeps its natural one.
+// clang-format off
+const ControlRow kLayout[] = {
+    {"Label1",      {16, 16, 0, 0},     ControlKind::Label,      nullptr, "Шрифт печати: "},
+    {"L_shrift",    {124, 16, 340, 16}, ControlKind::Label},
+    {"Button1",     {328, 72, 137, 33}, ControlKind::PushButton, nullptr, "Выбор шрифта"},
+    {"L_tip_prot",  {16, 184, 0, 0},    ControlKind::Label,      nullptr, "Тип протокола"},
+    {"CB_tip_prot", {144, 184, 217, 24}, ControlKind::Combo},
+    {"B_Pechat",    {384, 136, 75, 25}, ControlKind::PushButton, nullptr, "Печать"},
+    {"B_Otmena",    {384, 184, 75, 25}, ControlKind::PushButton, nullptr, "Отмена"},
+};
+// clang-format on
 
 }  // namespace
 
@@ -113,40 +122,20 @@ TF_podg_pech::TF_podg_pech(QWidget* parent)
   setObjectName(QStringLiteral("F_podg_pech"));
   setWindowTitle(QStringLiteral("Подготовка печати"));
   setFixedSize(480, 225);
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(true);
-  setFont(f);
+  setFont(ArialPx(13, true));
 
-  label1_ = new QLabel(QStringLiteral("Шрифт печати: "), this);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->move(16, 16);
-  label1_->adjustSize();  // the default 100 pixels cut off its end
-  fontLine_ = new QLabel(this);
-  fontLine_->setObjectName(QStringLiteral("L_shrift"));
-  fontLine_->setGeometry(124, 16, 340, 16);
-  fontButton_ = new QPushButton(QStringLiteral("Выбор шрифта"), this);
-  fontButton_->setObjectName(QStringLiteral("Button1"));
-  fontButton_->setGeometry(328, 72, 137, 33);
-  kindLabel_ = new QLabel(QStringLiteral("Тип протокола"), this);
-  kindLabel_->setObjectName(QStringLiteral("L_tip_prot"));
-  kindLabel_->move(16, 184);
-  kindLabel_->adjustSize();
-  kind_ = new QComboBox(this);
-  kind_->setObjectName(QStringLiteral("CB_tip_prot"));
+  for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
+  for (const char* label : {"Label1", "L_tip_prot"})  // the default 100 pixels cut them off
+    findChild<QLabel*>(QLatin1String(label))->adjustSize();
+  fontLine_ = findChild<QLabel*>(QStringLiteral("L_shrift"));
+  kind_ = findChild<QComboBox*>(QStringLiteral("CB_tip_prot"));
   kind_->setEditable(false);
   kind_->addItems({kTestingChoice, kCheckingChoice});
-  kind_->setGeometry(144, 184, 217, 24);
-  print_ = new QPushButton(QStringLiteral("Печать"), this);
-  print_->setObjectName(QStringLiteral("B_Pechat"));
-  print_->setGeometry(384, 136, 75, 25);
-  cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-  cancel_->setObjectName(QStringLiteral("B_Otmena"));
-  cancel_->setGeometry(384, 184, 75, 25);
 
-  connect(fontButton_, &QPushButton::clicked, this, &TF_podg_pech::Button1Click);
-  connect(print_, &QPushButton::clicked, this, &TF_podg_pech::B_PechatClick);
-  connect(cancel_, &QPushButton::clicked, this, &TF_podg_pech::B_OtmenaClick);
+  const auto button = [this](const char* name) { return findChild<QPushButton*>(name); };
+  connect(button("Button1"), &QPushButton::clicked, this, &TF_podg_pech::Button1Click);
+  connect(button("B_Pechat"), &QPushButton::clicked, this, &TF_podg_pech::B_PechatClick);
+  connect(button("B_Otmena"), &QPushButton::clicked, this, &TF_podg_pech::B_OtmenaClick);
   FormActivate();
 }
 

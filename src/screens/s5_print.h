@@ -84,13 +84,8 @@ class TF_podg_pech : public QWidget {
   const WorkbenchState* bench_ = nullptr;
   std::unique_ptr<QPrinter> printer_;
   QFont printFont_;
-  QLabel* label1_;
-  QLabel* fontLine_;
-  QPushButton* fontButton_;
-  QLabel* kindLabel_;
-  QComboBox* kind_;
-  QPushButton* print_;
-  QPushButton* cancel_;
+  QLabel* fontLine_;  // L_shrift
+  QComboBox* kind_;   // CB_tip_prot
 };
 
 }  // namespace vornax

@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include "widgets.h"
+
 namespace vornax {
 
 namespace {
@@ -24,12 +26,13 @@ namespace {
 constexpr int kClientWidth = 343;
 constexpr int kClientHeight = 103;
 
-QFont HelpFont() {
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(13);
-  f.setBold(true);
-  return f;
-}
+// The text lies inside the bevel, both over the whole client area.
+// clang-format off
+const ControlRow kLayout[] = {
+    {"Bevel1", {0, 0, kClientWidth, kClientHeight}, ControlKind::Frame},
+    {"L_help", {0, 0, kClientWidth, kClientHeight}, ControlKind::Label},
+};
+// clang-format on
 
 }  // namespace
 
@@ -39,24 +42,20 @@ TF_help::TF_help(QWidget* parent)
   setObjectName(QStringLiteral("F_help"));
   setWindowTitle(QStringLiteral("Справочная служба среды \"Ворнакс\""));
   setFixedSize(kClientWidth, kClientHeight);
-  setFont(HelpFont());
+  setFont(ArialPx(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   p.setColor(QPalette::WindowText, Qt::black);
   setPalette(p);
   setAutoFillBackground(true);
 
-  bevel_ = new QFrame(this);
-  bevel_->setObjectName(QStringLiteral("Bevel1"));
+  for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
+  bevel_ = findChild<QFrame*>(QStringLiteral("Bevel1"));
   bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  bevel_->setGeometry(0, 0, kClientWidth, kClientHeight);
-
-  label_ = new QLabel(this);
-  label_->setObjectName(QStringLiteral("L_help"));
+  label_ = findChild<QLabel*>(QStringLiteral("L_help"));
   label_->setWordWrap(true);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label_->setMargin(3);
-  label_->setGeometry(0, 0, kClientWidth, kClientHeight);
 }
 
 void TF_help::ShowHelp(const QString& text, QWidget* below) {

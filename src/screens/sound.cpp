@@ -1,47 +1,47 @@
 #include "sound.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
+#include <QSoundEffect>
 #include <QUrl>
 
 #include "assets.h"
 
 namespace vornax {
 
-ScreenSound::ScreenSound(const AssetLocator& assets, const QString& name, QObject* parent)
-    : QObject(parent), assets_(assets) {
+ScreenSound::ScreenSound(const AssetLocator& assets, const QString& name, const QStringList& files,
+                         QObject* parent)
+    : QObject(parent), assets_(assets), files_(files) {
   setObjectName(name);
 }
 
 ScreenSound::~ScreenSound() {
-  if (player_) player_->stop();
+  Stop();
 }
 
-QMediaPlayer* ScreenSound::Player() {
-  if (!player_) {
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
+void ScreenSound::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  for (const QString& file : files_) {
+    const QString path = assets_.Find(file);
+    if (path.isEmpty()) continue;
+    auto* effect = new QSoundEffect(this);
+    effect->setSource(QUrl::fromLocalFile(path));  // decoded in the background, once
+    effects_.insert(file, effect);
   }
-  return player_;
 }
 
 void ScreenSound::Play(const QString& file) {
-  if (on_) PlayAlways(file);
-}
-
-void ScreenSound::PlayAlways(const QString& file) {
-  if (player_) player_->stop();
-  const QString path = assets_.Find(file);
-  if (path.isEmpty()) return;
-  Player()->setSource(QUrl::fromLocalFile(path));
-  player_->play();
-  emit started(QFileInfo(path).fileName());
+  Load();
+  Stop();
+  QSoundEffect* effect = effects_.value(file);
+  if (!effect) return;
+  effect->play();  // a sound still loading starts when it is ready
+  current_ = effect;
+  emit started(file);
 }
 
 void ScreenSound::Stop() {
-  if (player_) player_->stop();
+  if (current_) current_->stop();
+  current_ = nullptr;
 }
 
 }  // namespace vornax

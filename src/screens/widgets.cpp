@@ -1,13 +1,18 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "accessibility.h"
@@ -17,6 +22,7 @@
 namespace vornax {
 
 QPixmap Pictures::Load(const QString& file) {
+  if (const auto it = loaded_.constFind(file); it != loaded_.constEnd()) return *it;
   QPixmap pixmap;
   // On a dense screen the twin with twice the pixels, "name@2x.jpg", when there is one; the
   // image reader gives it a device pixel ratio of 2 from its name, so it keeps its size on the
@@ -25,11 +31,66 @@ QPixmap Pictures::Load(const QString& file) {
     QString twin = QFileInfo(file).fileName();
     twin.insert(twin.lastIndexOf('.') < 0 ? twin.size() : twin.lastIndexOf('.'), "@2x");
     const QString path = assets_.Find(twin);
-    if (!path.isEmpty() && pixmap.load(path)) return pixmap;
+    if (!path.isEmpty() && pixmap.load(path)) {
+      loaded_.insert(file, pixmap);
+      return pixmap;
+    }
   }
   const QString path = assets_.Find(file);
   if (path.isEmpty() || !pixmap.load(path)) missing_ << file;
+  loaded_.insert(file, pixmap);
   return pixmap;
+}
+
+QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row) {
+  const QString name = QString::fromLatin1(row.name);
+  const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+  const QPixmap picture =
+      row.picture && pictures ? pictures->Load(QString::fromLatin1(row.picture)) : QPixmap();
+  QWidget* w = nullptr;
+  switch (row.kind) {
+    case ControlKind::Picture:
+    case ControlKind::ImageButton:
+      return new ImageControl(screen, name, row.at, picture, row.kind == ControlKind::ImageButton);
+    case ControlKind::Glyph:
+      return new GlyphButton(screen, name, row.at.topLeft(), picture);
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, screen);
+      if (row.px) label->setFont(ArialPx(row.px, true));
+      if (row.color) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor::fromRgb(row.color));
+        label->setPalette(pal);
+      }
+      w = label;
+      break;
+    }
+    case ControlKind::Edit:
+      w = new QLineEdit(screen);
+      if (row.px) w->setFont(ArialPx(row.px));
+      break;
+    case ControlKind::List:
+      w = new QListWidget(screen);
+      break;
+    case ControlKind::Grid:
+      w = new QTableWidget(screen);
+      break;
+    case ControlKind::Combo:
+      w = new QComboBox(screen);
+      break;
+    case ControlKind::PushButton:
+      w = new QPushButton(text, screen);
+      break;
+    case ControlKind::Frame:
+      w = new QFrame(screen);
+      break;
+  }
+  w->setObjectName(name);
+  if (row.at.size().isEmpty())
+    w->move(row.at.topLeft());
+  else
+    w->setGeometry(row.at);
+  return w;
 }
 
 void Pictures::Report(QWidget* screen) const {
@@ -149,17 +210,22 @@ void GlyphButton::paintEvent(QPaintEvent*) {
 ExitConfirmation::ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel)
     : QObject(screen) {
   setObjectName("ExitConfirmation");
-  const QPoint yes = panel + QPoint(98, 94), no = panel + QPoint(158, 94);
-  panel_ = new ImageControl(screen, "I_podtver", QRect(panel, QSize(320, 160)),
-                            pictures.Load("b3_po_ex.jpg"), false);
-  yes1_ = new ImageControl(screen, "I_po_d1", QRect(yes, QSize(59, 33)),
-                           pictures.Load("b3_po_d1.jpg"), false);
-  yes2_ = new ImageControl(screen, "I_po_d2", QRect(yes, QSize(59, 33)),
-                           pictures.Load("b3_po_d2.jpg"), false);
-  no1_ = new ImageControl(screen, "I_po_n1", QRect(no, QSize(59, 33)),
-                          pictures.Load("b3_po_n1.jpg"), false);
-  no2_ = new ImageControl(screen, "I_po_n2", QRect(no, QSize(59, 33)),
-                          pictures.Load("b3_po_n2.jpg"), false);
+  // Relative to the panel's corner.
+  // clang-format off
+  static const ControlRow kLayout[] = {
+      {"I_podtver", {0, 0, 320, 160},  ControlKind::Picture, "b3_po_ex.jpg"},
+      {"I_po_d1",   {98, 94, 59, 33},  ControlKind::Picture, "b3_po_d1.jpg"},
+      {"I_po_d2",   {98, 94, 59, 33},  ControlKind::Picture, "b3_po_d2.jpg"},
+      {"I_po_n1",   {158, 94, 59, 33}, ControlKind::Picture, "b3_po_n1.jpg"},
+      {"I_po_n2",   {158, 94, 59, 33}, ControlKind::Picture, "b3_po_n2.jpg"},
+  };
+  // clang-format on
+  ImageControl** images[] = {&panel_, &yes1_, &yes2_, &no1_, &no2_};  // in the table's order
+  for (int i = 0; i < 5; ++i) {
+    ControlRow row = kLayout[i];
+    row.at.translate(panel);
+    *images[i] = static_cast<ImageControl*>(PlaceControl(screen, &pictures, row));
+  }
   for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
   connect(panel_, &ImageControl::hovered, this, [this] { Highlight(false, false); });
   connect(yes1_, &ImageControl::hovered, this, [this] { Highlight(true, false); });
@@ -232,10 +298,6 @@ void ExitConfirmation::Close() {
     QTimer::singleShot(0, this, [this] {
       if (focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
     });
-}
-
-bool ExitConfirmation::IsOpen() const {
-  return panel_->isVisibleTo(panel_->parentWidget());
 }
 
 void ExitConfirmation::Highlight(bool yes, bool no) {

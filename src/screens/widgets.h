@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -15,8 +16,9 @@ namespace vornax {
 
 class AssetLocator;
 
-// Loads the pictures of one screen. A file that cannot be read gives an empty pixmap and is
-// remembered; Report() then names every such file in one message, and the screen goes on.
+// Loads the pictures of one screen, each file once. A file that cannot be read gives an empty
+// pixmap and is remembered; Report() then names every such file in one message, and the
+// screen goes on.
 class Pictures {
  public:
   explicit Pictures(const AssetLocator& assets) : assets_(assets) {}
@@ -27,8 +29,40 @@ class Pictures {
 
  private:
   const AssetLocator& assets_;
+  QHash<QString, QPixmap> loaded_;
   QStringList missing_;
 };
+
+// What a row of a screen's layout table makes.
+enum class ControlKind {
+  Picture,      // ImageControl without the pointing hand
+  ImageButton,  // ImageControl with the pointing hand
+  Glyph,        // GlyphButton from a strip of four glyphs (25 × 25 at the row's corner)
+  Label,        // QLabel: the row's text, bold Arial of `px`, in `color`
+  Edit,         // QLineEdit in Arial of `px`
+  List,         // QListWidget
+  Grid,         // QTableWidget
+  Combo,        // QComboBox
+  PushButton,   // QPushButton with the row's text
+  Frame,        // QFrame
+};
+
+// One control of a screen: its object name, where it stands (a row without a size is moved
+// there and keeps its natural size), what it is and what it shows. Screens keep one row per
+// control in a table; a screen sets up the rest (lists, grids, handlers) by name.
+struct ControlRow {
+  const char* name;
+  QRect at;
+  ControlKind kind;
+  const char* picture = nullptr;  // image file or glyph strip
+  const char* text = nullptr;     // a label's or button's caption (UTF-8)
+  int px = 0;                     // character height of a label's or field's font; 0: the screen's
+  QRgb color = 0;                 // a label's text colour; 0: the screen's
+};
+
+// Makes the control of `row` on `screen`; placed in the order of the table, later rows lie on
+// top. `pictures` may be null for a screen without any.
+QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row);
 
 // An image control (I_…): shows its picture, or an empty placeholder of its size when the
 // picture is missing. Clickable images show the pointing hand, are reached by Tab (a click does
@@ -93,7 +127,6 @@ class ExitConfirmation : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  bool IsOpen() const;
 
  signals:
   void confirmed();  // the highlighted "yes" was clicked

@@ -31,7 +31,9 @@ Verdicts JudgeAttempt(const std::string& code, const std::array<std::string, 3>&
   // NmogOut2 is never compared: a two-output box refuses both outputs together.
   const bool marksRight =
       marks.ne1 == ne1 && marks.ne2 == ne2 && marks.ne3 == ne3 && marks.nmog == nmog1;
-  const bool match1 = code == "21102" ? SameLetters(answers[0], out1) : SameText(answers[0], out1);
+  const Box* box = FindBox(code);
+  const bool match1 = box && box->Has(kLettersInAnyOrder) ? SameLetters(answers[0], out1)
+                                                          : SameText(answers[0], out1);
   v.out1 = marksRight && match1;
   if (OutputCount(code) == 2) v.out2 = marksRight && SameText(answers[1], out2);
   return v;

@@ -6,14 +6,6 @@
 
 namespace vornax {
 
-const std::string kPrintHeaderTesting =  // Протокол тестирования ящика №
-    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xF2\xE5\xF1\xF2\xE8\xF0\xEE\xE2\xE0\xED\xE8\xFF "
-    "\xFF\xF9\xE8\xEA\xE0 \xB9 ";
-const std::string kPrintHeaderHypothesis =  // Протокол проверки гипотезы о ящике №
-    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 "
-    "\xE3\xE8\xEF\xEE\xF2\xE5\xE7\xFB \xEE \xFF\xF9\xE8\xEA\xE5 \xB9 ";
-const std::string kPageHeader = "\xD1\xF2\xF0\xE0\xED\xE8\xF6\xE0 ";  // "Страница "
-
 namespace {
 
 constexpr int kHeaderX = 50;
@@ -31,12 +23,7 @@ std::vector<std::string> PrintLines(ProtocolKind kind, const std::string& code,
                   code);
   for (int row = 1; row <= table.AttemptCount(); ++row) {
     lines.emplace_back();
-    lines.push_back(kLineAttempt + table.Cell(0, row));
-    for (int k = 1; k <= table.inputCount; ++k)
-      lines.push_back(kWordInput + std::to_string(k) + ": " + table.Cell(k, row));
-    for (int k = 1; k <= table.outputCount; ++k)
-      lines.push_back(kWordOutput + std::to_string(k) + ": " +
-                      table.Cell(table.inputCount + k, row));
+    for (std::string& line : AttemptLines(table, row)) lines.push_back(std::move(line));
   }
   return lines;
 }

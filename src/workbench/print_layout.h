@@ -8,17 +8,13 @@
 
 #include "protocol_file.h"
 #include "protocol_table.h"
+#include "workbench_texts.h"
 
 namespace vornax {
 
-// Header texts of the printout as Windows-1251 bytes; the box code follows the final blank.
-extern const std::string kPrintHeaderTesting;  // "Протокол тестирования ящика № "
-extern const std::string kPrintHeaderHypothesis;  // "Протокол проверки гипотезы о ящике № "
-extern const std::string kPageHeader;  // "Страница ", the page number follows
-
 // The lines of one copy in order, as Windows-1251 bytes: the header with `code`, then for each
-// attempt of `table` an empty line and its labelled cells ("Попытка: 1", "Вход 1: кот", …,
-// "Выход 1: тко"), the same cells as in the protocol file.
+// attempt of `table` an empty line and its AttemptLines ("Попытка: 1", "Вход 1: кот", …,
+// "Выход 1: тко"), the same lines as in the protocol file.
 std::vector<std::string> PrintLines(ProtocolKind kind, const std::string& code,
                                     const ProtocolTable& table);
 

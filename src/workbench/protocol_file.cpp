@@ -27,6 +27,39 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
+// The file that `path` stands for. A symbolic link is followed link by link (a relative one
+// from the link's own folder) to the name at its end, which need not exist yet: saving onto a
+// link writes the file it points to, creating it when the link dangles, and keeps the link. A
+// chain of more than 40 links (the system's own limit) is taken for a loop: ELOOP.
+std::filesystem::path FollowLinks(std::filesystem::path path, int* err) {
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (links == 40) {
+      *err = ELOOP;
+      return path;
+    }
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    if (ec) {
+      *err = ec.value();
+      return path;
+    }
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+}
+
+// Makes the folder's new entry durable: without it a power cut may lose the renamed name even
+// though the file's bytes are on disk. A file system that cannot sync a folder says EINVAL.
+int SyncFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  close(fd);
+  return err;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -55,27 +88,28 @@ std::filesystem::path ProtocolFileName(const std::filesystem::path& chosen, Prot
 }
 
 std::string ProtocolText(const std::string& code, const std::string& header,
-                         const ProtocolTable& table, int count) {
+                         const ProtocolTable& table) {
   std::string s = header + code + kLineEnd + kLineEnd;
-  for (int i = 1; i <= count; ++i) {
-    s += kLineAttempt + table.Cell(0, i) + kLineEnd;
-    for (int k = 1; k <= table.inputCount; ++k)
-      s += kWordInput + std::to_string(k) + ": " + table.Cell(k, i) + kLineEnd;
-    for (int k = 1; k <= table.outputCount; ++k)
-      s += kWordOutput + std::to_string(k) + ": " + table.Cell(table.inputCount + k, i) + kLineEnd;
+  for (int i = 1; i <= table.AttemptCount(); ++i) {
+    for (const std::string& line : AttemptLines(table, i)) s += line + kLineEnd;
     s += kLineEnd;
   }
   return s;
 }
 
-SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string& bytes) {
+SaveResult WriteFileSafely(const std::filesystem::path& chosen, const std::string& bytes) {
   SaveResult r;
-  r.path = path;
+  r.path = chosen;
   auto fail = [&r](int err) {
     r.ok = false;
     r.reason = SystemReason(err);
     return r;
   };
+  if (chosen.filename().empty()) return fail(EISDIR);
+  int link_err = 0;
+  const std::filesystem::path path = FollowLinks(chosen, &link_err);
+  if (link_err != 0) return fail(link_err);
+  r.path = path;
   if (path.filename().empty()) return fail(EISDIR);
 
   // The new file keeps the mode of the one it replaces; a new name gets 0666 less the umask.
@@ -100,6 +134,8 @@ SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string&
   fd = -1;
   if (closed != 0) return abandon(errno);
   if (rename(temp.c_str(), path.c_str()) != 0) return abandon(errno);
+  // The new file is in place now; a folder that cannot be synced is still reported.
+  if (const int err = SyncFolder(path); err != 0) return fail(err);
   r.ok = true;
   return r;
 }

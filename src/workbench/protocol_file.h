@@ -24,13 +24,18 @@ struct SaveResult {
 std::filesystem::path ProtocolFileName(const std::filesystem::path& chosen, ProtocolKind kind);
 
 // The whole file as Windows-1251 bytes with CR LF line ends: `header` + `code`, an empty line,
-// then for attempts 1..count: "Попытка: " + cell 0, "Вход k: " + cell k for every input,
-// "Выход k: " + the output cells, and an empty line. Cells come from `table` as they stand.
+// then for every attempt of `table` its AttemptLines and an empty line. Cells come from
+// `table` as they stand.
 std::string ProtocolText(const std::string& code, const std::string& header,
-                         const ProtocolTable& table, int count);
+                         const ProtocolTable& table);
 
-// Writes `bytes` to `path` safely: into a new file in the same directory, renamed over `path`
-// only when everything was written and closed. On any failure the temporary file is removed.
+// Writes `bytes` to `path` safely: into a new file in the same directory, synced and renamed
+// over `path` only when everything was written and closed, then the directory is synced so
+// that the new name survives a power cut. On any failure the temporary file is removed; only a
+// failure to sync the directory comes after the new file is already in place.
+// When `path` is a symbolic link (or a chain of them), the file at its end is written (and
+// created if the link dangles), its temporary file made next to it, and the link kept; the
+// result then names that file. A loop of links fails with ELOOP and writes nothing.
 SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace vornax

@@ -28,4 +28,14 @@ ProtocolTable ProtocolTable::Layout(int inputs, int outputs) {
   return t;
 }
 
+std::vector<std::string> AttemptLines(const ProtocolTable& table, int row) {
+  std::vector<std::string> lines;
+  lines.push_back(kLineAttempt + table.Cell(0, row));
+  for (int k = 1; k <= table.inputCount; ++k)
+    lines.push_back(kWordInput + std::to_string(k) + ": " + table.Cell(k, row));
+  for (int k = 1; k <= table.outputCount; ++k)
+    lines.push_back(kWordOutput + std::to_string(k) + ": " + table.Cell(table.inputCount + k, row));
+  return lines;
+}
+
 }  // namespace vornax

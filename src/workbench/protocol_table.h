@@ -27,4 +27,9 @@ struct ProtocolTable {
   static ProtocolTable Layout(int inputs, int outputs);
 };
 
+// The labelled lines of attempt `row` (1..AttemptCount()), Windows-1251, without line ends:
+// "Попытка: " + cell 0, "Вход k: " + cell k for every input, "Выход k: " + each output cell.
+// The protocol file and the printout both show an attempt by these lines.
+std::vector<std::string> AttemptLines(const ProtocolTable& table, int row);
+
 }  // namespace vornax

@@ -27,10 +27,6 @@ void Merge(Reaction& into, const Reaction& from) {
 
 WorkbenchState::WorkbenchState() = default;
 
-SoundRequest WorkbenchState::Sound(const std::string& file) const {
-  return SoundRequest{file, true, soundOn_};
-}
-
 Marks WorkbenchState::CurrentMarks() const {
   return Marks{MarkSet(Mark::Ne1), MarkSet(Mark::Ne2), MarkSet(Mark::Ne3), MarkSet(Mark::Nmog)};
 }
@@ -101,6 +97,18 @@ bool WorkbenchState::Shown(Control c) const {
       return labImagesShown_ && !testGridShown_;
     case Control::I_lab2_propro:
       return labImagesShown_ && !checkGridShown_;
+    case Control::I_zp_1:
+      return saving_;
+    case Control::I_zp_2:
+      return !saving_;
+    case Control::I_pp_1:
+      return printing_;
+    case Control::I_pp_2:
+      return !printing_;
+    case Control::I_exit1:
+      return exitAsked_;
+    case Control::I_exit2:
+      return !exitAsked_;
   }
   return false;
 }
@@ -111,8 +119,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   currentCode_ = code;
   testGridShown_ = checkGridShown_ = false;
   labImagesShown_ = true;
-  soundOn_ = soundSwitch != "no";
-  testAttempts_ = checkAttempts_ = 0;
+  soundSwitch_ = SoundSwitch::FromText(soundSwitch);
   inputCount_ = vornax::InputCount(code);
   outputCount_ = vornax::OutputCount(code);
   testProtocol_ = ProtocolTable::Layout(inputCount_, outputCount_);
@@ -123,6 +130,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   marks_ = {};
   langs_ = {};
   LayOutFields();
+  if (sink_) sink_->SessionStarted(currentCode_);
   Reaction r = SB_metlaClick();
   r.stopTimers = true;
   return r;
@@ -147,7 +155,7 @@ void WorkbenchState::LayOutFields() {
 Reaction WorkbenchState::I_jachikClick() {
   Reaction r;
   if (phase_ != Phase::Ready || currentCode_.empty()) return r;
-  r.sounds.push_back(Sound(kSoundJachik));
+  r.sounds.push_back(soundSwitch_.Request(kSoundJachik));
   phase_ = Phase::Processing;
   r.startTimer = Timer::Timer1;
   return r;
@@ -162,7 +170,7 @@ Reaction WorkbenchState::Timer1Timer() {
 Reaction WorkbenchState::I_metlaClick() {
   Reaction r;
   if (phase_ != Phase::Processed) return r;
-  r.sounds.push_back(Sound(kSoundMetla));
+  r.sounds.push_back(soundSwitch_.Request(kSoundMetla));
   phase_ = Phase::Clearing;
   r.startTimer = Timer::Timer2;
   return r;
@@ -184,7 +192,6 @@ Reaction WorkbenchState::SB_puskClick() {
 }
 
 void WorkbenchState::TestingAttempt() {
-  ++testAttempts_;
   const std::string& in1 = Field(Edit::E_int1).text;
   const std::string& in2 = Field(Edit::E_int2).text;
   const std::string& in3 = Field(Edit::E_int3).text;
@@ -196,7 +203,7 @@ void WorkbenchState::TestingAttempt() {
   neShown_ = {ne1, ne2, ne3};
   nmogShown_ = {nmog1, nmog2};
 
-  std::vector<std::string> row{std::to_string(testAttempts_)};
+  std::vector<std::string> row{std::to_string(TestAttempts() + 1)};
   for (int k = 1; k <= inputCount_; ++k)
     row.push_back(Field(InputEdit(k)).text +
                   (neShown_[k - 1] ? kLabelSeparator + kLabelNePonimayu : ""));
@@ -204,10 +211,10 @@ void WorkbenchState::TestingAttempt() {
     row.push_back(Field(OutputEdit(k)).text +
                   (nmogShown_[k - 1] ? kLabelSeparator + kLabelNeMogu : ""));
   testProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Testing, testProtocol_.rows.back());
 }
 
 void WorkbenchState::CheckingAttempt(Reaction& r) {
-  ++checkAttempts_;
   const std::array<std::string, 3> task{Field(Edit::E_int1).text, Field(Edit::E_int2).text,
                                         Field(Edit::E_int3).text};
   const std::array<std::string, 2> answers{Field(Edit::E_out1).text, Field(Edit::E_out2).text};
@@ -224,14 +231,15 @@ void WorkbenchState::CheckingAttempt(Reaction& r) {
   // The verdict sounds play whatever the sound switch says.
   if (wrong > 0) {
     const bool oneOfTwo = outputCount_ == 2 && wrong == 1;
-    r.sounds.push_back(SoundRequest{oneOfTwo ? kSoundNeverno1 : kSoundNeverno, false, true});
+    r.sounds.push_back(SoundSwitch::Always(oneOfTwo ? kSoundNeverno1 : kSoundNeverno));
   }
 
-  std::vector<std::string> row{std::to_string(checkAttempts_)};
+  std::vector<std::string> row{std::to_string(CheckAttempts() + 1)};
   for (int k = 1; k <= inputCount_; ++k) row.push_back(task[k - 1]);
   for (int k = 1; k <= outputCount_; ++k)
     row.push_back(answers[k - 1] + (right[k - 1] ? "" : kLabelSeparator + kLabelNeverno));
   checkProtocol_.rows.push_back(std::move(row));
+  if (sink_) sink_->AttemptRecorded(ProtocolKind::Checking, checkProtocol_.rows.back());
 }
 
 Reaction WorkbenchState::SB_metlaClick() {
@@ -271,7 +279,7 @@ void WorkbenchState::NewTask() {
 
 Reaction WorkbenchState::SwitchMode(Mode m) {
   Reaction r;
-  r.sounds.push_back(Sound(m == Mode::Testing ? kSoundTestir : kSoundProver));
+  r.sounds.push_back(soundSwitch_.Request(m == Mode::Testing ? kSoundTestir : kSoundProver));
   mode_ = m;
   phase_ = Phase::Ready;
   r.stopTimers = true;  // a step still pending belongs to the other mode
@@ -289,14 +297,14 @@ Reaction WorkbenchState::I_prover_neaktClick() {
 }
 
 Reaction WorkbenchState::I_nb_1Click() {
-  const bool sound = soundOn_;
-  soundOn_ = false;  // the whole step is silent
   Reaction r;
   r.stopSound = true;
+  exitAsked_ = false;  // the confirmation closes with the bench
   ClearBench();
   Merge(r, I_testir_neaktClick());
-  soundOn_ = sound;
-  r.focus.reset();  // the bench is hidden now
+  r.sounds.clear();  // the whole step is silent: the mode switch asks for no sound here
+  r.focus.reset();   // the bench is hidden now
+  if (sink_) sink_->SessionEnded();
   return r;
 }
 
@@ -311,7 +319,7 @@ void WorkbenchState::I_pg_2Click(Mark m) {
 Reaction WorkbenchState::I_lab2_protesClick() {
   Reaction r;
   if (!Shown(Control::I_lab2_protes)) return r;
-  r.sounds.push_back(Sound(kSoundProtTes));
+  r.sounds.push_back(soundSwitch_.Request(kSoundProtTes));
   testGridShown_ = true;
   return r;
 }
@@ -323,7 +331,7 @@ void WorkbenchState::I_lab1_protesClick() {
 Reaction WorkbenchState::I_lab2_proproClick() {
   Reaction r;
   if (!Shown(Control::I_lab2_propro)) return r;
-  r.sounds.push_back(Sound(kSoundProtPro));
+  r.sounds.push_back(soundSwitch_.Request(kSoundProtPro));
   checkGridShown_ = true;
   return r;
 }
@@ -334,21 +342,36 @@ void WorkbenchState::I_lab1_proproClick() {
 
 Reaction WorkbenchState::I_zp_2Click() {
   Reaction r;
-  r.sounds.push_back(Sound(kSoundZapis));
+  r.sounds.push_back(soundSwitch_.Request(kSoundZapis));
+  saving_ = true;
   return r;
 }
 
 Reaction WorkbenchState::I_pp_2Click() {
   Reaction r;
-  r.sounds.push_back(Sound(kSoundPechat));
+  r.sounds.push_back(soundSwitch_.Request(kSoundPechat));
+  printing_ = true;
   return r;
 }
 
 Reaction WorkbenchState::I_exit2Click() {
   Reaction r;
-  r.sounds.push_back(Sound(kSoundFinal));
+  r.sounds.push_back(soundSwitch_.Request(kSoundFinal));
   I_lab1_proproClick();
+  exitAsked_ = true;
   return r;
+}
+
+void WorkbenchState::SaveDialogClosed() {
+  saving_ = false;
+}
+
+void WorkbenchState::PrintWindowClosed() {
+  printing_ = false;
+}
+
+void WorkbenchState::ExitDeclined() {
+  exitAsked_ = false;
 }
 
 Reaction WorkbenchState::KeyPressed(Edit field, Key key) {
@@ -400,12 +423,12 @@ SaveResult WorkbenchState::SaveProtocol(ProtocolKind kind,
 
 SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file,
                                              const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_, testAttempts_));
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_));
 }
 
 SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
                                               const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_, checkAttempts_));
+  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_));
 }
 
 }  // namespace vornax

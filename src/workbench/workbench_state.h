@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "attempt_sink.h"
 #include "judge.h"
 #include "protocol_file.h"
 #include "protocol_table.h"
+#include "sound_switch.h"
 #include "workbench_texts.h"
 
 namespace vornax {
@@ -83,16 +85,14 @@ enum class Control {
   I_lab1_protes,
   I_lab2_propro,
   I_lab1_propro,
-};
-
-// A sound an operation asks for. `switchApplies`: the sound belongs to the SoundOn switch
-// ("jachik.wav"); false for the verdict sounds, which always play. `play`: the screen plays
-// it (PlaySound: stop the player, play the file, ignore failures).
-struct SoundRequest {
-  std::string file;
-  bool switchApplies = true;
-  bool play = false;
-  bool operator==(const SoundRequest&) const = default;
+  // The bottom row: *_2 at rest, *_1 while its window is open (the save dialog, the print
+  // preparation window, the exit confirmation).
+  I_zp_1,
+  I_zp_2,
+  I_pp_1,
+  I_pp_2,
+  I_exit1,
+  I_exit2,
 };
 
 enum class Timer { Timer1, Timer2 };  // end of processing / end of clearing
@@ -114,6 +114,10 @@ class WorkbenchState {
 
   // As the screen is created: testing mode, ready phase, no box, grids hidden.
   WorkbenchState();
+
+  // Every session, attempt and orderly leaving is reported to `sink` (none: nullptr). The
+  // sink must outlive the state or be replaced first.
+  void SetAttemptSink(AttemptSink* sink) { sink_ = sink; }
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
   // bench regains the focus from the help or print window. `code` is a BoxCode of the
@@ -144,7 +148,7 @@ class WorkbenchState {
   Reaction I_prover_neaktClick();
 
   // Back to box selection: silently clears the bench and switches to testing mode; stops the
-  // player. Both protocols stay until the next entry.
+  // player; an open exit confirmation closes. Both protocols stay until the next entry.
   Reaction I_nb_1Click();
 
   // Mark images (hypothesis mode only; a click on a hidden image does nothing).
@@ -157,11 +161,15 @@ class WorkbenchState {
   Reaction I_lab2_proproClick();
   void I_lab1_proproClick();
 
-  // The buttons whose windows the screen opens itself: their sounds, and for the exit the
-  // hypothesis grid is hidden (the confirmation panel lies over it).
-  Reaction I_zp_2Click();   // save: "zapis.wav"; then the screen's dialog and SaveProtocol
-  Reaction I_pp_2Click();   // print: "pechat.wav"
-  Reaction I_exit2Click();  // exit: "final.wav"
+  // The buttons whose windows the screen opens itself: their sounds, the bottom row's image
+  // while the window is open, and for the exit the hypothesis grid is hidden (the
+  // confirmation panel lies over it).
+  Reaction I_zp_2Click();    // save: "zapis.wav"; then the screen's dialog and SaveProtocol
+  Reaction I_pp_2Click();    // print: "pechat.wav"
+  Reaction I_exit2Click();   // exit: "final.wav"
+  void SaveDialogClosed();   // I_zp_2 again
+  void PrintWindowClosed();  // I_pp_2 again
+  void ExitDeclined();       // "нет" in the exit confirmation: I_exit2 again
 
   // A key pressed in an edit field: Enter starts processing when the box is shown (focus from
   // E_int2/E_int3 to E_int1, from E_out2 to E_out1); Delete starts clearing when the broom is
@@ -185,9 +193,10 @@ class WorkbenchState {
   const std::string& CurrentCode() const { return currentCode_; }  // L_kod
   int InputCount() const { return inputCount_; }
   int OutputCount() const { return outputCount_; }
-  int TestAttempts() const { return testAttempts_; }
-  int CheckAttempts() const { return checkAttempts_; }
-  bool SoundOn() const { return soundOn_; }
+  // The attempt counters are the protocols' row counts.
+  int TestAttempts() const { return testProtocol_.AttemptCount(); }
+  int CheckAttempts() const { return checkProtocol_.AttemptCount(); }
+  bool SoundOn() const { return soundSwitch_.On(); }
   Mode GetMode() const { return mode_; }
   Phase GetPhase() const { return phase_; }
   const FieldView& Field(Edit e) const { return fields_[static_cast<int>(e)]; }
@@ -200,7 +209,6 @@ class WorkbenchState {
   const std::array<std::string, 3>& TaskLangs() const { return langs_; }
 
  private:
-  SoundRequest Sound(const std::string& file) const;  // a sound under the SoundOn switch
   void LayOutFields();
   void NewTask();
   void TestingAttempt();
@@ -210,8 +218,7 @@ class WorkbenchState {
 
   std::string currentCode_;
   int inputCount_ = 0, outputCount_ = 0;
-  int testAttempts_ = 0, checkAttempts_ = 0;
-  bool soundOn_ = true;
+  SoundSwitch soundSwitch_;
   Mode mode_ = Mode::Testing;
   Phase phase_ = Phase::Ready;
   std::array<FieldView, 5> fields_{};
@@ -221,8 +228,10 @@ class WorkbenchState {
   std::array<bool, 2> nmogShown_{}, daShown_{}, neverShown_{};
   bool testGridShown_ = false, checkGridShown_ = false;
   bool labImagesShown_ = false;  // the protocol show/hide images, hidden until the first entry
+  bool saving_ = false, printing_ = false, exitAsked_ = false;  // their windows are open
   std::array<std::string, 3> langs_{};
   ProtocolTable testProtocol_, checkProtocol_;
+  AttemptSink* sink_ = nullptr;
 };
 
 }  // namespace vornax

@@ -29,6 +29,16 @@ inline const std::string kCheckProtocolHeader =  // Протокол прове�
 // Protocol files: the first line of every attempt.
 inline const std::string kLineAttempt = "\xCF\xEE\xEF\xFB\xF2\xEA\xE0: ";  // "Попытка: "
 
+// Printouts: headers (each ends in "№" and a blank; the code follows), and the header of every
+// page after the first, followed by the page number.
+inline const std::string kPrintHeaderTesting =  // Протокол тестирования ящика №
+    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xF2\xE5\xF1\xF2\xE8\xF0\xEE\xE2\xE0\xED\xE8\xFF "
+    "\xFF\xF9\xE8\xEA\xE0 \xB9 ";
+inline const std::string kPrintHeaderHypothesis =  // Протокол проверки гипотезы о ящике №
+    "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 "
+    "\xE3\xE8\xEF\xEE\xF2\xE5\xE7\xFB \xEE \xFF\xF9\xE8\xEA\xE5 \xB9 ";
+inline const std::string kPageHeader = "\xD1\xF2\xF0\xE0\xED\xE8\xF6\xE0 ";  // "Страница "
+
 // Extensions appended to the name as typed in the save dialog.
 inline const std::string kTestProtocolExtension = ".tes";
 inline const std::string kCheckProtocolExtension = ".pro";

@@ -9,8 +9,13 @@
 namespace vornax::test {
 namespace {
 
-const std::vector<std::string> kDrawing = {"11316", "11318", "11319", "11320",
-                                           "11321", "11322", "11325"};
+// The boxes with several right answers, as their registration rows say.
+const std::vector<std::string> kDrawing = [] {
+  std::vector<std::string> codes;
+  for (const Box& box : Boxes())
+    if (box.checker) codes.push_back(box.code);
+  return codes;
+}();
 
 // The checker's verdict on a task and an answer, both Windows-1251.
 bool Judge(const std::string& code, const std::string& in1, const std::string& answer,
@@ -26,10 +31,23 @@ bool Judge(const std::string& code, const std::string& in1, const std::string& a
   return v1;
 }
 
-TEST(Checkers, FoundByCodeOnlyForTheSevenBoxes) {
-  const std::set<std::string> drawing(kDrawing.begin(), kDrawing.end());
-  for (const std::string& code : AllCodes())
-    EXPECT_EQ(AnswerCheckerFor(code) != nullptr, drawing.count(code) == 1) << code;
+// A box has a checker exactly when its rule draws its answer: the rules of the other boxes are
+// deterministic (property_test.cpp), and every box with a checker answers one of its own tasks
+// differently under another seed.
+TEST(Checkers, FoundByCodeForTheBoxesWhoseRuleDraws) {
+  for (const std::string& code : kDrawing) {
+    bool varies = false;
+    for (uint32_t seed = 1; seed <= 200 && !varies; ++seed) {
+      SeedRandom(seed);
+      const Task t = DrawTask(code);
+      const Answer a = RunBox(code, U(t.in[0]));
+      for (uint32_t other = 1; other <= 8 && !varies; ++other) {
+        SeedRandom(seed * 7919u + other);
+        varies = RunBox(code, U(t.in[0])) != a;
+      }
+    }
+    EXPECT_TRUE(varies) << code << " has a checker but always gives the same answer";
+  }
   EXPECT_EQ(AnswerCheckerFor("11316"), &CheckAnswer11316);
   EXPECT_EQ(AnswerCheckerFor("11325"), &CheckAnswer11325);
   for (const char* other : {"", "1131", "113160", "DoAlg11316", "11317"})
@@ -208,16 +226,14 @@ std::vector<std::string> Tasks(const std::string& code) {
 // Every answer a drawing rule gives is judged right; its refusals are what the checker's
 // refusal branch finds; an empty answer to a task the box answers is wrong.
 TEST(Checkers, AgreeWithTheirRules) {
-  const std::map<std::string, BoxRule> rules = {
-      {"11316", DoAlg11316}, {"11318", DoAlg11318}, {"11319", DoAlg11319}, {"11320", DoAlg11320},
-      {"11321", DoAlg11321}, {"11322", DoAlg11322}, {"11325", DoAlg11325}};
   for (const std::string& code : kDrawing) {
+    const BoxRule rule = FindBox(code)->rule;
     for (const std::string& in : Tasks(code)) {
       for (uint32_t seed = 1; seed <= 12; ++seed) {
         SeedRandom(seed * 2246822519u);
         bool ne1 = false, ne2 = false, ne3 = false, nm1 = false, nm2 = false;
         std::string out1, out2;
-        rules.at(code)(ne1, ne2, ne3, nm1, nm2, out1, out2, in, "", "");
+        rule(ne1, ne2, ne3, nm1, nm2, out1, out2, in, "", "");
         const std::string trace = code + " task «" + U(in) + "» answer «" + U(out1) + "»";
         if (!ne1 && !nm1) {
           ASSERT_TRUE(Judge(code, in, out1)) << trace;

@@ -1,4 +1,4 @@
-// The catalogue, the two tables and the dispatchers.
+// The catalogue, the registry and the dispatchers.
 #include <set>
 
 #include "box_util.h"
@@ -39,21 +39,27 @@ TEST(Catalogue, CodeDigits) {
   EXPECT_FALSE(IsBoxCode("111011"));
 }
 
-TEST(Tables, NamesAreUniqueAndEveryEntryIsACatalogueBox) {
-  std::set<std::string> rules, tests;
-  for (const RuleEntry& e : RuleTable()) {
-    EXPECT_TRUE(rules.insert(e.name).second) << e.name;
-    EXPECT_TRUE(IsBoxCode(std::string(e.name).substr(5))) << e.name;
-    EXPECT_EQ(std::string(e.name).substr(0, 5), "DoAlg");
+// The rows are in catalogue order, and each is found by its code and by the two names through
+// which the program reaches it.
+TEST(Registry, RowsInOrderFoundByCodeAndName) {
+  std::string previous;
+  for (const Box& box : Boxes()) {
+    EXPECT_LT(previous, box.code);
+    previous = box.code;
+    EXPECT_TRUE(IsBoxCode(box.code)) << box.code;
+    EXPECT_EQ(FindBox(box.code), &box);
+    EXPECT_NE(box.rule, nullptr) << box.code;
+    EXPECT_NE(box.generator, nullptr) << box.code;
+    EXPECT_EQ(FindRule("DoAlg" + box.code), box.rule) << box.code;
+    EXPECT_EQ(FindTest("DoTest" + box.code), box.generator) << box.code;
   }
-  for (const TestEntry& e : TestTable()) {
-    EXPECT_TRUE(tests.insert(e.name).second) << e.name;
-    EXPECT_TRUE(IsBoxCode(std::string(e.name).substr(6))) << e.name;
-    EXPECT_EQ(std::string(e.name).substr(0, 6), "DoTest");
-  }
-  // A box is either built whole, rule and generator, or not at all.
-  for (const std::string& code : AllCodes())
-    EXPECT_EQ(rules.count("DoAlg" + code), tests.count("DoTest" + code)) << code;
+  EXPECT_EQ(Boxes().size(), AllCodes().size());
+  for (const char* other : {"", "1110", "11122", "111011", "DoAlg11101"})
+    EXPECT_EQ(FindBox(other), nullptr) << other;
+  for (const char* other : {"DoTest11101", "DoAlg1110", "DoAlg11122", "DoAlg111011", "11101"})
+    EXPECT_EQ(FindRule(other), nullptr) << other;
+  for (const char* other : {"DoAlg11101", "DoTest1110", "DoTest11122", "dotest11101"})
+    EXPECT_EQ(FindTest(other), nullptr) << other;
 }
 
 TEST(Dispatch, RunRuleFindsExactNamesOnly) {

@@ -127,13 +127,13 @@ TEST(Boxes11111to11121, RepeatedTexts) {
 // Generators that hand their work on draw what the generator they call draws.
 TEST(Boxes11111to11121, SharedGenerators) {
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"11111", DoTest11114},
-                                                          {"11115", DoTest11114},
-                                                          {"11112", DoTest11311},
-                                                          {"11113", DoTest11311},
-                                                          {"11116", DoTest11101},
-                                                          {"11117", DoTest11101},
-                                                          {"11120", DoTest11101}})
+       std::vector<std::pair<std::string, std::string>>{{"11111", "11114"},
+                                                        {"11115", "11114"},
+                                                        {"11112", "11311"},
+                                                        {"11113", "11311"},
+                                                        {"11116", "11101"},
+                                                        {"11117", "11101"},
+                                                        {"11120", "11101"}})
     ExpectSameDraws(code, base);
 }
 

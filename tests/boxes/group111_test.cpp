@@ -108,14 +108,14 @@ TEST(Boxes11101to11110, Generators) {
   EXPECT_EQ(a.tags, (std::set<std::string>{"Rus", "Lat"}));
   // The boxes that pass their work on draw exactly what the box they call draws.
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"11102", DoTest11101},
-                                                          {"11103", DoTest11101},
-                                                          {"11106", DoTest11101},
-                                                          {"11104", DoTest11118},
-                                                          {"11105", DoTest11301},
-                                                          {"11109", DoTest11301},
-                                                          {"11110", DoTest11301},
-                                                          {"11108", DoTest11107}}) {
+       std::vector<std::pair<std::string, std::string>>{{"11102", "11101"},
+                                                        {"11103", "11101"},
+                                                        {"11106", "11101"},
+                                                        {"11104", "11118"},
+                                                        {"11105", "11301"},
+                                                        {"11109", "11301"},
+                                                        {"11110", "11301"},
+                                                        {"11108", "11107"}}) {
     ExpectSameDraws(code, base);
   }
   // 11104 (via 11118): a single character about a quarter of the time plus the short draws.

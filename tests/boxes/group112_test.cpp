@@ -250,15 +250,15 @@ TEST(Boxes11201to11217, OddPart) {
 // Generators that hand their work on draw what the generator they call draws.
 TEST(Boxes11201to11217, SharedGenerators) {
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"11202", DoTest11201},
-                                                          {"11211", DoTest11201},
-                                                          {"11203", DoTest11101},
-                                                          {"11208", DoTest11311},
-                                                          {"11214", DoTest11311},
-                                                          {"11210", DoTest11301},
-                                                          {"11215", DoTest11313},
-                                                          {"11217", DoTest11313},
-                                                          {"11213", DoTest11121}})
+       std::vector<std::pair<std::string, std::string>>{{"11202", "11201"},
+                                                        {"11211", "11201"},
+                                                        {"11203", "11101"},
+                                                        {"11208", "11311"},
+                                                        {"11214", "11311"},
+                                                        {"11210", "11301"},
+                                                        {"11215", "11313"},
+                                                        {"11217", "11313"},
+                                                        {"11213", "11121"}})
     ExpectSameDraws(code, base);
 }
 

@@ -193,13 +193,13 @@ TEST(Boxes11301to11313, EqualHalves) {
 // Generators that hand their work on draw what the generator they call draws.
 TEST(Boxes11301to11313, SharedGenerators) {
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"11305", DoTest11304},
-                                                          {"11306", DoTest11301},
-                                                          {"11307", DoTest11301},
-                                                          {"11308", DoTest11301},
-                                                          {"11309", DoTest11101},
-                                                          {"11310", DoTest11311},
-                                                          {"11312", DoTest11311}})
+       std::vector<std::pair<std::string, std::string>>{{"11305", "11304"},
+                                                        {"11306", "11301"},
+                                                        {"11307", "11301"},
+                                                        {"11308", "11301"},
+                                                        {"11309", "11101"},
+                                                        {"11310", "11311"},
+                                                        {"11312", "11311"}})
     ExpectSameDraws(code, base);
 }
 

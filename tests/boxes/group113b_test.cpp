@@ -369,17 +369,17 @@ TEST(Boxes11314to11326, Generators) {
 
   // The others hand their work to another box's generator.
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"11314", DoTest11216},
-                                                          {"11317", DoTest11315},
-                                                          {"11318", DoTest11315},
-                                                          {"11319", DoTest11315},
-                                                          {"11320", DoTest11315},
-                                                          {"11321", DoTest11315},
-                                                          {"11322", DoTest11315},
-                                                          {"11323", DoTest11311},
-                                                          {"11324", DoTest11311},
-                                                          {"11325", DoTest11313},
-                                                          {"11326", DoTest11311}}) {
+       std::vector<std::pair<std::string, std::string>>{{"11314", "11216"},
+                                                        {"11317", "11315"},
+                                                        {"11318", "11315"},
+                                                        {"11319", "11315"},
+                                                        {"11320", "11315"},
+                                                        {"11321", "11315"},
+                                                        {"11322", "11315"},
+                                                        {"11323", "11311"},
+                                                        {"11324", "11311"},
+                                                        {"11325", "11313"},
+                                                        {"11326", "11311"}}) {
     ExpectSameDraws(code, base);
   }
 }

@@ -202,13 +202,13 @@ TEST(Boxes12x, Generators) {
 
   // Generators handed on.
   for (const auto& [code, base] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"12102", DoTest11301},
-                                                          {"12103", DoTest11301},
-                                                          {"12202", DoTest12201},
-                                                          {"12301", DoTest11311},
-                                                          {"12302", DoTest11311},
-                                                          {"12303", DoTest11311},
-                                                          {"12304", DoTest11311}}) {
+       std::vector<std::pair<std::string, std::string>>{{"12102", "11301"},
+                                                        {"12103", "11301"},
+                                                        {"12202", "12201"},
+                                                        {"12301", "11311"},
+                                                        {"12302", "11311"},
+                                                        {"12303", "11311"},
+                                                        {"12304", "11311"}}) {
     ExpectSameDraws(code, base);
   }
   // 12104: texts of 0..27 characters.

@@ -156,11 +156,8 @@ Task Draw(const std::string& code, uint32_t seed) {
 
 // Generators that hand their work on draw exactly what the generator they call draws.
 TEST(Boxes21201to21210, SharedGenerators) {
-  for (const auto& [code, gen] :
-       std::vector<std::pair<std::string, TestGenerator>>{{"21203", DoTest21115},
-                                                          {"21206", DoTest21201},
-                                                          {"21207", DoTest21201},
-                                                          {"21210", DoTest21211}}) {
+  for (const auto& [code, gen] : std::vector<std::pair<std::string, std::string>>{
+           {"21203", "21115"}, {"21206", "21201"}, {"21207", "21201"}, {"21210", "21211"}}) {
     ExpectSameDraws(code, gen);
   }
 }

@@ -142,17 +142,19 @@ TEST(Text1251, UnencodableAndBrokenInputAreReported) {
   EXPECT_FALSE(Utf8ToCp1251("\xFF", &why).has_value());
 }
 
-TEST(RandomSource, IsTheSpecifiedCongruentialGenerator) {
+// Each draw first steps the state to state * 134775813 + 1 (mod 2^32), then scales it to 0..n-1.
+TEST(RandomSource, StepsStateTimes134775813PlusOneAndScalesIt) {
   SeedRandom(0);
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(RandomState(), 1u);  // Random(0) still advances
   EXPECT_EQ(Random(1), 0);
   EXPECT_EQ(RandomState(), 134775814u);
-  SeedRandom(0xFFFFFFFFu);
-  const uint32_t next = 0xFFFFFFFFu * 134775813u + 1u;
-  const int expected = static_cast<int>((uint64_t{next} * 1000) >> 32);
-  EXPECT_EQ(Random(1000), expected);
-  EXPECT_EQ(RandomState(), next);
+  SeedRandom(0xFFFFFFFFu);       // wraps: -134775813 + 1 = 4160191484 (mod 2^32)
+  EXPECT_EQ(Random(1000), 968);  // 4160191484 * 1000 / 2^32 = 968.6…
+  EXPECT_EQ(RandomState(), 4160191484u);
+  SeedRandom(12345);
+  EXPECT_EQ(Random(100), 38);
+  EXPECT_EQ(RandomState(), 1655067934u);
 }
 
 TEST(RandomSource, SameSeedSameSequence) {

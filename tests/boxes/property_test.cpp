@@ -1,6 +1,7 @@
-// Every built box: its generator's tasks, fed to its rule, give well-formed answers.
+// Every box: its generator's tasks, fed to its rule, give well-formed answers.
 #include "box_util.h"
 #include "catalogue.h"
+#include "testsluch.h"
 
 namespace vornax::test {
 namespace {
@@ -35,33 +36,28 @@ void ExpectWellFormed(const std::string& code, const Task& t, uint32_t seed) {
   if (any_ne) {
     EXPECT_FALSE(nm[0] || nm[1]) << "an input refusal comes alone";
   }
-  // A two-output box refuses both outputs together; box 32101 alone refuses output 1 by itself.
-  if (outs == 2 && code == "32101") {
-    EXPECT_FALSE(nm[1]) << "32101 refuses output 1 alone";
+  // A two-output box refuses both outputs together, unless its row says it refuses output 1
+  // alone.
+  if (outs == 2 && FindBox(code)->Has(kNmogOut1Alone)) {
+    EXPECT_FALSE(nm[1]) << code << " refuses output 1 alone";
   } else if (outs == 2) {
     EXPECT_EQ(nm[0], nm[1]) << "a two-output refusal sets both flags";
   }
 }
 
-TEST(EveryBuiltBox, GeneratedTasksGiveWellFormedAnswers) {
-  int built = 0;
+TEST(EveryBox, GeneratedTasksGiveWellFormedAnswers) {
   for (const std::string& code : AllCodes()) {
-    if (!IsBuilt(code)) continue;
-    ++built;
     for (uint32_t seed = 1; seed <= 400; ++seed) {
       SeedRandom(seed * 2654435761u);
       const Task t = DrawTask(code);
       ExpectWellFormed(code, t, seed);
     }
   }
-  EXPECT_GE(built, 10);
 }
 
-TEST(EveryBuiltBox, RulesAreDeterministicUnlessTheyDrawAnswers) {
-  const std::set<std::string> drawing = {"11316", "11318", "11319", "11320",
-                                         "11321", "11322", "11325"};
+TEST(EveryBox, RulesAreDeterministicUnlessTheyDrawAnswers) {
   for (const std::string& code : AllCodes()) {
-    if (!IsBuilt(code) || drawing.count(code)) continue;
+    if (AnswerCheckerFor(code)) continue;  // a box with several right answers draws one
     for (uint32_t seed = 1; seed <= 50; ++seed) {
       SeedRandom(seed);
       const Task t = DrawTask(code);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch.h"
+#include "catalogue.h"
 #include "engine.h"
 
 namespace vornax::test {
@@ -126,7 +127,7 @@ TEST(Batch, JudgeAnswersAsTheWorkbenchJudges) {
 }
 
 TEST(Batch, JudgeTakesBox21102sLettersInAnyOrder) {
-  ASSERT_TRUE(IsBuilt("21102"));
+  ASSERT_TRUE(IsBoxCode("21102"));
   // «hello» and «world» give «LO».
   for (const auto& [answer, right] : std::vector<std::pair<std::string, bool>>{
            {"ol", true}, {"LO", true}, {"olo", false}, {"o", false}}) {

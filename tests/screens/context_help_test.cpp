@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "help_texts.h"
 #include "program.h"
 #include "text1251.h"
 
@@ -18,6 +19,7 @@ using namespace vornax;
 
 namespace {
 
+// The screens in the order of HelpScreen.
 enum class Screen { Splash, Selection, Workbench };
 
 // What the platform sends for a right click: the press, then the context-menu request.
@@ -103,129 +105,51 @@ class ContextHelpTest : public QObject {
     assets_.reset();
   }
 
+  // The wiring: every control of the help table, on its screen and in both modes of the
+  // bench, offers "Что это такое?" and shows its own entry's text. The texts themselves are
+  // checked literally only where they depend on the mode.
   void textOfEveryControl_data() {
     QTest::addColumn<int>("screen");
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("hypothesis");
     QTest::addColumn<QString>("expected");
-    auto row = [](Screen s, const char* control, bool hypothesis, const char* text) {
-      QTest::addRow("%s %s", control, hypothesis ? "hypothesis" : "testing")
-          << int(s) << QString::fromLatin1(control) << hypothesis << QString::fromUtf8(text);
+    for (const Screen s : {Screen::Splash, Screen::Selection, Screen::Workbench})
+      for (const HelpEntry& e : HelpEntries(static_cast<HelpScreen>(s)))
+        for (const bool h : {false, true}) {
+          if (h && s != Screen::Workbench) continue;
+          const std::string_view text = e.TextFor(h);
+          QTest::addRow("%s %s", e.control, h ? "hypothesis" : "testing")
+              << int(s) << QString::fromLatin1(e.control) << h
+              << QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
+
+    auto row = [](const QByteArray& control, bool hypothesis, const QByteArray& text) {
+      QTest::addRow("%s %s, as written", control.constData(), hypothesis ? "hypothesis" : "testing")
+          << int(Screen::Workbench) << QString::fromLatin1(control) << hypothesis
+          << QString::fromUtf8(text);
     };
-    const auto W = Screen::Workbench;
-    const char* jachik =
-        "Кнопка \"Обработать данные\". Результаты обработки - либо на выходах (данные на входах "
-        "являются допустимыми), либо над выходами (ящик не может обработать Ваши данные), либо "
-        "над входами (данные на входах не являются допустимыми)";
-    const char* tabTesting =
-        "Переключатель режимов работы ящика. В режиме \"Тестирование\" Вы вводите данные на "
-        "входы ящика и ящик их обрабатывает";
-    const char* tabChecking =
-        "Переключатель режимов работы ящика. В режиме \"Проверка гипотезы\" ящик предъявляет на "
-        "входы тестовые задания. Ваша задача - догадаться, что должно быть на выходах";
-    for (bool h : {false, true}) {
-      row(W, "I_jachik", h, jachik);
-      row(W, "I_jachik_vkl", h, "В настоящий момент ящик обрабатывает данные");
-      row(W, "I_metla", h,
-          "Кнопка \"Очистить входы и выходы\". Для перехода к следующему этапу работы нажмите "
-          "эту кнопку");
-      row(W, "I_metla_vkl", h, "В настоящий момент ящик очищает входы и выходы");
-      row(W, "SG_testir", h,
-          "Здесь располагается информация обо всех Ваших попытках в режиме \"Тестирование\"");
-      row(W, "SG_prover", h,
-          "Здесь располагается информация обо всех Ваших попытках в режиме \"Проверка "
-          "гипотезы\"");
+    for (const char* n : {"1", "2", "3"}) {
+      const QByteArray c = QByteArray("E_int") + n;
+      row(c, false,
+          QByteArray("Вход ") + n +
+              ". В режиме \"Тестирование\" набор любых алфавитно-цифровых символов будет "
+              "коричневого цвета");
+      row(c, true,
+          QByteArray("Вход ") + n +
+              ". В режиме \"Проверка гипотезы\" набор с русскими буквами будет синего цвета, "
+              "набор с латинскими буквами будет черного цвета");
     }
-    row(W, "I_testir", false, tabTesting);
-    row(W, "I_prover_neakt", false, tabTesting);
-    row(W, "I_prover", true, tabChecking);
-    row(W, "I_testir_neakt", true, tabChecking);
-    row(W, "E_int1", false,
-        "Вход 1. В режиме \"Тестирование\" набор любых алфавитно-цифровых символов будет "
-        "коричневого цвета");
-    row(W, "E_int1", true,
-        "Вход 1. В режиме \"Проверка гипотезы\" набор с русскими буквами будет синего цвета, "
-        "набор с латинскими буквами будет черного цвета");
-    row(W, "E_int2", false,
-        "Вход 2. В режиме \"Тестирование\" набор любых алфавитно-цифровых символов будет "
-        "коричневого цвета");
-    row(W, "E_int2", true,
-        "Вход 2. В режиме \"Проверка гипотезы\" набор с русскими буквами будет синего цвета, "
-        "набор с латинскими буквами будет черного цвета");
-    row(W, "E_int3", false,
-        "Вход 3. В режиме \"Тестирование\" набор любых алфавитно-цифровых символов будет "
-        "коричневого цвета");
-    row(W, "E_int3", true,
-        "Вход 3. В режиме \"Проверка гипотезы\" набор с русскими буквами будет синего цвета, "
-        "набор с латинскими буквами будет черного цвета");
-    row(W, "E_out1", false,
-        "Выход 1. В режиме \"Тестирование\" для допустимых данных сюда выдаются результаты их "
-        "обработки");
-    row(W, "E_out1", true,
-        "Выход 1. В режиме \"Проверка гипотезы\" Вы сами обрабатываете предложенные ящиком "
-        "входы и вводите сюда получившиеся результаты");
-    row(W, "E_out2", false,
-        "Выход 2. В режиме \"Тестирование\" для допустимых данных сюда выдаются результаты их "
-        "обработки");
-    row(W, "E_out2", true,
-        "Выход 2. В режиме \"Проверка гипотезы\" Вы сами обрабатываете предложенные ящиком "
-        "входы и вводите сюда получившиеся результаты");
-    for (const char* c : {"I_lab1_protes", "I_lab2_protes"})
-      row(W, c, false,
-          "Протокол тестирования текущего черного ящика хранит информацию обо всех Ваших "
-          "попытках в режиме \"Тестирование\"");
-    for (const char* c : {"I_lab1_propro", "I_lab2_propro"})
-      row(W, c, true,
-          "Протокол проверки гипотезы текущего черного ящика хранит информацию обо всех Ваших "
-          "попытках в режиме \"Проверка гипотезы\"");
-    // Two blanks before the dash.
-    row(W, "I_zp_2", false,
-        "Запись протоколов текущего черного ящика. Вы сможете выбрать маршрут и имя файла (без "
-        "расширения). Для протокола тестирования имени файла автоматически присваивается "
-        "расширение tes, для протокола проверки гипотезы  - расширение pro");
-    row(W, "I_pp_2", true,
-        "Печать протокола тестирования и/или проверки гипотезы текущего черного ящика. Вы "
-        "сможете выбрать: шрифт, его размер, начертание, атрибуты; принтер, его свойства, "
-        "количество копий");
-    row(W, "I_nb_1", false,
-        "Возврат к выбору нового черного ящика. Помните, что протоколы тестирования и проверки "
-        "гипотезы будут очищены");
-    row(W, "I_exit2", true, "Завершение работы с обучающей средой \"Ворнакс\"");
-    row(W, "L_kod", false,
-        "Если в будущем Вы хотите еще работать с этим ящиком, запомните его код");
-    for (const char* c : {"I_pg_nmg_1", "I_pg_nmg_2"})
-      row(W, c, true,
-          "Отказ от обработки данных, которые не являются допустимыми для текущего черного "
-          "ящика");
-    for (const char* c :
-         {"I_pg_np1_1", "I_pg_np1_2", "I_pg_np2_1", "I_pg_np2_2", "I_pg_np3_1", "I_pg_np3_2"})
-      row(W, c, true, "Неправильно определен вид информации, предъявленный на этом входе");
-
-    const auto S = Screen::Selection;
-    row(S, "I_otkr", false,
-        "Выбор параметров ящика (количество входов, количество выходов, уровень сложности), а "
-        "также порядкового номера ящика в группе ящиков с одинаковыми значениями параметров");
-    row(S, "SB_int1", false, "Вы будете выбирать в группе ящиков с одним входом");
-    row(S, "SB_int2", false, "Вы будете выбирать в группе ящиков с двумя входами");
-    row(S, "SB_int3", false, "Вы будете выбирать в группе ящиков с тремя входами");
-    row(S, "SB_int4", false,
-        "Вам будет предложен ящик со случайно назначенным количеством входов и выходов");
-    row(S, "SB_out1", false, "Вы будете выбирать в группе ящиков с одним выходом");
-    row(S, "SB_out2", false, "Вы будете выбирать в группе ящиков с двумя выходами");
-    row(S, "SB_out3", false,
-        "Вам будет предложен ящик со случайно назначенным количеством входов и выходов");
-    row(S, "SB_ur1", false, "Вы будете выбирать в группе ящиков с низким уровнем сложности");
-    row(S, "SB_ur2", false, "Вы будете выбирать в группе ящиков со средним уровнем сложности");
-    row(S, "SB_ur3", false, "Вы будете выбирать в группе ящиков с высоким уровнем сложности");
-    row(S, "LV_kod", false,
-        "Вам предлагается на выбор группа ящиков того уровня сложности, с тем количеством "
-        "входов и выходов, которое Вы назначили с помощью кнопок в левой части экрана");
-    row(S, "SB_ytv", false, "Переход к тестированию выбранного ящика");
-    row(S, "SB_zvuk", false, "Включение/выключение звукового сопровождения");
-    row(S, "SB_exit", false, "Завершение работы с обучающей средой \"Ворнакс\"");
-
-    row(Screen::Splash, "I_zast", false,
-        "Обучающая среда \"Ворнакс\". Для прерывания заставки нажмите пробельную клавишу");
+    for (const char* n : {"1", "2"}) {
+      const QByteArray c = QByteArray("E_out") + n;
+      row(c, false,
+          QByteArray("Выход ") + n +
+              ". В режиме \"Тестирование\" для допустимых данных сюда выдаются результаты их "
+              "обработки");
+      row(c, true,
+          QByteArray("Выход ") + n +
+              ". В режиме \"Проверка гипотезы\" Вы сами обрабатываете предложенные ящиком "
+              "входы и вводите сюда получившиеся результаты");
+    }
   }
 
   void textOfEveryControl() {

@@ -9,19 +9,6 @@
 using namespace vornax;
 using namespace vornax::test;
 
-namespace {
-
-// The mouse moving over a control (the confirmation highlights on hover).
-void Hover(QWidget* screen, const char* name) {
-  QWidget* w = Get(screen, name);
-  QMouseEvent move(QEvent::MouseMove, QPointF(w->rect().center()),
-                   w->mapToGlobal(QPointF(w->rect().center())), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
-}
-
-}  // namespace
-
 class FlowTest : public QObject {
   Q_OBJECT
  private slots:

@@ -118,18 +118,25 @@ class PrintTest : public QObject {
     const PrintOutcome outcome = PrintJob(printer, lines, font);
     QVERIFY2(outcome.ok(), qPrintable(outcome.error));
 
-    const PrintLayout layout = LayOutPrint(lines, 10, printer.resolution(), printer.height());
-    QCOMPARE(outcome.pages, layout.pages);
-    QVERIFY(layout.pages >= 3);
+    // A4 at 1200 dpi inside the default margins: 13699 dots. A 10 pt line takes 167 + 10 dots,
+    // so 77 fit and 73 are counted on a page: after the protocol header the first page holds
+    // the lines up to attempt 19's blank one, each next page its page header and 73 lines.
+    QCOMPARE(printer.height(), 13699);
+    QCOMPARE(outcome.pages, 4);
     const auto pages = PdfPages(pdf);
-    QCOMPARE(pages.size(), layout.pages);
-    QCOMPARE(pages, ExpectedPages(layout));
-    QCOMPARE(pages[0][0], QStringLiteral("Протокол тестирования ящика № 11101"));
-    QCOMPARE(pages[0][1], QStringLiteral("Попытка: 1"));
-    QCOMPARE(pages[0][2], QStringLiteral("Вход 1: ёжик1"));
-    QCOMPARE(pages[0][3], QStringLiteral("Выход 1: ё"));
-    QCOMPARE(pages[1][0], QStringLiteral("Страница 2"));
-    QCOMPARE(pages.last()[0], QStringLiteral("Страница %1").arg(layout.pages));
+    QCOMPARE(pages.size(), 4);
+    QCOMPARE(pages[0].mid(0, 4), (QStringList{"Протокол тестирования ящика № 11101", "Попытка: 1",
+                                              "Вход 1: ёжик1", "Выход 1: ё"}));
+    QCOMPARE(pages[0].mid(pages[0].size() - 3),
+             (QStringList{"Попытка: 18", "Вход 1: - не понимаю", "Выход 1:"}));  // empty
+    QCOMPARE(pages[1].mid(0, 4),
+             (QStringList{"Страница 2", "Попытка: 19", "Вход 1: ёжик19", "Выход 1: ё"}));
+    QCOMPARE(pages[1].last(), QStringLiteral("Попытка: 37"));
+    QCOMPARE(pages[2].mid(0, 3), (QStringList{"Страница 3", "Вход 1: ёжик37", "Выход 1: ё"}));
+    QCOMPARE(pages[3].mid(0, 3), (QStringList{"Страница 4", "Выход 1: ё", "Попытка: 56"}));
+    QCOMPARE(pages[3].last(), QStringLiteral("Выход 1:"));  // attempt 60, empty
+    // Every line where the layout put it.
+    QCOMPARE(pages, ExpectedPages(LayOutPrint(lines, 10, 1200, 13699)));
   }
 
   // A refused input and a wrong hypothesis answer keep their suffixes on paper.

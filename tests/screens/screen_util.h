@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -48,6 +50,15 @@ inline void Click(const QWidget* screen, const char* name) {
   QWidget* w = Get(screen, name);
   QVERIFY2(w->isVisible(), name);
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// The mouse moving over a control with no button down (the confirmation highlights on hover).
+inline void Hover(const QWidget* screen, const char* name) {
+  QWidget* w = Get(screen, name);
+  const QPointF at = QRectF(w->rect()).center();
+  QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
 }
 
 // One key event per character: QTest::keyClicks aborts on Cyrillic text in Qt 6.4.

@@ -2,10 +2,11 @@
 // switch on and off: what each event plays, and that leaving a screen stops its sound.
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMediaPlayer>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -48,7 +49,7 @@ QString TwoOutputBox() {
   for (const char* g : kGroups)
     for (int n = 1; n <= GroupSize(g); ++n) {
       const std::string code = std::string(g) + (n < 10 ? "0" : "") + std::to_string(n);
-      if (IsBuilt(code)) return QString::fromStdString(code);
+      if (IsBoxCode(code)) return QString::fromStdString(code);
     }
   return {};
 }
@@ -64,6 +65,15 @@ class SoundTableTest : public QObject {
 
   QWidget* Otkr(const char* name) { return program_->F_otkr.findChild<QWidget*>(name); }
   QWidget* Pole(const char* name) { return program_->F_pole.findChild<QWidget*>(name); }
+
+  // The sounds of `sound` that are playing now (without an audio device a started sound
+  // plays until it is stopped).
+  static QStringList Sounding(ScreenSound* sound) {
+    QStringList files;
+    for (const QSoundEffect* e : sound->findChildren<QSoundEffect*>())
+      if (e->isPlaying()) files << QFileInfo(e->source().toLocalFile()).fileName();
+    return files;
+  }
 
   // The files `act` starts on `sound`, in order.
   QStringList Played(ScreenSound* sound, const std::function<void()>& act) {
@@ -157,6 +167,32 @@ class SoundTableTest : public QObject {
     if (QWidget* no = Otkr("I_po_n2"); no && no->isVisible()) Click(no);
   }
 
+  // A screen decodes its sounds when it first sounds, each once, and then only starts them.
+  void soundsAreDecodedOnceOnTheFirstSound() {
+    TF_otkr screen(*assets_);
+    QCOMPARE(screen.Sound()->findChildren<QSoundEffect*>().size(), 0);
+    screen.show();  // "smena.wav"
+    const QList<QSoundEffect*> effects = screen.Sound()->findChildren<QSoundEffect*>();
+    QCOMPARE(effects.size(), 6);  // int, out, ur, kod, smena, final
+    for (QSoundEffect* e : effects) QTRY_COMPARE(e->status(), QSoundEffect::Ready);
+    for (int i = 0; i < 20; ++i) Click(screen.findChild<QWidget*>(i % 2 ? "SB_int1" : "SB_ur2"));
+    QCOMPARE(screen.Sound()->findChildren<QSoundEffect*>(), effects);
+    screen.hide();
+  }
+
+  // A new sound of a screen ends the one still playing (without an audio device a sound
+  // never ends by itself).
+  void aNewSoundEndsThePrevious() {
+    SetSelectionSwitch(true);
+    ScreenSound* sound = program_->F_otkr.Sound();
+    Click(Otkr("SB_int1"));
+    QTRY_COMPARE(Sounding(sound), QStringList{"int.wav"});
+    Click(Otkr("SB_out1"));
+    QTRY_COMPARE(Sounding(sound), QStringList{"out.wav"});
+    Click(Otkr("SB_out1"));  // the same sound again starts over
+    QTRY_COMPARE(Sounding(sound), QStringList{"out.wav"});
+  }
+
   void workbench_data() {
     QTest::addColumn<bool>("on");
     QTest::newRow("switch on") << true;
@@ -202,10 +238,10 @@ class SoundTableTest : public QObject {
     // Leaving the bench stops its player, and the selection screen's on the way in.
     Click(Pole("I_jachik"));
     BackToSelection();
-    QCOMPARE(sound->Player()->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(Sounding(sound), QStringList{});
     Click(Otkr("SB_ur1"));
     EnterBench(QStringLiteral("11101"));
-    QCOMPARE(program_->F_otkr.Sound()->Player()->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(Sounding(program_->F_otkr.Sound()), QStringList{});
     BackToSelection();
   }
 

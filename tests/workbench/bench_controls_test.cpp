@@ -117,6 +117,55 @@ TEST(ProtocolDisplay, ShowAndHideImagesTakeTurnsAndTheExitHidesTheHypothesisGrid
   EXPECT_TRUE(s.Shown(Control::SG_prover));
 }
 
+// The bottom row: each button's image changes while its window is open and back when it
+// closes; leaving the bench closes the exit confirmation, not the print window.
+TEST(BottomRow, EachPairShowsWhetherItsWindowIsOpen) {
+  const auto row = [](const WorkbenchState& s) {
+    std::string shown;
+    for (const Control c : {Control::I_zp_1, Control::I_zp_2, Control::I_pp_1, Control::I_pp_2,
+                            Control::I_exit1, Control::I_exit2})
+      shown += s.Shown(c) ? '1' : '0';
+    return shown;
+  };
+  WorkbenchState s;
+  EXPECT_EQ(row(s), "010101") << "at rest before any entry";
+  s = Entered("11101");
+  EXPECT_EQ(row(s), "010101");
+  s.I_zp_2Click();
+  EXPECT_EQ(row(s), "100101") << "save dialog open";
+  s.SaveDialogClosed();
+  s.I_pp_2Click();
+  EXPECT_EQ(row(s), "011001") << "print window open";
+  s.I_exit2Click();
+  EXPECT_EQ(row(s), "011010") << "print window and exit confirmation open";
+  s.ExitDeclined();
+  EXPECT_EQ(row(s), "011001");
+  s.I_exit2Click();
+  s.I_nb_1Click();
+  EXPECT_EQ(row(s), "011001") << "leaving closes the confirmation; the print window stays";
+  ASSERT_TRUE(s.FormActivate("12101", "yes").has_value());
+  EXPECT_EQ(row(s), "011001") << "a new entry leaves the print window open";
+  s.PrintWindowClosed();
+  EXPECT_EQ(row(s), "010101");
+}
+
+// One decision for every sound: under the switch it plays only while the switch is on, a
+// verdict always; the switch reads "no" as off and anything else as on.
+TEST(Sounds, TheSwitchDecidesAndReadsItsTextExactly) {
+  struct Case {
+    std::string text;
+    bool on;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"yes", true}, {"no", false}, {"", true}, {"No", true}, {"no ", true}, {"нет", true}}) {
+    const SoundSwitch sw = SoundSwitch::FromText(c.text);
+    EXPECT_EQ(sw.On(), c.on) << "«" << c.text << "»";
+    EXPECT_EQ(sw.Text(), c.on ? "yes" : "no");
+    EXPECT_EQ(sw.Request("x.wav"), (SoundRequest{"x.wav", true, c.on}));
+    EXPECT_EQ(SoundSwitch::Always("y.wav"), (SoundRequest{"y.wav", false, true}));
+  }
+}
+
 struct KeyCase {
   std::string code;
   Edit field;

@@ -95,8 +95,7 @@ TEST_F(ProtocolFiles, EveryShapeMatchesItsExpectedFileByteForByte) {
     const std::string header =
         c.kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
     const fs::path target = ProtocolFileName(dir_ / "p", c.kind);
-    const SaveResult r =
-        WriteFileSafely(target, ProtocolText(c.code, header, c.table, c.table.AttemptCount()));
+    const SaveResult r = WriteFileSafely(target, ProtocolText(c.code, header, c.table));
     ASSERT_TRUE(r.ok) << r.Message();
     EXPECT_EQ(ReadFile(target), Golden(c.file));
   }
@@ -181,6 +180,104 @@ TEST_F(ProtocolFiles, AMissingDirectoryOrADirectoryInTheWayIsReported) {
   EXPECT_EQ(Names(dir_), (std::set<std::string>{"p.tes", "d.tes"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "d.tes"));
   EXPECT_EQ(ReadFile(dir_ / "p.tes"), "old");
+}
+
+// Saving onto a symbolic link writes the file at the end of the link (or of a chain of links),
+// creates it when the link dangles, and keeps every link as it was; the temporary file is made
+// next to that file. A loop of links is refused and nothing is written.
+TEST_F(ProtocolFiles, SavingOntoALinkWritesItsTargetAndKeepsTheLink) {
+  const fs::path other = dir_ / "other";
+  fs::create_directory(other);
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // link (in dir_) → what it holds
+    std::string written;  // the file that must now hold the new bytes; "" when none
+    std::string reason;   // the failure, "" when the save must succeed
+  };
+  const std::vector<Case> cases = {
+      {"a relative link", {{"p.tes", "real.tes"}}, "real.tes", ""},
+      {"a link into another folder",
+       {{"p.tes", (other / "real.tes").string()}},
+       "other/real.tes",
+       ""},
+      {"a relative link into another folder",
+       {{"p.tes", "other/../other/real.tes"}},
+       "other/real.tes",
+       ""},
+      {"a chain of links",
+       {{"p.tes", "q.tes"}, {"q.tes", "other/r.tes"}, {"other/r.tes", "real.tes"}},
+       "other/real.tes",
+       ""},
+      {"a dangling link", {{"p.tes", "new.tes"}}, "new.tes", ""},
+      {"a link into a missing folder", {{"p.tes", "gone/new.tes"}}, "", "нет такой папки"},
+      {"a loop", {{"p.tes", "q.tes"}, {"q.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
+      {"a link to itself", {{"p.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "real.tes", "old");
+    WriteFile(other / "real.tes", "old");
+    chmod((other / "real.tes").c_str(), 0640);
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir_ / link);
+
+    const SaveResult r = WriteFileSafely(dir_ / "p.tes", "new\r\n");
+    EXPECT_EQ(r.ok, c.reason.empty()) << r.Message();
+    EXPECT_EQ(r.reason, c.reason);
+    if (!c.written.empty()) {
+      EXPECT_EQ(ReadFile(dir_ / c.written), "new\r\n");
+      EXPECT_EQ(fs::canonical(r.path), fs::canonical(dir_ / c.written));
+      EXPECT_EQ(ReadFile(dir_ / "p.tes"), "new\r\n");  // read through the link
+    }
+    // The links are still links, holding what they held; the files nobody named are untouched.
+    for (const auto& [link, to] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(dir_ / link)) << link;
+      EXPECT_EQ(fs::read_symlink(dir_ / link), to) << link;
+    }
+    if (c.written != "real.tes") {
+      EXPECT_EQ(ReadFile(dir_ / "real.tes"), "old");
+    }
+    if (c.written != "other/real.tes") {
+      EXPECT_EQ(ReadFile(other / "real.tes"), "old");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((other / "real.tes").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);  // a replaced file keeps its mode through a link too
+
+    // No temporary file is left anywhere.
+    std::set<std::string> expected = {"other", "real.tes"};
+    std::set<std::string> expected_other = {"real.tes"};
+    for (const auto& [link, to] : c.links)
+      (link.starts_with("other/") ? expected_other : expected).insert(fs::path(link).filename());
+    if (c.written == "new.tes") expected.insert("new.tes");
+    EXPECT_EQ(Names(dir_), expected);
+    EXPECT_EQ(Names(other), expected_other);
+
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path() != other) fs::remove(e.path());
+    for (const auto& e : fs::directory_iterator(other)) fs::remove(e.path());
+  }
+}
+
+// A link to a file on another file system: the temporary file must be made next to the target,
+// or the rename could not cross over.
+TEST_F(ProtocolFiles, ALinkToAnotherFileSystemIsWrittenThrough) {
+  struct stat here {
+  }, there{};
+  if (stat(dir_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
+      here.st_dev == there.st_dev)
+    GTEST_SKIP() << "/dev/shm is not a file system of its own here";
+  std::string tmpl = "/dev/shm/vornax-protocol-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path far = tmpl;
+  WriteFile(far / "real.tes", "old");
+  fs::create_symlink(far / "real.tes", dir_ / "p.tes");
+  const SaveResult r = WriteFileSafely(dir_ / "p.tes", "new");
+  EXPECT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(ReadFile(far / "real.tes"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "p.tes"));
+  EXPECT_EQ(Names(far), std::set<std::string>{"real.tes"});
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
+  fs::remove_all(far);
 }
 
 // Runs `write` in a child process prepared by `prepare`; returns the child's SaveResult message

@@ -149,7 +149,8 @@ QImage Button(int w, int h, const QString& label, Look look, int px = 17) {
 }
 
 // The black box in perspective; `glow` 0..1 lights its edges while it works.
-void DrawBox(QPainter& p, QPointF at, double size, double glow, const QString& mark) {
+void DrawBox(QPainter& p, QPointF at, double size, double glow, const QString& mark,
+             double edgeWidth = 1.5) {
   p.setRenderHint(QPainter::Antialiasing);
   const double s = size, d = size * 0.35;
   const QPointF a = at;
@@ -158,7 +159,7 @@ void DrawBox(QPainter& p, QPointF at, double size, double glow, const QString& m
   QPolygonF side(
       {a + QPointF(s, 0), a + QPointF(s + d, -d), a + QPointF(s + d, s - d), a + QPointF(s, s)});
   const QColor edge = glow > 0 ? QColor(255, 150 + int(80 * glow), 40) : QColor(120, 150, 190);
-  p.setPen(QPen(edge, glow > 0 ? 2.5 : 1.5));
+  p.setPen(QPen(edge, glow > 0 ? 2.5 : edgeWidth));
   p.setBrush(QColor(24, 24, 30));
   p.drawPolygon(front);
   p.setBrush(QColor(48, 50, 62));
@@ -516,10 +517,13 @@ void VideoFrames(const QString& dir) {
   }
 }
 
-// The program's icon: the black box on a rounded navy tile.
+// The program's icon: the black box on a rounded navy tile, in every size the desktop's icon
+// theme asks for. From 32 px up it is one drawing scaled; the small sizes keep the rim and the
+// box edges one pixel wide on whole pixels, and 16 px drops the question mark, which would only
+// be a smudge there.
 void Icons() {
   QDir().mkpath(g_out + "/icons");
-  for (int size : {48, 256}) {
+  for (int size : {16, 22, 32, 48, 64, 128, 256}) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -528,10 +532,21 @@ void Icons() {
     QLinearGradient g(0, 0, 0, size);
     g.setColorAt(0, kDeep);
     g.setColorAt(1, kNavy);
-    p.setPen(QPen(kGold, 1.5 * s));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(s, s, size - 2 * s, size - 2 * s), 9 * s, 9 * s);
-    DrawBox(p, QPointF(11 * s, 17 * s), 22 * s, 0, "?");
+    if (size >= 32) {
+      p.setPen(QPen(kGold, 1.5 * s));
+      p.drawRoundedRect(QRectF(s, s, size - 2 * s, size - 2 * s), 9 * s, 9 * s);
+      DrawBox(p, QPointF(11 * s, 17 * s), 22 * s, 0, "?");
+    } else {
+      p.setPen(QPen(kGold, 1));
+      p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 9 * s, 9 * s);
+      // The box with its top and side spans 1.35 of its width both ways: centred on the tile,
+      // its edges on pixel centres.
+      const double box = std::round(24 * s);
+      const double corner = std::floor((size - 1.35 * box) / 2) + 0.5;
+      DrawBox(p, QPointF(corner, corner + std::round(0.35 * box)), box, 0, size >= 22 ? "?" : "",
+              1.0);
+    }
     p.end();
     Save(img, QString("icons/vornax-%1.png").arg(size));
   }

@@ -1,0 +1,23 @@
+// Whoever keeps a record of the bench's attempts as they happen (the attempt journal).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "protocol_file.h"
+
+namespace vornax {
+
+class AttemptSink {
+ public:
+  virtual ~AttemptSink() = default;
+  // A box was put on the bench: a new session with empty protocols begins.
+  virtual void SessionStarted(const std::string& code) = 0;
+  // A row was just written into a protocol (attempt number first, then the cells as the
+  // grid holds them, Windows-1251).
+  virtual void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) = 0;
+  // The student left the box in an orderly way: what was not saved is given up.
+  virtual void SessionEnded() = 0;
+};
+
+}  // namespace vornax

@@ -1,0 +1,65 @@
+// Reading protocol files back: the ".tes" / ".pro" bytes a student hands in, checked line by
+// line against the format the workbench writes, and the figures a teacher wants from them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol_file.h"
+
+namespace vornax {
+
+// One attempt as it stands in the file: the cells after "Вход k: " and "Выход k: ", Windows-1251,
+// refusal and verdict suffixes (" - не понимаю", " - не могу", " - неверно") included.
+struct ReadAttempt {
+  int line = 0;  // the line of its "Попытка: " (from 1)
+  std::vector<std::string> in;
+  std::vector<std::string> out;
+};
+
+struct ReadProtocolFile {
+  ProtocolKind kind = ProtocolKind::Testing;
+  std::string code;
+  std::vector<ReadAttempt> attempts;
+};
+
+// Why the bytes are not a protocol: the line (from 1) and the reason in UTF-8, with any quoted
+// text from the file shortened and its control characters made visible.
+struct ReadError {
+  int line = 0;
+  std::string reason;
+};
+
+struct ReadResult {
+  std::optional<ReadProtocolFile> protocol;  // set exactly when the bytes are a protocol
+  ReadError error;
+};
+
+// Parses a whole file. Strict: line 1 is one of the two headers followed by a catalogue code,
+// line 2 is empty, then every attempt is numbered 1, 2, … in order and has exactly the box's
+// "Вход k: " and "Выход k: " lines and an empty line; every line ends in CR LF; nothing
+// follows the last attempt. Any bytes are accepted as input; the result never holds more than
+// the file's own text.
+ReadResult ReadProtocol(std::string_view bytes);
+
+// A hypothesis-checking protocol judged from its file: an output is wrong when its cell ends
+// with " - неверно", an attempt is right when none of its outputs is wrong.
+struct CheckFigures {
+  int right = 0;
+  int wrong = 0;
+  int outRight[2] = {0, 0};  // per output
+  int outWrong[2] = {0, 0};
+  int finalRun = 0;  // right attempts in a row at the end of the protocol
+};
+CheckFigures FiguresOf(const ReadProtocolFile& protocol);
+
+// Windows-1251 text as UTF-8 for a terminal: control characters (and 0x98, which has no
+// letter) appear as \xHH, so a file cannot move the cursor or change the screen.
+std::string Printable(std::string_view cp1251);
+
+// True when a protocol output cell carries the verdict " - неверно".
+bool MarkedWrong(const std::string& cell);
+
+}  // namespace vornax

@@ -1,0 +1,248 @@
+// The attempt journal with real processes: a program killed with SIGKILL in the middle of a
+// session, then the real vornax started again, which must write exactly the files the save
+// would have written; torn and foreign journals through vornax; and the message over the
+// selection screen, told once.
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+#include "journal.h"
+#include "recovery.h"
+#include "screen_util.h"
+
+using namespace vornax;
+using namespace vornax::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The mouse over a control (the confirmation's buttons light up on hover).
+void Hover(QWidget* screen, const char* name) {
+  QWidget* w = Get(screen, name);
+  QMouseEvent move(QEvent::MouseMove, QPointF(w->rect().center()),
+                   w->mapToGlobal(QPointF(w->rect().center())), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+const QString kRecoveredName = QStringLiteral("Vornax — восстановлено");
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "(missing " + QFile::encodeName(path) + ")";
+  return f.readAll();
+}
+
+fs::path P(const QString& s) {
+  return fs::path(QFile::encodeName(s).toStdString());
+}
+
+QStringList Files(const QString& dir) {
+  return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A home folder, a state folder and a side folder for one test.
+struct Places {
+  QTemporaryDir root;
+  QString home = root.filePath("home");
+  QString state = root.filePath("state");
+  QString journals = root.filePath("state/vornax");
+  QString side = root.filePath("side");
+  Places() {
+    QDir().mkpath(home);
+    QDir().mkpath(journals);
+    QDir().mkpath(side);
+  }
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_STATE_HOME", state);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("VORNAX_TRACE", "1");
+    return env;
+  }
+};
+
+// Runs vornax until it has told the student about the recovery (its message window shown),
+// then ends it. Returns what it wrote on standard error.
+QString RunVornaxUntilTold(const Places& places) {
+  QProcess vornax;
+  vornax.setProcessEnvironment(places.Environment());
+  vornax.setWorkingDirectory(places.root.path());
+  vornax.start(QStringLiteral(VORNAX_EXE), {});
+  if (!vornax.waitForStarted()) return "vornax did not start";
+  QByteArray err;
+  QElapsedTimer clock;
+  clock.start();
+  while (!err.contains("shown recoveryMessage") && clock.elapsed() < 60000 &&
+         vornax.state() == QProcess::Running) {
+    vornax.waitForReadyRead(200);
+    err += vornax.readAllStandardError();
+  }
+  vornax.terminate();
+  vornax.waitForFinished(10000);
+  err += vornax.readAllStandardError();
+  return QString::fromUtf8(err);
+}
+
+// A journal left by a program that died: box 12101, two testing attempts saved into
+// `expected` (.tes) by the bench's own save, then a third one cut off in the middle of its
+// record, as a power cut leaves it.
+void LeaveTornJournal(const Places& places, const QString& expected) {
+  AttemptJournal journal(P(places.journals), 999999);
+  WorkbenchState s;
+  s.SetAttemptSink(&journal);
+  s.FormActivate("12101", "no");
+  for (const char* in : {"3", "-12", "1000"}) {
+    if (s.TestAttempts() == 2) QVERIFY(s.SaveProtocol(ProtocolKind::Testing, P(expected)).ok);
+    s.SetText(Edit::E_int1, in);  // plain ASCII: the same in Windows-1251
+    s.I_jachikClick();
+    s.Timer1Timer();
+    s.I_metlaClick();
+    s.Timer2Timer();
+  }
+  const fs::path file = journal.Path();
+  s.SetAttemptSink(nullptr);
+  QVERIFY(fs::exists(file));
+  fs::resize_file(file, fs::file_size(file) - 12);
+}
+
+}  // namespace
+
+class JournalRecoveryTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void killedProgramIsRecoveredByTheNextStart() {
+    Places places;
+    QDir().mkpath(places.home + "/Documents");
+    QProcess driver;
+    driver.setProcessEnvironment(places.Environment());
+    driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), {places.side});
+    QVERIFY(driver.waitForStarted());
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains('\n') && clock.elapsed() < 60000 && driver.state() == QProcess::Running) {
+      driver.waitForReadyRead(200);
+      out += driver.readAllStandardOutput();
+    }
+    const QStringList ready = QString::fromUtf8(out).trimmed().split(' ');
+    QVERIFY2(ready.size() == 4 && ready[0] == "ready",
+             qPrintable(out + driver.readAllStandardError()));
+    const QString code = ready[1];
+    QCOMPARE(ready[2], QStringLiteral("4"));  // the first box's attempt was given up
+    QCOMPARE(ready[3], QStringLiteral("3"));
+    const QString journal = QString::number(driver.processId()) + ".journal";
+    QCOMPARE(Files(places.journals), QStringList{journal});
+
+    ::kill(static_cast<pid_t>(driver.processId()), SIGKILL);
+    QVERIFY(driver.waitForFinished(10000));
+    QCOMPARE(driver.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(Files(places.journals), QStringList{journal});
+
+    const QString err = RunVornaxUntilTold(places);
+    QVERIFY2(err.contains("shown recoveryMessage"), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("recovered 4 testing and 3 hypothesis attempts of box ") +
+                          code),
+             qPrintable(err));
+    QCOMPARE(Files(places.journals), QStringList{});
+
+    const QString folder = places.home + "/Documents/" + kRecoveredName;
+    const QStringList recovered = Files(folder);
+    QCOMPARE(recovered.size(), 2);
+    const QRegularExpression name("^" + code + R"( \d{4}-\d\d-\d\d \d\d-\d\d\.(pro|tes)$)");
+    for (const QString& f : recovered) {
+      QVERIFY2(name.match(f).hasMatch(), qPrintable(f));
+      const QString kind = f.right(3);
+      QCOMPARE(ReadAll(folder + "/" + f), ReadAll(places.side + "/expected." + kind));
+    }
+  }
+
+  void tornAndForeignJournalsThroughTheProgram() {
+    Places places;  // no documents folder: the home folder takes the recovered files
+    LeaveTornJournal(places, places.side + "/expected");
+    QFile foreign(places.journals + "/4711.journal");
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    static const char kJunk[] = "GIF89a\x01\x00\x01\x00\n\x00\x00 not a journal";
+    const QByteArray junk(kJunk, sizeof kJunk - 1);
+    foreign.write(junk);
+    foreign.close();
+
+    const QString err = RunVornaxUntilTold(places);
+    QVERIFY2(err.contains("shown recoveryMessage"), qPrintable(err));
+    QVERIFY2(err.contains("recovered 2 testing and 0 hypothesis attempts of box 12101 "
+                          "(1 damaged records skipped)"),
+             qPrintable(err));
+    QVERIFY2(err.contains("4711.journal is not a journal"), qPrintable(err));
+
+    QCOMPARE(Files(places.journals), QStringList{"4711.journal.bad"});
+    QCOMPARE(ReadAll(places.journals + "/4711.journal.bad"), junk);
+    const QString folder = places.home + "/" + kRecoveredName;
+    const QStringList recovered = Files(folder);
+    QCOMPARE(recovered.size(), 1);
+    QVERIFY(recovered[0].endsWith(".tes"));
+    QCOMPARE(ReadAll(folder + "/" + recovered[0]), ReadAll(places.side + "/expected.tes"));
+  }
+
+  // In this process: the message stands over the selection screen the first time it is
+  // shown, and only then; the journal of this run follows the bench and goes with "Да".
+  void theStudentIsToldOnceOverTheSelectionScreen() {
+    Places places;
+    qputenv("HOME", QFile::encodeName(places.home));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(places.state));
+    LeaveTornJournal(places, places.side + "/expected");
+
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    JournalKeeper keeper(p);
+    QCOMPARE(Files(places.journals), QStringList{});  // recovered before anything is shown
+    p.Start();
+    QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
+    p.F_zast.EndSplash();
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = p.F_otkr.findChild<QMessageBox*>("recoveryMessage")) && box->isVisible());
+    const QString text = box->text();
+    const QString folder = places.home + "/" + kRecoveredName;
+    for (const QString& part :
+         {QStringLiteral("ящиком № 12101"), QStringLiteral("тестирование — 2"),
+          QStringLiteral("проверка гипотезы — 0"), QStringLiteral("журнала пропущено: 1"),
+          QStringLiteral("«") + folder + QStringLiteral("»"), Files(folder).value(0)})
+      QVERIFY2(!part.isEmpty() && text.contains(part), qPrintable(part + " in " + text));
+    QVERIFY((box->geometry().center() - p.F_otkr.geometry().center()).manhattanLength() <= 4);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!p.F_otkr.findChild<QMessageBox*>());
+
+    // To the bench and back: no second message; an attempt is journalled at once.
+    Click(&p.F_otkr, "SB_ytv");
+    p.F_pole.SetCycleInterval(10);
+    Click(&p.F_pole, "I_jachik");
+    QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
+    const QString mine = QString::number(QCoreApplication::applicationPid()) + ".journal";
+    QCOMPARE(Files(places.journals), QStringList{mine});
+    Click(&p.F_pole, "I_nb_1");
+    QCOMPARE(Files(places.journals), QStringList{});
+    QTest::qWait(50);
+    QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
+
+    Click(&p.F_otkr, "SB_ytv");
+    Click(&p.F_pole, "I_jachik");
+    QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
+    QCOMPARE(Files(places.journals), QStringList{mine});
+    Click(&p.F_pole, "I_exit2");
+    Hover(&p.F_pole, "I_po_d1");
+    Click(&p.F_pole, "I_po_d2");  // "Да"
+    QCOMPARE(Files(places.journals), QStringList{});
+  }
+};
+
+QTEST_MAIN(JournalRecoveryTest)
+#include "journal_recovery_test.moc"

@@ -1,0 +1,217 @@
+// Reading protocol files back: everything the workbench writes reads back cell for cell, the
+// expected files in golden/ read and rewrite to the same bytes, and every way a file can fail
+// to be a protocol is named by its line.
+#include "protocol_read.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "box_util.h"
+#include "catalogue.h"
+#include "workbench_texts.h"
+
+namespace vornax::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// UTF-8 lines, each ended by CR LF, as Windows-1251 bytes.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const std::string& l : lines) s += W(l) + "\r\n";
+  return s;
+}
+
+const std::string kTes = "Протокол тестирования черного ящика № ";
+const std::string kPro = "Протокол проверки гипотезы о черном ящике № ";
+
+const std::string& HeaderOf(ProtocolKind kind) {
+  return kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
+}
+
+TEST(ProtocolRead, EverythingTheWriterWritesReadsBack) {
+  // Cells a student can produce, and some that only look like the file's own lines.
+  const std::vector<std::string> samples = {
+      "",     W("кот"),           W("кот - не понимаю"), W(" - не могу"),      W("Ёж - неверно"),
+      "  ",   W("Попытка: 1"),    W("Вход 2: x"),        W("Выход 1: "),       "a\nb",
+      "a\rb", "\x98\x01\x7F\xFF", W("№ 11101"),          std::string(300, 'z')};
+  const std::string codes[] = {"11101", "21101", "12101", "22101", "31101", "32101"};
+  for (const ProtocolKind kind : {ProtocolKind::Testing, ProtocolKind::Checking}) {
+    for (const std::string& code : codes) {
+      for (const int count : {0, 1, 31}) {
+        SCOPED_TRACE(code + " with " + std::to_string(count) + " attempts");
+        ProtocolTable table = ProtocolTable::Layout(InputCount(code), OutputCount(code));
+        size_t next = 0;
+        for (int n = 1; n <= count; ++n) {
+          std::vector<std::string> row = {std::to_string(n)};
+          for (int c = 1; c < table.ColumnCount(); ++c)
+            row.push_back(samples[next++ % samples.size()]);
+          table.rows.push_back(row);
+        }
+        const std::string bytes = ProtocolText(code, HeaderOf(kind), table);
+        const ReadResult r = ReadProtocol(bytes);
+        ASSERT_TRUE(r.protocol) << "line " << r.error.line << ": " << r.error.reason;
+        EXPECT_EQ(r.protocol->kind, kind);
+        EXPECT_EQ(r.protocol->code, code);
+        ASSERT_EQ(static_cast<int>(r.protocol->attempts.size()), count);
+        int line = 3;
+        for (int n = 1; n <= count; ++n) {
+          const ReadAttempt& a = r.protocol->attempts[n - 1];
+          EXPECT_EQ(a.line, line);
+          line += 2 + table.inputCount + table.outputCount;
+          ASSERT_EQ(static_cast<int>(a.in.size()), table.inputCount);
+          ASSERT_EQ(static_cast<int>(a.out.size()), table.outputCount);
+          for (int k = 1; k <= table.inputCount; ++k) EXPECT_EQ(a.in[k - 1], table.Cell(k, n));
+          for (int k = 1; k <= table.outputCount; ++k)
+            EXPECT_EQ(a.out[k - 1], table.Cell(table.inputCount + k, n));
+        }
+      }
+    }
+  }
+}
+
+TEST(ProtocolRead, GoldenFilesReadAndRewriteToTheSameBytes) {
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(VORNAX_GOLDEN_DIR)) {
+    const std::string ext = e.path().extension().string();
+    if (ext != ".tes" && ext != ".pro") continue;
+    ++files;
+    SCOPED_TRACE(e.path().filename().string());
+    const std::string bytes = ReadFile(e.path());
+    const ReadResult r = ReadProtocol(bytes);
+    ASSERT_TRUE(r.protocol) << "line " << r.error.line << ": " << r.error.reason;
+    const ReadProtocolFile& p = *r.protocol;
+    EXPECT_EQ(p.kind, ext == ".tes" ? ProtocolKind::Testing : ProtocolKind::Checking);
+    const std::string stem = e.path().stem().string();
+    EXPECT_EQ(p.code, stem.substr(stem.size() - 5));
+    ProtocolTable table = ProtocolTable::Layout(InputCount(p.code), OutputCount(p.code));
+    for (size_t n = 0; n < p.attempts.size(); ++n) {
+      std::vector<std::string> row = {std::to_string(n + 1)};
+      row.insert(row.end(), p.attempts[n].in.begin(), p.attempts[n].in.end());
+      row.insert(row.end(), p.attempts[n].out.begin(), p.attempts[n].out.end());
+      table.rows.push_back(row);
+    }
+    EXPECT_EQ(ProtocolText(p.code, HeaderOf(p.kind), table), bytes);
+  }
+  EXPECT_GE(files, 10);
+}
+
+TEST(ProtocolRead, ABadFileIsNamedByItsLine) {
+  const std::string head = kTes + "11101";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int line;
+    const char* reason;  // a piece of the reason
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", 1, "empty file"},
+      {"another text", Lines({"Дорогой дневник", ""}), 1, "neither protocol header"},
+      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0", 10), 1, "neither protocol header"},
+      {"code not in the catalogue", Lines({kTes + "11127", ""}), 1, "no box in the catalogue"},
+      {"code missing", Lines({kPro, ""}), 1, "no box in the catalogue"},
+      {"code with a blank", Lines({kPro + "11101 ", ""}), 1, "no box in the catalogue"},
+      {"converted to UTF-8", kTes + "11101\r\n\r\n", 1, "UTF-8"},
+      {"LF line ends", W(head) + "\n\n", 1, "LF alone"},
+      {"header cut short", W(head), 1, "cut short"},
+      {"header alone", Lines({head}), 2, "empty line after the header is missing"},
+      {"no empty line", Lines({head, "Попытка: 1"}), 2, "should be empty"},
+      {"attempt out of order", Lines({head, "", "Попытка: 2"}), 3, "attempt 1 is due"},
+      {"attempt repeated",
+       Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b", "", "Попытка: 1"}), 7,
+       "attempt 2 is due"},
+      {"a stray line", Lines({head, "", "Вход 1: a"}), 3, "expected «Попытка: 1»"},
+      {"text after the last attempt",
+       Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b", "", ""}), 7, "end of the file"},
+      {"attempt cut after its inputs", Lines({head, "", "Попытка: 1", "Вход 1: a"}), 5,
+       "cut short"},
+      {"attempt without its empty line", Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b"}),
+       6, "cut short"},
+      {"last line not ended", Lines({head, "", "Попытка: 1", "Вход 1: a"}) + W("Выход 1: b"), 5,
+       "cut short"},
+      {"one input too many", Lines({head, "", "Попытка: 1", "Вход 1: a", "Вход 2: b"}), 5,
+       "box 11101 has 1 input and 1 output"},
+      {"an input missing", Lines({kTes + "21101", "", "Попытка: 1", "Вход 1: a", "Выход 1: b", ""}),
+       5, "box 21101 has 2 inputs and 1 output"},
+      {"an output too many",
+       Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b", "Выход 2: c", ""}), 6,
+       "box 11101 has 1 input and 1 output"},
+      {"label without its blank", Lines({head, "", "Попытка: 1", "Вход 1:a"}), 4,
+       "expected «Вход 1: »"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = ReadProtocol(c.bytes);
+    EXPECT_FALSE(r.protocol);
+    EXPECT_EQ(r.error.line, c.line) << r.error.reason;
+    EXPECT_NE(r.error.reason.find(c.reason), std::string::npos) << r.error.reason;
+  }
+}
+
+TEST(ProtocolRead, QuotedTextIsShortAndHarmless) {
+  // A terminal escape and a long line: the reason shows neither raw.
+  const std::string line = "\x1B[2J" + std::string(1000, 'x');
+  const ReadResult r = ReadProtocol(line + "\r\n");
+  ASSERT_FALSE(r.protocol);
+  EXPECT_EQ(r.error.reason.find('\x1B'), std::string::npos);
+  EXPECT_NE(r.error.reason.find("\\x1B[2J"), std::string::npos) << r.error.reason;
+  EXPECT_LT(r.error.reason.size(), 200u);
+}
+
+TEST(ProtocolRead, FiguresOfAHypothesisProtocol) {
+  struct Case {
+    const char* what;
+    std::string code;
+    std::vector<std::vector<std::string>> outs;  // per attempt, UTF-8
+    CheckFigures want;
+  };
+  const std::string wrong = " - неверно";
+  const std::vector<Case> cases = {
+      {"no attempts", "11101", {}, {0, 0, {0, 0}, {0, 0}, 0}},
+      {"found the rule at the end",
+       "11101",
+       {{"a" + wrong}, {"b"}, {"" + wrong}, {"c"}, {"d"}},
+       {3, 2, {3, 0}, {2, 0}, 2}},
+      {"wrong last", "11101", {{"a"}, {"b" + wrong}}, {1, 1, {1, 0}, {1, 0}, 0}},
+      // "неверно" typed as an answer is not a verdict; the mark must end the cell.
+      {"the word as an answer",
+       "11101",
+       {{"неверно"}, {"- неверно"}, {" - неверно!"}},
+       {3, 0, {3, 0}, {0, 0}, 3}},
+      {"two outputs judged apart",
+       "12101",
+       {{"1", "2" + wrong}, {"1" + wrong, "2" + wrong}, {"1", "2"}, {"1" + wrong, "2"}},
+       {1, 3, {2, 2}, {2, 2}, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadProtocolFile p;
+    p.kind = ProtocolKind::Checking;
+    p.code = c.code;
+    for (const auto& outs : c.outs) {
+      ReadAttempt a;
+      a.in = {"x"};
+      for (const auto& o : outs) a.out.push_back(W(o));
+      p.attempts.push_back(a);
+    }
+    const CheckFigures f = FiguresOf(p);
+    EXPECT_EQ(f.right, c.want.right);
+    EXPECT_EQ(f.wrong, c.want.wrong);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(f.outRight[k], c.want.outRight[k]) << "output " << k + 1;
+      EXPECT_EQ(f.outWrong[k], c.want.outWrong[k]) << "output " << k + 1;
+    }
+    EXPECT_EQ(f.finalRun, c.want.finalRun);
+  }
+}
+
+}  // namespace
+}  // namespace vornax::test
