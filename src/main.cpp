@@ -11,8 +11,10 @@
 #include <string>
 
 #include "boxes/random.h"
+#include "screens/accessibility.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
+#include "screens/russian.h"
 #include "screens/widgets.h"
 
 #ifndef VORNAX_VERSION
@@ -64,7 +66,21 @@ int main(int argc, char** argv) {
           "\n"
           "  --seed N  start the random draws from N (0 to 4294967295) instead of the time of\n"
           "            day: every student started with the same N who makes the same choices\n"
-          "            gets the same random boxes and the same hypothesis tasks\n");
+          "            gets the same random boxes and the same hypothesis tasks\n"
+          "\n"
+          "Keys:\n"
+          "  Space (splash)        skip the splash\n"
+          "  Tab, Shift+Tab        next / previous control; the arrows within a button group\n"
+          "  Space, Enter          press the focused button or mark\n"
+          "  Enter (list of boxes) work with that box (a double click too)\n"
+          "  Enter, Delete (field) start the box / sweep with the broom\n"
+          "  Ctrl+1, Ctrl+2        testing / hypothesis checking\n"
+          "  Alt+1, Alt+2, Alt+3   the \"не понимаю\" mark of input 1, 2, 3\n"
+          "  Alt+0                 the \"не могу\" mark\n"
+          "  Ctrl+S, Ctrl+P        save / print a protocol\n"
+          "  Ctrl+N                a new box\n"
+          "  F1, Shift+F1          \"Что это такое?\" for the focused control\n"
+          "  Escape (exit question) \"Нет\"\n");
       return 0;
     }
   }
@@ -96,6 +112,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
+  vornax::SetUpRussian();
+  vornax::InstallAccessibility();  // before the first window
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates everything in assets/: pictures and glyph strips (tools/assetgen, Qt), spoken
-# sounds (espeak-ng, Russian voice) and effects (sox), the splash video (ffmpeg, MJPEG AVI).
+# Regenerates everything in assets/: pictures and glyph strips, each also as name@2x for dense
+# screens (tools/assetgen, Qt), spoken sounds (espeak-ng, Russian voice) and effects (sox), the
+# splash video (ffmpeg, MJPEG AVI).
 # Run by hand after changing a picture or a sound; the outputs are committed. Every step is
 # deterministic, so an unchanged generator gives unchanged files.
 # Needs: qt6-base-dev fonts-liberation2 ffmpeg sox espeak-ng.

@@ -2,7 +2,9 @@
 
 #include <QTimer>
 
+#include "screens/accessibility.h"
 #include "screens/after_frame.h"
+#include "screens/screen_access.h"
 #include "screens/widgets.h"
 
 namespace vornax {
@@ -12,6 +14,7 @@ Program::Program(const AssetLocator& assets, Contents contents)
       F_otkr(assets, nullptr, Contents::Later),
       F_pole(assets, nullptr, Contents::Later),
       F_podg_pech(nullptr, Contents::Later) {
+  InstallAccessibility();  // for a program made without main(): the tests
   connect(&F_zast, &TF_zast::ended, this, [this] {
     Complete(1);
     CentreOnScreen(&F_otkr);
@@ -24,6 +27,7 @@ Program::Program(const AssetLocator& assets, Contents contents)
             F_pole.Enter(code, soundSwitch);
           });
   connect(&F_pole, &TF_pole::backToSelection, this, [this] {
+    F_podg_pech.close();  // it prints the bench's protocols: it does not outlive the visit
     CentreOnScreen(&F_otkr);
     F_otkr.show();
   });
@@ -34,7 +38,10 @@ Program::Program(const AssetLocator& assets, Contents contents)
   });
   connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
   // "Что это такое?" on every screen; the workbench's fields explain the current mode.
-  new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
+  auto* splashHelp =
+      new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
+  // By keyboard and by screen reader; the other screens when they are completed.
+  MakeSplashAccessible(F_zast, splashHelp);
   connect(&F_otkr, &TF_otkr::exitConfirmed, this, [this] {
     F_otkr.hide();
     emit quitRequested();
@@ -49,13 +56,15 @@ Program::Program(const AssetLocator& assets, Contents contents)
 void Program::Complete(int windows) {
   if (complete_ < 1 && windows >= 1) {
     F_otkr.Complete();
-    new ContextHelp(HelpScreen::Selection, &F_otkr, QStringLiteral("PopupMenu1"), &F_help);
+    MakeSelectionAccessible(F_otkr, new ContextHelp(HelpScreen::Selection, &F_otkr,
+                                                    QStringLiteral("PopupMenu1"), &F_help));
     complete_ = 1;
   }
   if (complete_ < 2 && windows >= 2) {
     F_pole.Complete();
-    new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
-                    [this] { return F_pole.State().GetMode() == Mode::Checking; });
+    new WorkbenchAccess(
+        F_pole, new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
+                                [this] { return F_pole.State().GetMode() == Mode::Checking; }));
     complete_ = 2;
   }
   if (complete_ < 3 && windows >= 3) {

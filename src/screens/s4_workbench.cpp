@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <vector>
 
 #include "screens/assets.h"
 #include "screens/sound.h"
@@ -174,7 +176,7 @@ QStringList BenchSounds() {
 void SetUpGrid(QTableWidget* g) {
   g->setRowCount(ProtocolTable::kGridRows - 1);
   g->setFont(ArialPx(13));
-  g->horizontalHeader()->setFont(ArialPx(13, true));
+  g->horizontalHeader()->setFont(ArialPx(13));  // six headers must fit in the narrow grid
   g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   g->horizontalHeader()->setHighlightSections(false);
   g->verticalHeader()->hide();
@@ -264,8 +266,8 @@ void TF_pole::Connect() {
     emit backToSelection();
   });
   clicked("I_exit2", [this] {
+    confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
     Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
-    confirm_->Open();
   });
   connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
   connect(confirm_, &ExitConfirmation::closed, this, [this] {
@@ -334,6 +336,7 @@ void TF_pole::Render() {
   }
   FillGrid(SG_testir, state_.TestProtocol());
   FillGrid(SG_prover, state_.CheckProtocol());
+  emit rendered();
 }
 
 void TF_pole::LayOutGrid(QTableWidget* grid, const ProtocolTable& table) {
@@ -342,9 +345,35 @@ void TF_pole::LayOutGrid(QTableWidget* grid, const ProtocolTable& table) {
   QStringList header;
   for (const std::string& h : table.header) header << FromCp1251(h);
   grid->setHorizontalHeaderLabels(header);
-  for (int c = 0; c < table.ColumnCount(); ++c) grid->setColumnWidth(c, table.columnWidths[c]);
+  // The table's widths (up to 380 pixels) are wider than the grid: scaled in proportion to fit
+  // beside the vertical scroll bar, "№" never narrower than two-digit attempt numbers need. The
+  // student can still widen a column with the mouse.
+  const int columns = table.ColumnCount();
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += table.columnWidths[c];
+  const int room =
+      grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width();
+  if (columns > 1 && total > room) {
+    QHeaderView* header = grid->horizontalHeader();
+    const int first = std::max(header->sectionSizeHint(0),
+                               grid->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
+    const int rest = total - table.columnWidths[0];
+    std::vector<int> widths(columns, first);
+    int used = first;
+    for (int c = 1; c < columns; ++c) {
+      widths[c] = table.columnWidths[c] * (room - first) / rest;
+      used += widths[c];
+    }
+    for (int c = columns - 1; c > 0 && used < room; --c, ++used) ++widths[c];  // the pixels left
+    for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, widths[c]);
+  } else {
+    for (int c = 0; c < columns; ++c) grid->setColumnWidth(c, table.columnWidths[c]);
+  }
   for (int row = 0; row < grid->rowCount(); ++row)
-    for (int c = 0; c < table.ColumnCount(); ++c) grid->setItem(row, c, new QTableWidgetItem);
+    for (int c = 0; c < columns; ++c) grid->setItem(row, c, new QTableWidgetItem);
+  // A new box starts at the top left, whatever the previous one's grid was scrolled to.
+  grid->scrollToTop();
+  grid->horizontalScrollBar()->setValue(0);
 }
 
 // Grid row r shows attempt r + 1; attempts past the 29th are kept in the table only.

@@ -53,6 +53,7 @@ class TF_pole : public QWidget {
   void backToSelection();  // I_nb_1: the bench is hidden; the selection screen comes back
   void printRequested();   // I_pp_2: the print preparation window opens over the bench
   void exitConfirmed();
+  void rendered();  // the screen shows the bench's new state
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

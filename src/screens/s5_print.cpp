@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <cerrno>
 
 #include "screens/widgets.h"
+#include "workbench/system_reason.h"
 #include "workbench/workbench_state.h"
 
 namespace vornax {
@@ -60,11 +63,22 @@ PrintOutcome PrintJob(QPrinter& printer, const std::vector<std::string>& lines, 
   outcome.status = layout.status;
   if (layout.status != PrintStatus::Ok) return outcome;
 
+  // The job is named by its header line: the print queue shows it, and so does the title of
+  // a PDF file.
+  if (!lines.empty()) printer.setDocName(FromCp1251(lines.front()));
   QPainter painter;
+  errno = 0;
   if (!painter.begin(&printer)) {
-    outcome.error = QStringLiteral("Не удалось начать печать на принтере \"%1\".")
-                        .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                             : printer.printerName());
+    const int error = errno;  // printing to a file: why the file could not be made
+    if (!printer.outputFileName().isEmpty() && error != 0) {
+      outcome.error =
+          QStringLiteral("Не удалось начать печать в файл \"%1\": %2.")
+              .arg(printer.outputFileName(), QString::fromStdString(SystemReason(error)));
+    } else {
+      outcome.error = QStringLiteral("Не удалось начать печать на принтере \"%1\".")
+                          .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                               : printer.printerName());
+    }
     return outcome;
   }
   painter.setFont(PrintFontOf(font));
@@ -116,6 +130,8 @@ void TF_podg_pech::Complete() {
   complete_ = true;
 
   for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
+  for (const char* label : {"Label1", "L_tip_prot"})  // the default 100 pixels cut them off
+    findChild<QLabel*>(QLatin1String(label))->adjustSize();
   fontLine_ = findChild<QLabel*>(QStringLiteral("L_shrift"));
   kind_ = findChild<QComboBox*>(QStringLiteral("CB_tip_prot"));
   kind_->setEditable(false);
@@ -177,10 +193,18 @@ std::vector<std::string> TF_podg_pech::SelectedLines() const {
 }
 
 void TF_podg_pech::Button1Click() {
-  QFontDialog dialog(printFont_, this);
+  // The dialog lists installed families only, and "Arial" may be drawn by another one: it
+  // opens on the family really in use, and confirming that family unchanged keeps the name.
+  QFont start = printFont_;
+  start.setFamily(QFontInfo(printFont_).family());
+  QFontDialog dialog(start, this);
   dialog.setOption(QFontDialog::DontUseNativeDialog);  // ours offers underline and strike-out
   dialog.setObjectName(QStringLiteral("FontDialog1"));
-  if (dialog.exec() == QDialog::Accepted) printFont_ = dialog.selectedFont();
+  if (dialog.exec() == QDialog::Accepted) {
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == start.family()) chosen.setFamily(printFont_.family());
+    printFont_ = chosen;
+  }
   ShowFont();
 }
 

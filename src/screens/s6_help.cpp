@@ -6,10 +6,14 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
 
 #include "screens/widgets.h"
 
@@ -89,10 +93,35 @@ ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menu
       menu_(new QMenu(window)) {
   setObjectName(QStringLiteral("ContextHelp"));
   menu_->setObjectName(menuName);
+  // Dark and gold like the screens it opens on.
+  menu_->setStyleSheet(QStringLiteral(
+      "QMenu { background: #0d1b3e; color: white; border: 1px solid #f2b632; padding: 3px; }"
+      "QMenu::item { padding: 4px 18px; }"
+      "QMenu::item:selected { background: #f2b632; color: #0d1b3e; }"));
   QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
   n1->setObjectName(QStringLiteral("N1"));
   connect(n1, &QAction::triggered, this, &ContextHelp::N1Click);
+  for (const QKeySequence key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+    auto* shortcut = new QShortcut(key, window);
+    connect(shortcut, &QShortcut::activated, this, &ContextHelp::ExplainFocused);
+  }
   Attach();
+}
+
+QString ContextHelp::TextOf(const QWidget* control) const {
+  const HelpEntry* entry = bound_.value(const_cast<QWidget*>(control));
+  if (!entry) return {};
+  const std::string_view text = entry->TextFor(hypothesisMode_ && hypothesisMode_());
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ContextHelp::ExplainFocused() {
+  QWidget* focus = window_->focusWidget();
+  if (!focus || !focus->isVisible()) return;
+  const QString text = TextOf(focus);
+  if (text.isEmpty()) return;
+  helpText_ = text;
+  N1Click();
 }
 
 void ContextHelp::Attach() {
@@ -109,11 +138,17 @@ void ContextHelp::Bind(QWidget* target, const HelpEntry* entry) {
   bound_.insert(target, entry);
   target->installEventFilter(this);
   if (entry->onMouseMove) target->setMouseTracking(true);
-  // A list or grid receives its mouse through its viewport.
+  // A list or grid receives its mouse through its viewport, its header row and its scroll
+  // bars; all of them are the control (and the scroll bars' own menu is not offered).
   if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
-    bound_.insert(area->viewport(), entry);
-    area->viewport()->installEventFilter(this);
-    if (entry->onMouseMove) area->viewport()->setMouseTracking(true);
+    QList<QWidget*> parts{area->viewport(), area->verticalScrollBar(), area->horizontalScrollBar()};
+    if (auto* table = qobject_cast<QTableView*>(area))
+      parts << table->horizontalHeader()->viewport() << table->verticalHeader()->viewport();
+    for (QWidget* part : parts) {
+      bound_.insert(part, entry);
+      part->installEventFilter(this);
+      if (entry->onMouseMove) part->setMouseTracking(true);
+    }
   }
 }
 

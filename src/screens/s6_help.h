@@ -58,6 +58,10 @@ class ContextHelp : public QObject {
   const QString& HelpText() const { return helpText_; }  // the screen's HelpText
   QMenu* Menu() const { return menu_; }                  // PM_help / PopupMenu1
   void N1Click();                                        // "Что это такое?"
+  // F1 (or Shift+F1): "Что это такое?" for the control that has the keyboard focus.
+  void ExplainFocused();
+  // The control's text for the present mode, empty for a control without one.
+  QString TextOf(const QWidget* control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QValidator>
 #include <string>
@@ -64,7 +65,9 @@ struct ControlRow {
 QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row);
 
 // An image control (I_…): shows its picture, or an empty placeholder of its size when the
-// picture is missing. Clickable images show the pointing hand; a hidden image gets no clicks.
+// picture is missing. Clickable images show the pointing hand, are reached by Tab (a click does
+// not take the focus from an edit field) and are pressed by Space or Enter as by the mouse; the
+// focused one wears the focus mark. A hidden image gets no clicks.
 class ImageControl : public QLabel {
   Q_OBJECT
  public:
@@ -72,7 +75,7 @@ class ImageControl : public QLabel {
                bool pointingHand);
 
  signals:
-  void clicked();  // left button pressed and released over the image
+  void clicked();  // left button pressed and released over the image, or Space / Enter
   void pressed(Qt::MouseButton button);
   void hovered();  // the mouse moved over the image
 
@@ -80,21 +83,28 @@ class ImageControl : public QLabel {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   bool leftDown_ = false;
 };
 
 // A 25 × 25 speed button drawn from a strip of four glyphs: up, disabled, down, held down.
+// Reached by Tab, pressed by Space or Enter. The caption the screen's picture shows to its right
+// is part of the button: ExtendOverCaption widens it to take clicks there too.
 class GlyphButton : public QAbstractButton {
   Q_OBJECT
  public:
   GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip);
-  QSize sizeHint() const override { return {25, 25}; }
+  QSize sizeHint() const override { return size(); }
   int GlyphIndex() const;  // which of the four glyphs is showing
+  // The button then reaches `width` pixels from the glyph's left edge; the glyph stays 25 × 25.
+  void ExtendOverCaption(int width);
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QPixmap strip_;
@@ -104,6 +114,10 @@ class GlyphButton : public QAbstractButton {
 // "yes" pair I_po_d1 / I_po_d2 and the "no" pair I_po_n1 / I_po_n2. Only the highlighted image
 // of a button takes a click; the mouse over a normal image highlights it, over the panel
 // itself leaves both normal. Not modal: the screen keeps working while it is shown.
+//
+// By keyboard the panel is a dialog that takes the focus when it opens: Tab, Shift+Tab and the
+// arrows highlight "Да" and "Нет" in turn, Space or Enter presses the highlighted answer, Escape
+// answers "Нет"; closing gives the focus back to where it was.
 class ExitConfirmation : public QObject {
   Q_OBJECT
  public:
@@ -111,13 +125,18 @@ class ExitConfirmation : public QObject {
   void Open();
   void Close();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void confirmed();  // the highlighted "yes" was clicked
   void closed();     // the highlighted "no" was clicked
 
  private:
   void Highlight(bool yes, bool no);
+  void SetUpKeyboard();
   ImageControl *panel_, *yes1_, *yes2_, *no1_, *no2_;
+  QPointer<QWidget> focusBefore_;
 };
 
 // Windows-1251 bytes and the toolkit's text.
@@ -138,6 +157,13 @@ enum class Contents { Now, Later };
 
 // Arial at a character height in pixels.
 QFont ArialPx(int px, bool bold = false);
+
+// The focus mark of the screens' own controls: a gold frame inside `r`.
+void DrawFocusMark(QPainter& p, const QRect& r);
+
+// After `screen` swapped images, the focus that was on `wasFocused` (now hidden) moves to the
+// image shown at the same place, if it takes the focus: a mark or a tab keeps it when pressed.
+void KeepFocusInPlace(QWidget* screen, QWidget* wasFocused);
 
 // Moves a borderless window of fixed size to the centre of the screen.
 void CentreOnScreen(QWidget* window);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
 
 namespace vornax {
@@ -101,7 +102,7 @@ SaveResult WriteFileSafely(const std::filesystem::path& chosen, const std::strin
   r.path = chosen;
   auto fail = [&r](int err) {
     r.ok = false;
-    r.reason = std::strerror(err);
+    r.reason = SystemReason(err);
     return r;
   };
   if (chosen.filename().empty()) return fail(EISDIR);

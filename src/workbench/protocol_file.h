@@ -10,8 +10,8 @@ namespace vornax {
 
 enum class ProtocolKind { Testing, Checking };
 
-// The outcome of writing a file. On failure `path` is the file concerned and `reason` the
-// system's words for it (strerror); the old file, if any, is left as it was.
+// The outcome of writing a file. On failure `path` is the file concerned and `reason` why, in
+// UTF-8 (SystemReason: Russian for the usual causes); the old file, if any, is left as it was.
 struct SaveResult {
   bool ok = false;
   std::filesystem::path path;

@@ -135,8 +135,11 @@ class WorkbenchTest : public QObject {
       QVERIFY(!g->isVisible());
       QCOMPARE(g->columnCount(), widths.size());
       QCOMPARE(g->rowCount() + 1, 30);  // the header row and 29 attempt rows
+      // The table's widths, scaled in proportion to fit the grid (see rough_edges_test).
       for (int c = 0; c < widths.size(); ++c) {
-        QCOMPARE(g->columnWidth(c), widths[c]);
+        if (c > 0)
+          QVERIFY(qAbs(g->columnWidth(c) * widths[1] - widths[c] * g->columnWidth(1)) <= widths[1]);
+        QVERIFY(g->columnWidth(c) <= widths[c]);
         QCOMPARE(Cell(&bench, grid, 0, c), header[c]);
       }
     }
@@ -539,7 +542,7 @@ class WorkbenchTest : public QObject {
     });
     Click(&bench, "I_zp_2");
     QVERIFY2(message.contains(target + ".tes"), qPrintable(message));
-    QVERIFY2(message.contains("No such file or directory"), qPrintable(message));
+    QVERIFY2(message.contains("нет такой папки"), qPrintable(message));
     QVERIFY(bench.cursor().shape() != Qt::WaitCursor);
   }
 

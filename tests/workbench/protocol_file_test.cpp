@@ -158,9 +158,10 @@ TEST_F(ProtocolFiles, AMissingDirectoryOrADirectoryInTheWayIsReported) {
     fs::path target;
     std::string reason;
   };
-  for (const Case& c : std::vector<Case>{{dir_ / "missing" / "p.tes", "No such file or directory"},
-                                         {dir_ / "p.tes" / "q.tes", "Not a directory"},
-                                         {dir_ / "d.tes", "Is a directory"}}) {
+  for (const Case& c :
+       std::vector<Case>{{dir_ / "missing" / "p.tes", "нет такой папки"},
+                         {dir_ / "p.tes" / "q.tes", "часть пути — файл, а не папка"},
+                         {dir_ / "d.tes", "это папка, а не файл"}}) {
     const SaveResult r = WriteFileSafely(c.target, "new");
     EXPECT_FALSE(r.ok) << c.target;
     EXPECT_EQ(r.path, c.target);
@@ -199,10 +200,7 @@ TEST_F(ProtocolFiles, SavingOntoALinkWritesItsTargetAndKeepsTheLink) {
        "other/real.tes",
        ""},
       {"a dangling link", {{"p.tes", "new.tes"}}, "new.tes", ""},
-      {"a link into a missing folder",
-       {{"p.tes", "gone/new.tes"}},
-       "",
-       "No such file or directory"},
+      {"a link into a missing folder", {{"p.tes", "gone/new.tes"}}, "", "нет такой папки"},
       {"a loop", {{"p.tes", "q.tes"}, {"q.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
       {"a link to itself", {{"p.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
   };
@@ -311,7 +309,7 @@ TEST_F(ProtocolFiles, AWriteFailingMidwayLeavesTheOldFileAndNoTemporaryFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
       },
       [&] { return WriteFileSafely(target, big); });
-  EXPECT_EQ(msg, target.string() + ": File too large");
+  EXPECT_EQ(msg, target.string() + ": File too large");  // no Russian words of our own for it
   EXPECT_EQ(ReadFile(target), old);
   EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
 }
@@ -326,7 +324,7 @@ TEST_F(ProtocolFiles, AReadOnlyDirectoryLeavesTheOldFile) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
       },
       [&] { return WriteFileSafely(target, "new"); });
-  EXPECT_EQ(msg, target.string() + ": Permission denied");
+  EXPECT_EQ(msg, target.string() + ": нет прав на запись");
   chmod(dir_.c_str(), 0700);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});

@@ -1,6 +1,9 @@
 // Draws every picture of Vornax and the frames of the splash video.
 //   assetgen <assets dir> <frames dir>
 // The same run always gives the same bytes: no clock, no random source, fixed fonts.
+// Every picture and glyph strip is drawn twice: "name.jpg" at its size on the screen and
+// "name@2x.jpg" with twice the pixels for dense screens (the program picks it from a device
+// pixel ratio above 1). Both come from the same drawing in the picture's own coordinates.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 namespace {
 
 QString g_out;
+qreal g_scale = 1;  // 2 while drawing the @2x twins
 
 const QColor kNavy(13, 27, 62);
 const QColor kDeep(23, 55, 94);
@@ -32,14 +36,19 @@ QFont Font(int px, bool bold = true, const char* family = "Liberation Sans") {
   return f;
 }
 
+// A picture of w × h on the screen; at g_scale 2 it has four times the pixels and a painter on
+// it still draws in the w × h coordinates.
 QImage Canvas(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
+  QImage img(qRound(w * g_scale), qRound(h * g_scale), QImage::Format_RGB32);
+  img.setDevicePixelRatio(g_scale);
   img.fill(kNavy);
   return img;
 }
 
 void Save(const QImage& img, const QString& name) {
-  const QString path = g_out + "/" + name;
+  QString file = name;
+  if (g_scale != 1) file.insert(file.lastIndexOf('.'), QString("@%1x").arg(g_scale));
+  const QString path = g_out + "/" + file;
   const bool jpg = name.endsWith(".jpg");
   const char* format = jpg ? "JPG" : name.endsWith(".png") ? "PNG" : "BMP";
   if (!img.save(path, format, jpg ? 92 : -1)) {
@@ -221,9 +230,11 @@ void BoxPictures() {
       for (int i = 0; i < 3; ++i)
         p.drawArc(QRectF(30 - 8 * i, 10 - 3 * i, 20 + 16 * i, 12 + 6 * i), 30 * 16, 120 * 16);
     }
-    if (pic.kind == 2) DrawBroom(p, QPointF(40, 12), 18, 0);
+    // Each broom centred on its 80-pixel panel: tilted, its bristles reach about 50 pixels
+    // to one side of the handle's top.
+    if (pic.kind == 2) DrawBroom(p, QPointF(64, 12), 18, 0);
     if (pic.kind == 3) {
-      DrawBroom(p, QPointF(34, 12), -22, -6);
+      DrawBroom(p, QPointF(16, 12), -22, -6);
       p.setPen(QPen(QColor(255, 255, 255, 140), 1.5));
       for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(48 + 5 * i, 96 + 5 * i), QPointF(62 + 5 * i, 96 + 5 * i));
@@ -241,8 +252,7 @@ void BoxPictures() {
 // The image at index i of a four-glyph strip: up, disabled, down, held down.
 void Glyphs(const char* file, QColor lamp, bool square) {
   const int n = 25;
-  QImage img(4 * n, n, QImage::Format_RGB32);
-  img.fill(kNavy);
+  QImage img = Canvas(4 * n, n);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   for (int i = 0; i < 4; ++i) {
@@ -275,6 +285,14 @@ void Glyphs(const char* file, QColor lamp, bool square) {
     }
   }
   Save(img, QString::fromLatin1(file));
+}
+
+// The glyph strips of the selection screen's buttons.
+void GlyphStrips() {
+  Glyphs("kn_int.bmp", QColor(80, 230, 120), false);
+  Glyphs("kn_out.bmp", QColor(90, 190, 255), false);
+  Glyphs("kn_ur.bmp", QColor(255, 190, 60), false);
+  Glyphs("kn_ytv.bmp", QColor(255, 110, 90), true);
 }
 
 void Backgrounds() {
@@ -548,10 +566,14 @@ int main(int argc, char** argv) {
   BoxPictures();
   WorkbenchPictures();
   Icons();
-  Glyphs("kn_int.bmp", QColor(80, 230, 120), false);
-  Glyphs("kn_out.bmp", QColor(90, 190, 255), false);
-  Glyphs("kn_ur.bmp", QColor(255, 190, 60), false);
-  Glyphs("kn_ytv.bmp", QColor(255, 110, 90), true);
+  GlyphStrips();
   VideoFrames(QString::fromLocal8Bit(argv[2]));
+  // The @2x twins come last: what is drawn before them (glyph caches included) stays as it was,
+  // and so do the bytes of every file above.
+  g_scale = 2;
+  Backgrounds();
+  BoxPictures();
+  WorkbenchPictures();
+  GlyphStrips();
   return 0;
 }

@@ -1,0 +1,195 @@
+#include "screens/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QButtonGroup>
+#include <QLabel>
+
+#include "screens/widgets.h"
+
+namespace vornax {
+
+namespace {
+
+const char* const kRole = "vornaxImageRole";
+const char* const kOn = "vornaxImageOn";
+const char* const kPressTarget = "vornaxPressTarget";
+const QString kNoticeName = QStringLiteral("Announcement");
+
+// The notice line of a screen: shown anew for every notice, never painted.
+class NoticeLine : public QLabel {
+ public:
+  explicit NoticeLine(QWidget* screen) : QLabel(screen) {
+    setObjectName(kNoticeName);
+    setGeometry(0, 0, 1, 1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+class AccessibleNotice : public QAccessibleWidget {
+ public:
+  explicit AccessibleNotice(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+class AccessibleImage : public QAccessibleWidget {
+ public:
+  explicit AccessibleImage(QWidget* w) : QAccessibleWidget(w) {}
+
+  ImageRole Kind() const {
+    const QVariant role = widget()->property(kRole);
+    if (role.isValid()) return static_cast<ImageRole>(role.toInt());
+    return widget()->cursor().shape() == Qt::PointingHandCursor ? ImageRole::Button
+                                                                : ImageRole::Picture;
+  }
+
+  QAccessible::Role role() const override {
+    switch (Kind()) {
+      case ImageRole::Button:
+        return QAccessible::Button;
+      case ImageRole::CheckBox:
+        return QAccessible::CheckBox;
+      case ImageRole::Tab:
+        return QAccessible::PageTab;
+      case ImageRole::Dialog:
+        return QAccessible::Dialog;
+      case ImageRole::Picture:
+        break;
+    }
+    return QAccessible::Graphic;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const bool on = widget()->property(kOn).toBool();
+    switch (Kind()) {
+      case ImageRole::CheckBox:
+        s.checkable = true;
+        s.checked = on;
+        break;
+      case ImageRole::Tab:
+        s.selectable = true;
+        s.selected = on;
+        break;
+      default:
+        break;
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    switch (Kind()) {
+      case ImageRole::Button:
+      case ImageRole::Tab:
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+      case ImageRole::CheckBox:
+        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
+      case ImageRole::Picture:
+      case ImageRole::Dialog:
+        break;
+    }
+    return QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction() || action == toggleAction()) {
+      if (!widget()->isVisible() || !actionNames().contains(action)) return;
+      QObject* target = widget()->property(kPressTarget).value<QObject*>();
+      QMetaObject::invokeMethod(target ? target : widget(), "clicked");
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+};
+
+// A glyph button: a radio button in an exclusive group, a check box when it toggles alone, a
+// push button otherwise.
+class AccessibleGlyph : public QAccessibleWidget {
+ public:
+  explicit AccessibleGlyph(QWidget* w) : QAccessibleWidget(w) {}
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+  QAccessible::Role role() const override {
+    if (!Button()->isCheckable()) return QAccessible::Button;
+    if (Button()->group() && Button()->group()->exclusive()) return QAccessible::RadioButton;
+    return QAccessible::CheckBox;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = Button()->isDown();
+    if (Button()->isCheckable()) {
+      s.checkable = true;
+      s.checked = Button()->isChecked();
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    return {role() == QAccessible::CheckBox ? toggleAction() : pressAction()};
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction() || action == toggleAction()) Button()->click();
+  }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (auto* notice = dynamic_cast<NoticeLine*>(object)) return new AccessibleNotice(notice);
+  if (auto* image = qobject_cast<ImageControl*>(object)) return new AccessibleImage(image);
+  if (auto* glyph = qobject_cast<GlyphButton*>(object)) return new AccessibleGlyph(glyph);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(Factory);
+}
+
+void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, bool on) {
+  const bool wasOn = image->property(kOn).toBool();
+  image->setProperty(kRole, static_cast<int>(role));
+  image->setProperty(kOn, on);
+  if (image->accessibleName() != name) image->setAccessibleName(name);
+  if (wasOn != on && (role == ImageRole::CheckBox || role == ImageRole::Tab)) {
+    QAccessible::State changed;
+    changed.checked = role == ImageRole::CheckBox;
+    changed.selected = role == ImageRole::Tab;
+    QAccessibleStateChangeEvent event(image, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void PressAs(QWidget* image, QWidget* target) {
+  image->setProperty(kPressTarget, QVariant::fromValue<QObject*>(target));
+}
+
+void Announce(QWidget* screen, const QString& text) {
+  auto* line = screen->findChild<NoticeLine*>(kNoticeName, Qt::FindDirectChildrenOnly);
+  if (!line) line = new NoticeLine(screen);
+  // Shown anew, so that the screen reader hears of it even when the text repeats.
+  line->hide();
+  line->setText(text);
+  line->setAccessibleName(text);
+  line->show();
+  QAccessibleEvent alert(line, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
+QString LastAnnouncement(const QWidget* screen) {
+  const auto* line = screen->findChild<NoticeLine*>(kNoticeName, Qt::FindDirectChildrenOnly);
+  return line ? line->text() : QString();
+}
+
+}  // namespace vornax

@@ -1,0 +1,145 @@
+// Every screen as a screen reader finds it through QAccessible::queryAccessibleInterface: each
+// shown interactive control has a Russian name, the right role, its help text as description,
+// and a hidden control says it is not showing.
+#include <QAccessible>
+#include <QApplication>
+
+#include "screen_util.h"
+#include "screens/s6_help.h"
+#include "screens/widgets.h"
+
+using namespace vornax;
+using namespace vornax::test;
+
+namespace {
+
+bool Interactive(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::Dialog:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What is wrong with the shown controls of `window`, one line each.
+QStringList Faults(QWidget* window) {
+  QStringList faults;
+  const auto* help = window->findChild<ContextHelp*>(QStringLiteral("ContextHelp"));
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) continue;
+    if (!w->isVisible()) {
+      if (!iface->state().invisible)
+        faults << w->objectName() + QStringLiteral(": hidden, showing");
+      continue;
+    }
+    if (!Interactive(iface->role())) continue;
+    if (iface->text(QAccessible::Name).trimmed().isEmpty())
+      faults << QStringLiteral("%1: role %2 without a name")
+                    .arg(w->objectName())
+                    .arg(int(iface->role()));
+    const QString text = help ? help->TextOf(w) : QString();
+    if (!text.isEmpty() && iface->text(QAccessible::Description) != text)
+      faults << w->objectName() + QStringLiteral(": description is not its help text");
+    if (iface->role() != QAccessible::Dialog && iface->role() != QAccessible::List &&
+        iface->role() != QAccessible::Table && iface->role() != QAccessible::EditableText &&
+        iface->role() != QAccessible::ComboBox &&
+        (!iface->actionInterface() || iface->actionInterface()->actionNames().isEmpty()))
+      faults << w->objectName() + QStringLiteral(": cannot be pressed");
+  }
+  return faults;
+}
+
+QAccessible::Role RoleOf(const QWidget* screen, const char* name) {
+  return QAccessible::queryAccessibleInterface(Get(screen, name))->role();
+}
+
+QString NameOf(const QWidget* screen, const char* name) {
+  return QAccessible::queryAccessibleInterface(Get(screen, name))->text(QAccessible::Name);
+}
+
+}  // namespace
+
+class AccessibilityWalkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void everyScreenNamesItsControls() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.Start();
+    QStringList faults = Faults(&p.F_zast);
+    QVERIFY(QAccessible::queryAccessibleInterface(&p.F_zast)
+                ->text(QAccessible::Description)
+                .contains(QStringLiteral("пробельную клавишу")));
+    p.F_zast.EndSplash();
+    faults << Faults(&p.F_otkr);
+    Click(&p.F_otkr, "SB_exit");
+    faults << Faults(&p.F_otkr);
+    Click(&p.F_otkr, "SB_ytv");
+    p.F_pole.SetCycleInterval(10);
+    Click(&p.F_pole, "I_lab2_protes");
+    Click(&p.F_pole, "I_lab2_propro");
+    faults << Faults(&p.F_pole);
+    Click(&p.F_pole, "I_prover_neakt");
+    faults << Faults(&p.F_pole);
+    Click(&p.F_pole, "I_exit2");
+    faults << Faults(&p.F_pole);
+    Click(&p.F_pole, "I_pp_2");
+    faults << Faults(&p.F_podg_pech);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+  }
+
+  void controlsHaveTheirRoles() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.F_pole.Enter(QStringLiteral("32101"), QStringLiteral("no"));
+    Click(&p.F_pole, "I_prover_neakt");
+    const struct {
+      QWidget* screen;
+      const char* control;
+      QAccessible::Role role;
+      const char* name;
+    } rows[] = {
+        {&p.F_pole, "I_jachik", QAccessible::Button, "Ящик"},
+        {&p.F_pole, "I_prover", QAccessible::PageTab, "Проверка гипотезы"},
+        {&p.F_pole, "I_pg_np1_1", QAccessible::CheckBox, "Вход 1: не понимаю"},
+        {&p.F_pole, "I_pg_nmg_1", QAccessible::CheckBox, "Не могу"},
+        {&p.F_pole, "E_int2", QAccessible::EditableText, "Вход 2"},
+        {&p.F_pole, "E_out1", QAccessible::EditableText, "Выход 1"},
+        {&p.F_pole, "SG_prover", QAccessible::Table, "Протокол проверки гипотезы"},
+        {&p.F_pole, "I_zp_2", QAccessible::Button, "Записать протокол"},
+        {&p.F_pole, "I_podtver", QAccessible::Dialog, "Завершение работы"},
+        {&p.F_pole, "I_po_n1", QAccessible::Button, "Нет"},
+        {&p.F_otkr, "LV_kod", QAccessible::List, "Ящики группы"},
+        {&p.F_otkr, "SB_int1", QAccessible::RadioButton, "1 вход"},
+        {&p.F_otkr, "SB_ur3", QAccessible::RadioButton, "Высокий уровень"},
+        {&p.F_otkr, "SB_zvuk", QAccessible::CheckBox, "Без звука"},
+        {&p.F_otkr, "SB_ytv", QAccessible::Button, "Работать с ящиком"},
+    };
+    for (const auto& r : rows) {
+      QCOMPARE(RoleOf(r.screen, r.control), r.role);
+      QCOMPARE(NameOf(r.screen, r.control), QString::fromUtf8(r.name));
+    }
+    // The marks' states: the shown image of a set mark is the checked box.
+    Click(&p.F_pole, "I_pg_np1_1");
+    QVERIFY(QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_pg_np1_2"))->state().checked);
+    QVERIFY(QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_prover"))->state().selected);
+    // A field is named by the label beside it.
+    QCOMPARE(Get<QLabel>(&p.F_pole, "L_int1")->buddy(), Get(&p.F_pole, "E_int1"));
+  }
+};
+
+QTEST_MAIN(AccessibilityWalkTest)
+#include "accessibility_walk_test.moc"
