@@ -101,7 +101,7 @@ ContextHelp::ContextHelp(HelpScreen screen, QWidget* window, const QString& menu
   QAction* n1 = menu_->addAction(QStringLiteral("Что это такое?"));
   n1->setObjectName(QStringLiteral("N1"));
   connect(n1, &QAction::triggered, this, &ContextHelp::N1Click);
-  for (const QKeySequence key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
     auto* shortcut = new QShortcut(key, window);
     connect(shortcut, &QShortcut::activated, this, &ContextHelp::ExplainFocused);
   }
