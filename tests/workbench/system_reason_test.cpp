@@ -34,8 +34,11 @@ TEST(SystemReason, UsualCausesAreRussian) {
 }
 
 TEST(SystemReason, OtherCausesKeepTheSystemsWords) {
-  for (int error : {EIO, EFBIG, EMFILE, 0, 100000})
-    EXPECT_EQ(SystemReason(error), std::strerror(error)) << error;
+  for (int error : {EIO, EFBIG, EMFILE, 0, 100000}) {
+    // Copied at once: the next strerror() may reuse its buffer ("Unknown error 100000").
+    const std::string expected = std::strerror(error);
+    EXPECT_EQ(SystemReason(error), expected) << error;
+  }
 }
 
 TEST(SystemReason, ASaveIntoATooLongNameSaysSo) {
