@@ -41,20 +41,6 @@ QStringList TabTo(const char* name, bool back = false) {
   return passed;
 }
 
-template <class T>
-void WhenModal(std::function<void(T*)> answer) {
-  auto* poll = new QTimer(qApp);
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(d);
-    }
-  });
-  poll->start();
-}
-
 }  // namespace
 
 class KeyboardTest : public QObject {

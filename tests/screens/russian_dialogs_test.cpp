@@ -16,21 +16,6 @@ using namespace vornax::test;
 
 namespace {
 
-// Runs `answer` on the next modal dialog of type T once it is up (exec() blocks).
-template <class T>
-void WhenModal(std::function<void(T*)> answer) {
-  auto* poll = new QTimer(qApp);
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(d);
-    }
-  });
-  poll->start();
-}
-
 // The texts of a dialog's buttons, accelerator marks removed.
 QStringList ButtonTexts(const QWidget* dialog) {
   QStringList texts;

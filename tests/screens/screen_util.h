@@ -15,13 +15,30 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "screens/assets.h"
 #include "screens/program.h"
 #include "screens/sound.h"
 
 namespace vornax::test {
+
+// Runs `answer` on the next modal dialog of type T once it is up (its exec() blocks).
+template <class T>
+void WhenModal(std::function<void(T*)> answer) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(d);
+    }
+  });
+  poll->start();
+}
 
 inline AssetLocator SourceAssets() {
   return AssetLocator({QStringLiteral(VORNAX_TEST_ASSETS)});

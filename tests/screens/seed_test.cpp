@@ -15,21 +15,6 @@ using namespace vornax::test;
 
 namespace {
 
-// Runs `answer` on the next modal dialog of type T once it is up (the dialog's exec blocks).
-template <class T>
-void WhenModal(std::function<void(T*)> answer) {
-  auto* poll = new QTimer(qApp);
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(d);
-    }
-  });
-  poll->start();
-}
-
 void SaveAs(TF_pole& bench, const QString& filter, const QString& path) {
   WhenModal<QFileDialog>([filter, path](QFileDialog* d) {
     d->selectNameFilter(filter);

@@ -17,21 +17,6 @@ namespace {
 
 constexpr int kShortCycle = 5;  // ms: the program uses 2000
 
-// Runs `answer` on the next modal dialog of type T once it is up (the dialog's exec blocks).
-template <class T>
-void WhenModal(std::function<void(T*)> answer) {
-  auto* poll = new QTimer(qApp);
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(d);
-    }
-  });
-  poll->start();
-}
-
 // Picks the file type and types the whole path into the name field, as a student may. (The
 // dialog's selectFile() leaves the field alone once it has the focus, so it is not used.)
 void FillAndAccept(QFileDialog* d, const QString& filter, const QString& path) {
