@@ -280,8 +280,23 @@ QStringList WorkbenchAccess::Notices() {
   return notices;
 }
 
+namespace {
+
+// Qt tells assistive technology that a grid cell is showing whenever it lies within its grid's
+// rectangle, even while the grid itself is hidden. Hidden columns keep their widths, draw nothing
+// and make the cells of a hidden grid invisible to a screen reader too.
+void HideCellsOfHiddenGrid(QTableWidget* grid, const QWidget* window) {
+  const bool hidden = !grid->isVisibleTo(window);
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (grid->isColumnHidden(c) != hidden) grid->setColumnHidden(c, hidden);
+}
+
+}  // namespace
+
 void WorkbenchAccess::Rendered() {
   Describe(&bench_, help_);
+  for (QTableWidget* grid : bench_.findChildren<QTableWidget*>())
+    HideCellsOfHiddenGrid(grid, &bench_);
   const QStringList notices = Notices();
   if (!notices.isEmpty() && bench_.isVisible())
     Announce(&bench_, notices.join(QStringLiteral(". ")));

@@ -1,6 +1,6 @@
 // Every screen as a screen reader finds it through QAccessible::queryAccessibleInterface: each
 // shown interactive control has a Russian name, the right role, its help text as description,
-// and a hidden control says it is not showing.
+// and a hidden control, grid cells included, says it is not showing.
 #include <QAccessible>
 #include <QApplication>
 
@@ -40,6 +40,12 @@ QStringList Faults(QWidget* window) {
     if (!w->isVisible()) {
       if (!iface->state().invisible)
         faults << w->objectName() + QStringLiteral(": hidden, showing");
+      for (int i = 0; i < iface->childCount(); ++i)  // a grid's cells
+        if (QAccessibleInterface* part = iface->child(i);
+            part && part->role() == QAccessible::Cell && !part->state().invisible) {
+          faults << w->objectName() + QStringLiteral(": hidden, part %1 showing").arg(i);
+          break;
+        }
       continue;
     }
     if (!Interactive(iface->role())) continue;
@@ -89,6 +95,9 @@ class AccessibilityWalkTest : public QObject {
     faults << Faults(&p.F_otkr);
     Click(&p.F_otkr, "SB_ytv");
     p.F_pole.SetCycleInterval(10);
+    Type(Get(&p.F_pole, "E_int1"), QStringLiteral("12"));
+    Click(&p.F_pole, "I_jachik");
+    faults << Faults(&p.F_pole);  // both grids hidden, one row in the testing grid
     Click(&p.F_pole, "I_lab2_protes");
     Click(&p.F_pole, "I_lab2_propro");
     faults << Faults(&p.F_pole);
