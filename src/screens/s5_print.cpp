@@ -195,8 +195,11 @@ std::vector<std::string> TF_podg_pech::SelectedLines() const {
 void TF_podg_pech::Button1Click() {
   // The dialog lists installed families only, and "Arial" may be drawn by another one: it
   // opens on the family really in use, and confirming that family unchanged keeps the name.
+  // It finds the style by name, and the Russian "Обычный" is no font's style: the font's own
+  // style name ("Regular") keeps it from opening on the first style listed ("Bold Italic").
   QFont start = printFont_;
   start.setFamily(QFontInfo(printFont_).family());
+  start.setStyleName(QFontInfo(printFont_).styleName());
   QFontDialog dialog(start, this);
   dialog.setOption(QFontDialog::DontUseNativeDialog);  // ours offers underline and strike-out
   dialog.setObjectName(QStringLiteral("FontDialog1"));

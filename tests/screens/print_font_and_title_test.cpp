@@ -53,7 +53,9 @@ class PrintFontAndTitleTest : public QObject {
  private slots:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    arialFamily_ = SubstituteArial();  // as the program does at start
+    // As the program does at start: Qt's Russian texts rename the font styles the dialog matches.
+    QVERIFY(InstallQtTranslation().isEmpty());
+    arialFamily_ = SubstituteArial();
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
       QFAIL("pdfinfo (poppler-utils) is not installed");
   }
@@ -100,7 +102,9 @@ class PrintFontAndTitleTest : public QObject {
         f.setPointSize(14);
         dialog->setCurrentFont(f);
       } else if (answer == Answer::OtherFamily) {
-        dialog->setCurrentFont(QFont(QStringLiteral("Liberation Serif"), 10));
+        QFont f(QStringLiteral("Liberation Serif"), 10);
+        f.setStyleName(QStringLiteral("Regular"));  // the style kept when a family is clicked
+        dialog->setCurrentFont(f);
       }
       answer == Answer::Cancel ? dialog->reject() : dialog->accept();
     });
@@ -111,7 +115,7 @@ class PrintFontAndTitleTest : public QObject {
     QCOMPARE(label->text(), line);
     QCOMPARE(window.PrintFont().family(), family);
     QCOMPARE(window.PrintFont().pointSize(), points);
-    QVERIFY(!window.PrintFont().bold());
+    QVERIFY(!window.PrintFont().bold() && !window.PrintFont().italic());
   }
 
   void jobIsNamedByItsHeaderLine_data() {

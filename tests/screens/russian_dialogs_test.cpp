@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -64,6 +65,8 @@ class RussianDialogsTest : public QObject {
       box.setStandardButtons(row.button);
       QCOMPARE(Without(box.button(row.button)->text(), '&'), row.text);
     }
+    // The "Тип" column of the save dialog.
+    QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Папка"));
   }
 
   // The save dialog of the workbench and the question before replacing a file.
