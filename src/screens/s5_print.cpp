@@ -136,6 +136,8 @@ void TF_podg_pech::Complete() {
   kind_ = findChild<QComboBox*>(QStringLiteral("CB_tip_prot"));
   kind_->setEditable(false);
   kind_->addItems({kTestingChoice, kCheckingChoice});
+  // A screen reader names the list by its label: the list's own name is its current choice.
+  findChild<QLabel*>(QStringLiteral("L_tip_prot"))->setBuddy(kind_);
 
   const auto button = [this](const char* name) { return findChild<QPushButton*>(name); };
   connect(button("Button1"), &QPushButton::clicked, this, &TF_podg_pech::Button1Click);

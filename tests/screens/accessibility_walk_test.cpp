@@ -145,8 +145,13 @@ class AccessibilityWalkTest : public QObject {
     Click(&p.F_pole, "I_pg_np1_1");
     QVERIFY(QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_pg_np1_2"))->state().checked);
     QVERIFY(QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_prover"))->state().selected);
-    // A field is named by the label beside it.
+    // A field is named by the label beside it; the print window's list is labelled by its own.
     QCOMPARE(Get<QLabel>(&p.F_pole, "L_int1")->buddy(), Get(&p.F_pole, "E_int1"));
+    p.F_podg_pech.Complete();
+    const auto labels = QAccessible::queryAccessibleInterface(Get(&p.F_podg_pech, "CB_tip_prot"))
+                            ->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Тип протокола"));
   }
 };
 
