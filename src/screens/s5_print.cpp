@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -238,6 +239,21 @@ void TF_podg_pech::B_PechatClick() {
 
 void TF_podg_pech::B_OtmenaClick() {
   close();
+}
+
+void TF_podg_pech::keyPressEvent(QKeyEvent* event) {
+  // As in any dialog: Escape is "Отмена", Enter presses the focused button (a push button
+  // outside a QDialog ignores Enter and passes it here).
+  if (event->key() == Qt::Key_Escape) {
+    B_OtmenaClick();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      button->click();
+      return;
+    }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace vornax

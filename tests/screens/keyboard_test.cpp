@@ -215,6 +215,30 @@ class KeyboardTest : public QObject {
     Press(Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!p.F_pole.isVisible() && p.F_otkr.isVisible());
   }
+
+  // The print window is left as any dialog is: Escape, or Enter on "Отмена".
+  void printWindowByKeyboard() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.F_pole.Enter(QStringLiteral("11101"), QStringLiteral("no"));
+    QVERIFY(QTest::qWaitForWindowActive(&p.F_pole));
+    for (const bool byEscape : {true, false}) {
+      Press(Qt::Key_P, Qt::ControlModifier);
+      QVERIFY(p.F_podg_pech.isVisible() && !Shown(&p.F_pole, "I_pp_2"));
+      QVERIFY(QTest::qWaitForWindowActive(&p.F_podg_pech));
+      if (byEscape) {
+        Press(Qt::Key_Escape);
+      } else {
+        TabTo("B_Otmena");
+        QCOMPARE(FocusName(), QStringLiteral("B_Otmena"));
+        Press(Qt::Key_Return);
+      }
+      QVERIFY(!p.F_podg_pech.isVisible());
+      QVERIFY(Shown(&p.F_pole, "I_pp_2"));  // "Печать протокола" again, not "Идёт печать…"
+      p.F_pole.activateWindow();  // the window system's part when a window closes
+      QVERIFY(QTest::qWaitForWindowActive(&p.F_pole));
+    }
+  }
 };
 
 QTEST_MAIN(KeyboardTest)
