@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
           "  Ctrl+S, Ctrl+P        save / print a protocol\n"
           "  Ctrl+N                a new box\n"
           "  F1, Shift+F1          \"Что это такое?\" for the focused control\n"
-          "  Escape (exit question) \"Нет\"\n");
+          "  Escape (exit question) \"Нет\"\n"
+          "  Escape (print window)  \"Отмена\"\n");
       return 0;
     }
   }
