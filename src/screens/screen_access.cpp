@@ -1,6 +1,7 @@
 #include "screens/screen_access.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -165,6 +166,18 @@ void ChainTabs(QWidget* screen, const char* const* names, int count) {
   }
 }
 
+// Tab enters a group of radio buttons at its checked button, as other toolkits do and a screen
+// reader expects ("Случайное число входов, отмечен"). Qt's own rule gives the Tab stop to the
+// button focused last, the group's first one until then; the arrows move and check within it.
+void EnterAtChecked(QButtonGroup* group) {
+  QAbstractButton* checked = group->checkedButton();
+  if (!checked ||
+      (QApplication::focusWidget() && group->buttons().contains(QApplication::focusWidget())))
+    return;  // no stop to move to, or the student is inside the group: Qt keeps it there
+  for (QAbstractButton* b : group->buttons())
+    b->setFocusPolicy(b == checked ? Qt::TabFocus : Qt::NoFocus);
+}
+
 }  // namespace
 
 void MakeSplashAccessible(TF_zast& splash, const ContextHelp* help) {
@@ -190,6 +203,12 @@ void MakeSelectionAccessible(TF_otkr& selection, const ContextHelp* help) {
                               fm.horizontalAdvance(QString::fromUtf8(g.caption)) + 3);
     order << g.control;
     if (QLatin1String(g.control) == QLatin1String("SB_ur3")) order << "LV_kod";
+  }
+  for (QButtonGroup* group : selection.findChildren<QButtonGroup*>()) {
+    if (!group->exclusive()) continue;
+    EnterAtChecked(group);
+    QObject::connect(group, &QButtonGroup::buttonToggled, group,
+                     [group] { EnterAtChecked(group); });
   }
   if (auto* list = Find<QListWidget>(&selection, "LV_kod")) {
     list->setAccessibleName(QStringLiteral("Ящики группы"));

@@ -56,20 +56,25 @@ class KeyboardTest : public QObject {
     p.Start();
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
-    TabTo("SB_int1");
-    QCOMPARE(FocusName(), QStringLiteral("SB_int1"));
+    // Each group of radio buttons is one stop, entered at its checked button ("случайно" for
+    // inputs and outputs, the low level); the arrows move within it and check as they go.
+    QCOMPARE(FocusName(), QStringLiteral("SB_int4"));
     Press(Qt::Key_Tab);
     QStringList selection{FocusName()};
-    selection << TabTo("SB_int1");  // one full round from SB_int1 to SB_int1
-    // Each group of radio buttons is one stop; the arrows move within it.
+    selection << TabTo("SB_int4");  // one full round
     QCOMPARE(selection.join(' '),
-             QStringLiteral("SB_out1 SB_ur1 LV_kod SB_ytv SB_zvuk SB_exit SB_int1"));
-    for (const auto& [key, next] : {std::pair{Qt::Key_Right, "SB_int2"},
-                                    {Qt::Key_Right, "SB_int3"},
-                                    {Qt::Key_Down, "SB_int4"}}) {
+             QStringLiteral("SB_out3 SB_ur1 LV_kod SB_ytv SB_zvuk SB_exit SB_int4"));
+    for (const auto& [key, next] : {std::pair{Qt::Key_Left, "SB_int1"},
+                                    {Qt::Key_Right, "SB_int2"},
+                                    {Qt::Key_Right, "SB_int3"}}) {
       Press(key);
       QCOMPARE(FocusName(), QString(next));
+      QVERIFY(Get<QAbstractButton>(&p.F_otkr, next)->isChecked());
     }
+    // A choice made with the mouse moves the group's stop to it.
+    Press(Qt::Key_Tab);
+    QTest::mouseClick(Get(&p.F_otkr, "SB_int2"), Qt::LeftButton);
+    QCOMPARE(TabTo("SB_int2", true).join(' '), QStringLiteral("SB_int2"));
 
     p.F_pole.Enter(QStringLiteral("32101"), QStringLiteral("no"));
     QVERIFY(QTest::qWaitForWindowActive(&p.F_pole));
@@ -93,12 +98,15 @@ class KeyboardTest : public QObject {
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
 
-    // One input, one output, level 1; the seventh box of the list, opened by Enter.
-    for (const char* button : {"SB_int1", "SB_out1", "SB_ur1"}) {
-      TabTo(button);
-      QCOMPARE(FocusName(), QString(button));
-      Press(Qt::Key_Space);
-      QVERIFY(Get<QAbstractButton>(&p.F_otkr, button)->isChecked());
+    // One input, one output, level 1: Tab to each group's checked button, the arrows to the
+    // choice; the seventh box of the list, opened by Enter.
+    for (const auto& [stop, choice] :
+         {std::pair{"SB_int4", "SB_int1"}, {"SB_out3", "SB_out1"}, {"SB_ur1", "SB_ur1"}}) {
+      TabTo(stop);
+      QCOMPARE(FocusName(), QString(stop));
+      if (QLatin1String(stop) != QLatin1String(choice)) Press(Qt::Key_Left);
+      QCOMPARE(FocusName(), QString(choice));
+      QVERIFY(Get<QAbstractButton>(&p.F_otkr, choice)->isChecked());
     }
     TabTo("LV_kod");
     for (int i = 0; i < 6; ++i) Press(Qt::Key_Down);
