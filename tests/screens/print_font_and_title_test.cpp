@@ -12,26 +12,15 @@
 #include <QTimer>
 #include <functional>
 
+#include "screen_util.h"
 #include "screens/russian.h"
 #include "screens/s5_print.h"
 #include "workbench/print_layout.h"
 
 using namespace vornax;
+using namespace vornax::test;
 
 namespace {
-
-void OnNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    }
-  });
-  timer->start();
-}
 
 // The "Title:" line of pdfinfo.
 QString PdfTitle(const QString& pdf) {
@@ -93,7 +82,7 @@ class PrintFontAndTitleTest : public QObject {
     QVERIFY(label);
     QCOMPARE(label->text(), QStringLiteral("Arial, 10, кириллица"));
     QFont start;
-    OnNextModal([&start, answer](QWidget* modal) {
+    WhenModal<QWidget>([&start, answer](QWidget* modal) {
       auto* dialog = qobject_cast<QFontDialog*>(modal);
       if (!dialog) return;
       start = dialog->currentFont();

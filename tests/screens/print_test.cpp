@@ -17,10 +17,12 @@
 #include <functional>
 
 #include "boxes/text1251.h"
+#include "screen_util.h"
 #include "screens/s5_print.h"
 #include "workbench/workbench_state.h"
 
 using namespace vornax;
+using namespace vornax::test;
 
 namespace {
 
@@ -72,20 +74,6 @@ void PdfPrinter(QPrinter& printer, const QString& file) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);
   printer.setPageSize(QPageSize(QPageSize::A4));
-}
-
-// Runs `act` on the next modal dialog once it is up (the dialogs run their own event loop).
-void OnNextModal(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    }
-  });
-  timer->start();
 }
 
 }  // namespace
@@ -259,7 +247,7 @@ class PrintTest : public QObject {
     }
 
     // Confirm Liberation Serif 12, bold: the line shows name and size only.
-    OnNextModal([](QWidget* modal) {
+    WhenModal<QWidget>([](QWidget* modal) {
       auto* dialog = qobject_cast<QFontDialog*>(modal);
       QVERIFY(dialog);
       QFont f(QStringLiteral("Liberation Serif"), 12);
@@ -273,7 +261,7 @@ class PrintTest : public QObject {
     QVERIFY(window.PrintFont().bold());
 
     // Cancel: the font stays, shown without the character set.
-    OnNextModal([](QWidget* modal) {
+    WhenModal<QWidget>([](QWidget* modal) {
       auto* dialog = qobject_cast<QFontDialog*>(modal);
       QVERIFY(dialog);
       dialog->setCurrentFont(QFont(QStringLiteral("Liberation Mono"), 30));
@@ -320,7 +308,7 @@ class PrintTest : public QObject {
       jobs << kept;
     });
 
-    OnNextModal([](QWidget* modal) {
+    WhenModal<QWidget>([](QWidget* modal) {
       QVERIFY(qobject_cast<QPrintDialog*>(modal));
       static_cast<QDialog*>(modal)->reject();
     });
@@ -329,7 +317,7 @@ class PrintTest : public QObject {
     QVERIFY(!QFile::exists(pdf));
 
     window.findChild<QComboBox*>("CB_tip_prot")->setCurrentIndex(1);
-    OnNextModal([](QWidget* modal) {
+    WhenModal<QWidget>([](QWidget* modal) {
       auto* copies = modal->findChild<QSpinBox*>(QStringLiteral("copies"));
       QVERIFY(copies);
       copies->setValue(2);
@@ -352,7 +340,7 @@ class PrintTest : public QObject {
     window.Open();
     const QString pdf = dir_.filePath(QStringLiteral("large.pdf"));
     PdfPrinter(window.Printer(), pdf);
-    OnNextModal([](QWidget* modal) {
+    WhenModal<QWidget>([](QWidget* modal) {
       auto* dialog = qobject_cast<QFontDialog*>(modal);
       QVERIFY(dialog);
       dialog->setCurrentFont(QFont(QStringLiteral("Arial"), 900));
@@ -363,9 +351,9 @@ class PrintTest : public QObject {
 
     QSignalSpy printed(&window, &TF_podg_pech::jobPrinted);
     QString warning;
-    OnNextModal([&warning](QWidget* modal) {
+    WhenModal<QWidget>([&warning](QWidget* modal) {
       static_cast<QDialog*>(modal)->accept();  // the print dialog
-      OnNextModal([&warning](QWidget* box) {
+      WhenModal<QWidget>([&warning](QWidget* box) {
         auto* message = qobject_cast<QMessageBox*>(box);
         QVERIFY(message);
         warning = message->text();
