@@ -178,6 +178,15 @@ void EnterAtChecked(QButtonGroup* group) {
     b->setFocusPolicy(b == checked ? Qt::TabFocus : Qt::NoFocus);
 }
 
+// Qt tells assistive technology that a grid cell is showing whenever it lies within its grid's
+// rectangle, even while the grid itself is hidden. Hidden columns keep their widths, draw nothing
+// and make the cells of a hidden grid invisible to a screen reader too.
+void HideCellsOfHiddenGrid(QTableWidget* grid, const QWidget* window) {
+  const bool hidden = !grid->isVisibleTo(window);
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (grid->isColumnHidden(c) != hidden) grid->setColumnHidden(c, hidden);
+}
+
 }  // namespace
 
 void MakeSplashAccessible(TF_zast& splash, const ContextHelp* help) {
@@ -298,19 +307,6 @@ QStringList WorkbenchAccess::Notices() {
     task_.clear();
   return notices;
 }
-
-namespace {
-
-// Qt tells assistive technology that a grid cell is showing whenever it lies within its grid's
-// rectangle, even while the grid itself is hidden. Hidden columns keep their widths, draw nothing
-// and make the cells of a hidden grid invisible to a screen reader too.
-void HideCellsOfHiddenGrid(QTableWidget* grid, const QWidget* window) {
-  const bool hidden = !grid->isVisibleTo(window);
-  for (int c = 0; c < grid->columnCount(); ++c)
-    if (grid->isColumnHidden(c) != hidden) grid->setColumnHidden(c, hidden);
-}
-
-}  // namespace
 
 void WorkbenchAccess::Rendered() {
   Describe(&bench_, help_);
