@@ -1,17 +1,20 @@
 // Vornax: creates the five windows, shows the splash and runs until an exit is confirmed.
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "boxes/random.h"
 #include "screens/accessibility.h"
+#include "screens/class_student.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(
-          "usage: vornax [--help] [--version] [--seed N] [Qt options]\n"
+          "usage: vornax [--help] [--version] [--seed N] [--class DIR] [Qt options]\n"
           "Vornax (Ворнакс): work out the hidden rule of a black box by testing it and checking\n"
           "hypotheses. The program starts with its splash screen; press the space bar to go on.\n"
           "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n"
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
           "  --seed N  start the random draws from N (0 to 4294967295) instead of the time of\n"
           "            day: every student started with the same N who makes the same choices\n"
           "            gets the same random boxes and the same hypothesis tasks\n"
+          "  --class DIR  the class folder (instead of \"folder\" in /etc/xdg/Vornax/class.conf):\n"
+          "            the student says who they are after the splash, and every attempt is\n"
+          "            delivered into DIR/<class>/<name>/<code>.tes and .pro\n"
           "\n"
           "Keys:\n"
           "  Space (splash)        skip the splash\n"
@@ -85,7 +91,20 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  const char* classArg = nullptr;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--class") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "vornax: --class needs the class folder\n");
+        return 2;
+      }
+      classArg = argv[++i];
+      continue;
+    }
+    if (std::strncmp(argv[i], "--class=", 8) == 0 && argv[i][8] != '\0') {
+      classArg = argv[i] + 8;
+      continue;
+    }
     const char* value = nullptr;
     if (std::strcmp(argv[i], "--seed") == 0) {
       if (i + 1 >= argc) {
@@ -123,6 +142,13 @@ int main(int argc, char** argv) {
   vornax::Program program(assets, vornax::Contents::Later);
   // Recovers what killed or crashed runs left behind, and journals this run's attempts.
   vornax::JournalKeeper journal(program);
+  // With a class folder: who is working, and every attempt delivered there as it is made.
+  const QString classFolder =
+      classArg ? QString::fromLocal8Bit(classArg) : vornax::ConfiguredClassFolder();
+  std::unique_ptr<vornax::ClassroomStudent> classroom;
+  if (!classFolder.isEmpty())
+    classroom = std::make_unique<vornax::ClassroomStudent>(
+        program, QFileInfo(classFolder).absoluteFilePath());
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   program.Start();

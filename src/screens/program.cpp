@@ -17,9 +17,10 @@ Program::Program(const AssetLocator& assets, Contents contents)
   InstallAccessibility();  // for a program made without main(): the tests
   connect(&F_zast, &TF_zast::ended, this, [this] {
     Complete(1);
-    CentreOnScreen(&F_otkr);
-    F_otkr.show();
-    AfterNextFrame(&F_otkr, &F_zast, [this] { F_zast.ClosePlayers(); });
+    if (!beforeSelection_) return ShowSelection();
+    auto gate = std::move(beforeSelection_);
+    beforeSelection_ = nullptr;
+    gate([this] { ShowSelection(); });
   });
   connect(&F_otkr, &TF_otkr::boxChosen, this,
           [this](const QString& code, const QString& soundSwitch) {
@@ -71,6 +72,12 @@ void Program::Complete(int windows) {
     F_podg_pech.Complete();
     complete_ = 3;
   }
+}
+
+void Program::ShowSelection() {
+  CentreOnScreen(&F_otkr);
+  F_otkr.show();
+  AfterNextFrame(&F_otkr, &F_zast, [this] { F_zast.ClosePlayers(); });
 }
 
 void Program::CompleteNext() {

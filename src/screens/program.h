@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "screens/assets.h"
 #include "screens/s2_splash.h"
@@ -23,6 +24,11 @@ class Program : public QObject {
   // Contents::Now: every window is complete when the constructor returns.
   explicit Program(const AssetLocator& assets, Contents contents = Contents::Now);
   void Start();  // shows the splash, centred
+  // Runs `gate` once when the splash ends, before the selection screen is shown; the selection
+  // screen comes when the gate calls the function it is given (a class's identity window).
+  void SetBeforeSelection(std::function<void(std::function<void()>)> gate) {
+    beforeSelection_ = std::move(gate);
+  }
 
   TF_zast F_zast;
   TF_otkr F_otkr;
@@ -39,7 +45,10 @@ class Program : public QObject {
   void Complete(int windows);
   void CompleteNext();  // one more, then the rest on the next turn
 
+  void ShowSelection();  // after the splash (and the gate)
+
   int complete_ = 0;
+  std::function<void(std::function<void()>)> beforeSelection_;
 };
 
 }  // namespace vornax

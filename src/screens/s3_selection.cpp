@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "boxes/catalogue.h"
 #include "boxes/random.h"
 #include "boxes/selection_list.h"
 #include "screens/assets.h"
@@ -160,6 +161,19 @@ void TF_otkr::BuildBoxList() {
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   }
   if (!codes.empty()) LV_kod->setCurrentRow(0);
+}
+
+bool TF_otkr::Preselect(const QString& code) {
+  const std::string c = code.toStdString();
+  if (!IsBoxCode(c)) return false;
+  Complete();
+  inputs_->button(InputCount(c))->setChecked(true);
+  outputs_->button(OutputCount(c))->setChecked(true);
+  levels_->button(Level(c))->setChecked(true);
+  BuildBoxList();
+  const QList<QListWidgetItem*> items = LV_kod->findItems(code, Qt::MatchExactly);
+  if (!items.isEmpty()) LV_kod->setCurrentItem(items.first());
+  return !items.isEmpty();
 }
 
 QString TF_otkr::SelectedCode() const {

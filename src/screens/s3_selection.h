@@ -36,6 +36,9 @@ class TF_otkr : public QWidget {
   // Fills LV_kod from the pressed buttons (SelectionList): every code of the group, the first
   // selected; or, when inputs or outputs are random, one code drawn from the group, selected.
   void BuildBoxList();
+  // Presses the buttons of `code`'s group and selects `code` in the list (the lesson's box);
+  // false, changing nothing, when it is no box of the catalogue.
+  bool Preselect(const QString& code);
 
   ScreenSound* Sound() const { return sound_; }
 

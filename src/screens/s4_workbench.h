@@ -44,6 +44,7 @@ class TF_pole : public QWidget {
   const WorkbenchState& State() const { return state_; }
   // The record kept of every attempt as it happens (see WorkbenchState::SetAttemptSink).
   void SetAttemptSink(AttemptSink* sink) { state_.SetAttemptSink(sink); }
+  AttemptSink* GetAttemptSink() const { return state_.GetAttemptSink(); }
 
   // The print preparation window was closed: the print image I_pp_2 comes back.
   void PrintWindowClosed();

@@ -118,6 +118,7 @@ class WorkbenchState {
   // Every session, attempt and orderly leaving is reported to `sink` (none: nullptr). The
   // sink must outlive the state or be replaced first.
   void SetAttemptSink(AttemptSink* sink) { sink_ = sink; }
+  AttemptSink* GetAttemptSink() const { return sink_; }
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
   // bench regains the focus from the help or print window. `code` is a BoxCode of the

@@ -1,0 +1,251 @@
+#include "screens/class_student.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <vector>
+
+#include "boxes/catalogue.h"
+#include "screens/accessibility.h"
+#include "screens/program.h"
+#include "screens/widgets.h"
+#include "workbench/class_courier.h"
+#include "workbench/class_folder.h"
+#include "workbench/workbench_texts.h"
+
+namespace vornax {
+
+namespace {
+
+std::filesystem::path ToPath(const QString& s) { return std::filesystem::path(s.toStdString()); }
+
+// Shows a widget's events to a function (the selection screen being shown).
+class OnShow : public QObject {
+ public:
+  OnShow(QWidget* watched, std::function<void()> f) : QObject(watched), f_(std::move(f)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) f_();
+    return false;
+  }
+
+ private:
+  std::function<void()> f_;
+};
+
+QSettings Remembered() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vornax"),
+                   QStringLiteral("class"));
+}
+
+}  // namespace
+
+QString ConfiguredClassFolder() {
+  const QSettings conf(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Vornax"),
+                       QStringLiteral("class"));
+  return conf.value(QStringLiteral("folder")).toString().trimmed();
+}
+
+QString AccountFullName() {
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found ||
+      !found->pw_gecos)
+    return {};
+  return QString::fromLocal8Bit(found->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+TF_kto::TF_kto(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("F_kto"));
+  setWindowTitle(QStringLiteral("Ворнакс — кто работает"));
+  setAccessibleName(windowTitle());
+  auto* layout = new QVBoxLayout(this);
+  auto* hello = new QLabel(QStringLiteral("Напишите, кто работает за этим компьютером.\n"
+                                          "Ваши попытки будут сохраняться в папке класса."),
+                           this);
+  hello->setWordWrap(true);
+  layout->addWidget(hello);
+  auto* form = new QFormLayout;
+  E_fio = new QLineEdit(this);
+  E_fio->setObjectName(QStringLiteral("E_fio"));
+  E_fio->setAccessibleName(QStringLiteral("Фамилия и имя"));
+  E_fio->setMaxLength(200);
+  E_klass = new QLineEdit(this);
+  E_klass->setObjectName(QStringLiteral("E_klass"));
+  E_klass->setAccessibleName(QStringLiteral("Класс"));
+  E_klass->setMaxLength(200);
+  form->addRow(QStringLiteral("&Фамилия и имя:"), E_fio);
+  form->addRow(QStringLiteral("&Класс:"), E_klass);
+  layout->addLayout(form);
+  L_problem = new QLabel(this);
+  L_problem->setObjectName(QStringLiteral("L_problem"));
+  L_problem->setWordWrap(true);
+  L_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+  L_problem->hide();
+  layout->addWidget(L_problem);
+  auto* buttons = new QDialogButtonBox(this);
+  auto* ok = buttons->addButton(QStringLiteral("Начать работу"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("B_ok"));
+  ok->setDefault(true);
+  auto* quit = buttons->addButton(QStringLiteral("Выход"), QDialogButtonBox::RejectRole);
+  quit->setObjectName(QStringLiteral("B_exit"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &TF_kto::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TF_kto::reject);
+  layout->addWidget(buttons);
+
+  const QSettings remembered = Remembered();
+  QString name = remembered.value(QStringLiteral("student")).toString();
+  if (name.isEmpty()) name = AccountFullName();
+  E_fio->setText(name);
+  E_klass->setText(remembered.value(QStringLiteral("class")).toString());
+  setMinimumWidth(420);
+}
+
+void TF_kto::accept() {
+  const FolderName fio =
+      CheckFolderName(E_fio->text().toStdString(), "Фамилия и имя");
+  const FolderName klass = CheckFolderName(E_klass->text().toStdString(), "Класс");
+  const FolderName& bad = !fio.Ok() ? fio : klass;
+  if (!bad.Ok()) {
+    L_problem->setText(QString::fromStdString(bad.problem));
+    L_problem->show();
+    Announce(this, L_problem->text());
+    QLineEdit* field = !fio.Ok() ? E_fio : E_klass;
+    field->setFocus();
+    field->selectAll();
+    return;
+  }
+  student_ = QString::fromStdString(fio.name);
+  klass_ = QString::fromStdString(klass.name);
+  QSettings remembered = Remembered();
+  remembered.setValue(QStringLiteral("student"), student_);
+  remembered.setValue(QStringLiteral("class"), klass_);
+  QDialog::accept();
+}
+
+QString ClassroomStudent::UnavailableText() {
+  return QStringLiteral("Папка класса недоступна — попытки сохраняются на этом компьютере");
+}
+
+ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder, int retryMs)
+    : program_(program), folder_(classFolder), retryMs_(retryMs) {
+  program_.SetBeforeSelection([this](std::function<void()> next) {
+    auto* who = new TF_kto(&program_.F_zast);
+    who->setWindowModality(Qt::ApplicationModal);
+    who->setAttribute(Qt::WA_DeleteOnClose);
+    connect(who, &QDialog::finished, this, [this, who, next](int result) {
+      if (result != QDialog::Accepted) {
+        emit program_.quitRequested();
+        return;
+      }
+      Begin(who->Student(), who->Klass());
+      next();
+    });
+    who->open();
+  });
+  line_ = new QLabel(&program_.F_pole);
+  line_->setObjectName(QStringLiteral("L_papka"));
+  line_->setGeometry(16, 490, 760, 20);
+  line_->setFont(ArialPx(14));
+  line_->setStyleSheet(QStringLiteral("color: #ffff80"));
+  line_->setText(UnavailableText());
+  line_->setAccessibleName(UnavailableText());
+  line_->hide();
+  new OnShow(&program_.F_otkr, [this] { ApplyLesson(); });
+}
+
+ClassroomStudent::~ClassroomStudent() {
+  if (courier_) {
+    courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
+    if (courier_->Pending())
+      std::fprintf(stderr,
+                   "vornax: the class folder %s could not be reached; the attempts not "
+                   "delivered are kept only in the protocols saved on this computer\n",
+                   qPrintable(studentFolder_));
+    courier_.reset();
+  }
+  if (program_.F_pole.GetAttemptSink() == this) program_.F_pole.SetAttemptSink(next_);
+}
+
+void ClassroomStudent::Begin(const QString& student, const QString& klass) {
+  const QString classDir = QDir(folder_).filePath(klass);
+  studentFolder_ = QDir(classDir).filePath(student);
+  courier_ = std::make_unique<ClassCourier>(
+      ToPath(classDir), ToPath(studentFolder_),
+      [this](const SaveResult& r, const std::vector<std::string>& lesson) {
+        QStringList codes;
+        for (const std::string& c : lesson) codes << QString::fromStdString(c);
+        const bool ok = r.ok;
+        const QString reason = QString::fromStdString(r.Message());
+        QMetaObject::invokeMethod(
+            this, [this, ok, reason, codes] { Reported(ok, reason, codes); },
+            Qt::QueuedConnection);
+      },
+      IsBoxCode, std::chrono::milliseconds(retryMs_));
+  next_ = program_.F_pole.GetAttemptSink();
+  program_.F_pole.SetAttemptSink(this);
+}
+
+void ClassroomStudent::Settle(int ms) {
+  if (courier_) courier_->Settle(std::chrono::milliseconds(ms));
+}
+
+void ClassroomStudent::SessionStarted(const std::string& code) {
+  if (next_) next_->SessionStarted(code);
+  const WorkbenchState& s = program_.F_pole.State();
+  courier_->SessionStarted(++session_, code,
+                           ProtocolText(code, kTestProtocolHeader, s.TestProtocol()),
+                           ProtocolText(code, kCheckProtocolHeader, s.CheckProtocol()));
+}
+
+void ClassroomStudent::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
+  if (next_) next_->AttemptRecorded(kind, row);
+  // Byte for byte what "Записать протокол" writes at this moment.
+  const WorkbenchState& s = program_.F_pole.State();
+  const bool testing = kind == ProtocolKind::Testing;
+  courier_->ProtocolChanged(
+      session_, kind,
+      ProtocolText(s.CurrentCode(), testing ? kTestProtocolHeader : kCheckProtocolHeader,
+                   testing ? s.TestProtocol() : s.CheckProtocol()));
+}
+
+void ClassroomStudent::SessionEnded() {
+  if (next_) next_->SessionEnded();
+}
+
+void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {
+  if (!lesson.isEmpty() && lesson != lesson_) {
+    lesson_ = lesson;
+    if (program_.F_otkr.isVisible()) ApplyLesson();
+  }
+  const bool wasShown = !line_->isHidden();
+  if (ok == wasShown) {
+    line_->setVisible(!ok);
+    if (!ok) {
+      line_->raise();
+      Announce(&program_.F_pole, UnavailableText());
+      std::fprintf(stderr, "vornax: class folder unavailable: %s\n", qPrintable(reason));
+    }
+  }
+  emit delivered(ok);
+}
+
+void ClassroomStudent::ApplyLesson() {
+  if (lesson_.isEmpty() || lesson_ == lessonShown_) return;
+  lessonShown_ = lesson_;
+  program_.F_otkr.Preselect(lesson_.first());
+}
+
+}  // namespace vornax

@@ -1,0 +1,88 @@
+// The student's program in a class: who is working (a small window after the splash), every
+// attempt delivered into the class folder by the courier thread, the quiet line on the bench
+// while the share cannot be reached, and the lesson's box preselected on the selection screen.
+// Nothing of this exists unless a class folder is set.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "workbench/attempt_sink.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vornax {
+
+class ClassCourier;
+class Program;
+
+// The class folder the administrator set for every computer: the key "folder" of
+// /etc/xdg/Vornax/class.conf (QSettings, system scope, organisation "Vornax", application
+// "class"). Empty when it is not set.
+QString ConfiguredClassFolder();
+
+// The account's full name from the passwd entry (its first comma-separated field), empty when
+// the account has none.
+QString AccountFullName();
+
+// "Кто работает": the student's name and class, checked before the window closes; remembered
+// for the next start of this account (QSettings, user scope, "Vornax"/"class").
+class TF_kto : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TF_kto(QWidget* parent = nullptr);
+  QString Student() const { return student_; }  // as tidied by the check
+  QString Klass() const { return klass_; }
+
+  void accept() override;  // refuses with a message under the fields, or remembers and closes
+
+ private:
+  QLineEdit *E_fio = nullptr, *E_klass = nullptr;
+  QLabel* L_problem = nullptr;
+  QString student_, klass_;
+};
+
+class ClassroomStudent : public QObject, public AttemptSink {
+  Q_OBJECT
+ public:
+  // Puts the identity window between the splash and the selection screen of `program`, and
+  // from then on delivers its workbench's attempts into `classFolder`. Make it after the
+  // journal keeper: attempts still reach the journal first. A delivery that failed is tried
+  // again after `retryMs`, and the lesson's boxes are read again as often.
+  ClassroomStudent(Program& program, const QString& classFolder, int retryMs = 5000);
+  ~ClassroomStudent() override;
+
+  QString StudentFolder() const { return studentFolder_; }  // empty until the student said who
+  // Waits until the courier has tried every attempt handed to it so far (tests, the end).
+  void Settle(int ms);
+
+  void SessionStarted(const std::string& code) override;
+  void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
+  void SessionEnded() override;
+
+  static QString UnavailableText();
+
+ signals:
+  void delivered(bool ok);  // after every delivery round (on the window's thread)
+
+ private:
+  void Begin(const QString& student, const QString& klass);
+  void Reported(bool ok, const QString& reason, const QStringList& lesson);
+  void ApplyLesson();
+
+  Program& program_;
+  QString folder_, studentFolder_;
+  int retryMs_;
+  AttemptSink* next_ = nullptr;  // the journal
+  std::unique_ptr<ClassCourier> courier_;
+  std::uint64_t session_ = 0;
+  QLabel* line_ = nullptr;  // the quiet line on the bench
+  QStringList lesson_, lessonShown_;
+};
+
+}  // namespace vornax

@@ -1,0 +1,147 @@
+#include "workbench/class_courier.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace vornax {
+
+struct ClassCourier::Shared {
+  // What the window handed over, applied to `delivery` on the courier's thread.
+  struct Job {
+    bool start = false;
+    std::uint64_t session = 0;
+    ProtocolKind kind = ProtocolKind::Testing;
+    std::string code, bytes, bytes2;
+  };
+
+  Shared(std::filesystem::path studentDir, ClassDelivery::Writer write)
+      : delivery(std::move(studentDir), std::move(write)) {}
+
+  std::mutex mutex;
+  std::mutex reportMutex;  // held while `report` runs or changes
+  std::condition_variable wake, settled;
+  std::deque<Job> jobs;
+  bool stop = false, finished = false;
+  bool pending = false;     // delivery has something it could not write yet
+  std::uint64_t handed = 0;  // jobs handed over
+  std::uint64_t tried = 0;   // jobs applied and followed by a delivery round
+
+  // Touched only by the courier's thread.
+  ClassDelivery delivery;
+  std::filesystem::path classDir;
+  Report report;
+  bool (*isCode)(const std::string&) = nullptr;
+  std::chrono::milliseconds retry{5000};
+
+  void Run();
+};
+
+void ClassCourier::Shared::Run() {
+  std::unique_lock<std::mutex> lock(mutex);
+  auto nextLesson = std::chrono::steady_clock::now();
+  for (;;) {
+    const bool stopping = stop;
+    std::deque<Job> batch;
+    batch.swap(jobs);
+    const std::uint64_t upTo = handed;
+    lock.unlock();
+    for (Job& j : batch) {
+      if (j.start)
+        delivery.SessionStarted(j.session, j.code, std::move(j.bytes), std::move(j.bytes2));
+      else
+        delivery.ProtocolChanged(j.session, j.kind, std::move(j.bytes));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const bool lessonDue = now >= nextLesson;
+    std::vector<std::string> lesson;
+    if (lessonDue) {
+      lesson = ReadLessonBoxes(classDir, isCode);
+      nextLesson = now + retry;
+    }
+    const bool work = !batch.empty() || delivery.Pending();
+    SaveResult result;
+    result.ok = true;
+    if (work) result = delivery.Deliver();
+    if (work || lessonDue) {
+      std::lock_guard<std::mutex> hold(reportMutex);
+      if (report) report(result, lesson);
+    }
+    lock.lock();
+    pending = delivery.Pending();
+    tried = upTo;
+    settled.notify_all();
+    if (stopping && jobs.empty()) break;
+    if (jobs.empty() && !stop) {
+      const auto wait = pending ? retry : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              nextLesson - std::chrono::steady_clock::now());
+      wake.wait_for(lock, wait, [this] { return stop || !jobs.empty(); });
+    }
+  }
+  finished = true;
+  settled.notify_all();
+}
+
+ClassCourier::ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir,
+                           Report report, bool (*isCode)(const std::string&),
+                           std::chrono::milliseconds retry, ClassDelivery::Writer write)
+    : shared_(std::make_shared<Shared>(std::move(studentDir), std::move(write))) {
+  shared_->classDir = std::move(classDir);
+  shared_->report = std::move(report);
+  shared_->isCode = isCode;
+  shared_->retry = retry;
+  std::thread([s = shared_] { s->Run(); }).detach();
+}
+
+ClassCourier::~ClassCourier() {
+  {
+    std::lock_guard<std::mutex> hold(shared_->reportMutex);
+    shared_->report = nullptr;  // whoever listened is going away
+  }
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->stop = true;
+  shared_->wake.notify_all();
+  shared_->settled.wait_for(lock, kGrace, [this] { return shared_->finished; });
+}
+
+void ClassCourier::SessionStarted(std::uint64_t session, const std::string& code,
+                                  std::string emptyTest, std::string emptyCheck) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  Shared::Job j;
+  j.start = true;
+  j.session = session;
+  j.code = code;
+  j.bytes = std::move(emptyTest);
+  j.bytes2 = std::move(emptyCheck);
+  shared_->jobs.push_back(std::move(j));
+  ++shared_->handed;
+  // A new session alone writes nothing: no need to wake the thread for it.
+}
+
+void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  Shared::Job j;
+  j.session = session;
+  j.kind = kind;
+  j.bytes = std::move(bytes);
+  shared_->jobs.push_back(std::move(j));
+  ++shared_->handed;
+  shared_->wake.notify_all();
+}
+
+void ClassCourier::Settle(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  const std::uint64_t target = shared_->handed;
+  shared_->wake.notify_all();
+  shared_->settled.wait_for(lock, limit,
+                            [&] { return shared_->tried >= target || shared_->finished; });
+}
+
+bool ClassCourier::Pending() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->pending || !shared_->jobs.empty();
+}
+
+}  // namespace vornax

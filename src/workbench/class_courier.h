@@ -1,0 +1,54 @@
+// The thread that carries a student's protocols into the class folder: the window hands it
+// each protocol as a save would write it and never waits; the thread writes, and when the share
+// is slow, full, read-only or gone it keeps everything and tries again until it is back.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbench/class_folder.h"
+
+namespace vornax {
+
+class ClassCourier {
+ public:
+  // Called on the courier's thread after every delivery round: ok, or the failure that stopped
+  // it (the share's path and the system's reason). `lesson`: the lesson's box codes read from
+  // `classDir` on the same round (the class folder is never read from the window's thread).
+  using Report = std::function<void(const SaveResult& delivery, const std::vector<std::string>& lesson)>;
+
+  // Delivers into `studentDir` (…/<класс>/<Фамилия Имя>); reads the lesson's boxes from
+  // `classDir` (…/<класс>) at start and then every `retry`, which is also the pause before
+  // a failed delivery is tried again. `isCode` tells a box code.
+  ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir, Report report,
+               bool (*isCode)(const std::string&),
+               std::chrono::milliseconds retry = std::chrono::seconds(5),
+               ClassDelivery::Writer write = WriteFileSafely);
+  // Gives the thread up to `grace` to deliver what is left; a thread still stuck in a hung
+  // share after that is left to finish alone (it owns everything it uses).
+  ~ClassCourier();
+  ClassCourier(const ClassCourier&) = delete;
+  ClassCourier& operator=(const ClassCourier&) = delete;
+
+  void SessionStarted(std::uint64_t session, const std::string& code, std::string emptyTest,
+                      std::string emptyCheck);
+  void ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes);
+
+  // Waits until everything handed over so far has been tried at least once (tests, the end).
+  void Settle(std::chrono::milliseconds limit);
+  // Whether attempts are still waiting for the share.
+  bool Pending() const;
+
+  static constexpr std::chrono::milliseconds kGrace{2000};
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace vornax

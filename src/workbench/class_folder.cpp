@@ -1,0 +1,266 @@
+#include "workbench/class_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "workbench/system_reason.h"
+
+namespace vornax {
+
+namespace {
+
+// Decodes one UTF-8 character at `i`; -1 for a malformed sequence.
+long NextCodePoint(const std::string& s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  int len = 0;
+  long cp = 0;
+  if (b < 0x80) {
+    len = 1;
+    cp = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b & 0x07;
+  } else {
+    return -1;
+  }
+  if (i + len > s.size()) return -1;
+  for (int k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  static const long kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  i += len;
+  return cp;
+}
+
+bool IsControl(long cp) {
+  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+std::string Quote(const std::string& what) { return "«" + what + "»"; }
+
+}  // namespace
+
+FolderName CheckFolderName(const std::string& typed, const std::string& what) {
+  FolderName r;
+  // Characters first: a control character is refused before the spaces are tidied.
+  std::vector<long> chars;
+  for (size_t i = 0; i < typed.size();) {
+    const long cp = NextCodePoint(typed, i);
+    if (cp < 0) {
+      r.problem = Quote(what) + ": текст испорчен (не UTF-8).";
+      return r;
+    }
+    if (cp == '\t') {
+      chars.push_back(' ');
+      continue;
+    }
+    if (IsControl(cp)) {
+      r.problem = Quote(what) + ": управляющие знаки нельзя использовать.";
+      return r;
+    }
+    chars.push_back(cp);
+  }
+  // Spaces at both ends dropped, runs of spaces inside made one.
+  std::string name;
+  size_t count = 0;
+  bool space = false;
+  for (size_t i = 0; i < typed.size();) {
+    const size_t at = i;
+    long cp = NextCodePoint(typed, i);
+    if (cp == '\t') cp = ' ';
+    if (cp == ' ' || cp == 0xA0) {
+      space = true;
+      continue;
+    }
+    if (space && count > 0) {
+      name += ' ';
+      ++count;
+    }
+    space = false;
+    name.append(typed, at, i - at);
+    ++count;
+  }
+  r.name = name;
+  if (name.empty()) {
+    r.problem = "Заполните поле " + Quote(what) + ".";
+  } else if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+    r.problem = Quote(what) + ": косую черту («/» или «\\») нельзя использовать.";
+  } else if (name.front() == '.') {
+    r.problem = Quote(what) + ": имя не может начинаться с точки.";
+  } else if (name.back() == '.') {
+    r.problem = Quote(what) + ": имя не может кончаться точкой.";
+  } else if (name.find_first_of("<>:\"|?*") != std::string::npos) {
+    r.problem = Quote(what) + ": знаки < > : \" | ? * нельзя использовать.";
+  } else if (count > static_cast<size_t>(kMaxFolderNameChars)) {
+    r.problem = Quote(what) + ": не больше " + std::to_string(kMaxFolderNameChars) +
+                " знаков (сейчас " + std::to_string(count) + ").";
+  }
+  return r;
+}
+
+std::vector<std::string> ReadLessonBoxes(const std::filesystem::path& classDir,
+                                         bool (*isCode)(const std::string&)) {
+  std::vector<std::string> codes;
+  const std::filesystem::path file = classDir / kLessonFileName;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return codes;
+  struct stat st {};
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    text.resize(4096);
+    ssize_t got = 0;
+    size_t have = 0;
+    while (have < text.size() && (got = read(fd, text.data() + have, text.size() - have)) > 0)
+      have += static_cast<size_t>(got);
+    text.resize(have);
+  }
+  close(fd);
+  std::string word;
+  text += ' ';
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      word += c;
+      continue;
+    }
+    if (!word.empty() && isCode(word)) {
+      bool seen = false;
+      for (const std::string& have : codes) seen = seen || have == word;
+      if (!seen) codes.push_back(word);
+    }
+    word.clear();
+  }
+  return codes;
+}
+
+SaveResult WriteLessonBoxes(const std::filesystem::path& classDir,
+                            const std::vector<std::string>& codes) {
+  std::error_code ec;
+  std::filesystem::create_directories(classDir, ec);
+  std::string text;
+  for (const std::string& code : codes) text += code + "\n";
+  return WriteFileSafely(classDir / kLessonFileName, text);
+}
+
+std::string ClaimSessionStem(const std::filesystem::path& studentDir, const std::string& code,
+                             std::string& reason) {
+  std::error_code ec;
+  std::filesystem::create_directories(studentDir, ec);
+  if (ec) {
+    reason = SystemReason(ec.value());
+    return {};
+  }
+  // A thousand sessions on one box is more than any lesson holds: beyond that the folder is
+  // treated as full rather than searched on.
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string stem = n == 1 ? code : code + " (" + std::to_string(n) + ")";
+    struct stat st {};
+    if (lstat((studentDir / (stem + ".pro")).c_str(), &st) == 0) continue;
+    const std::filesystem::path tes = studentDir / (stem + ".tes");
+    const int fd = open(tes.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      close(fd);
+      return stem;
+    }
+    if (errno != EEXIST) {
+      reason = SystemReason(errno);
+      return {};
+    }
+  }
+  reason = SystemReason(ENOSPC);
+  return {};
+}
+
+ClassDelivery::ClassDelivery(std::filesystem::path studentDir, Writer write)
+    : studentDir_(std::move(studentDir)), write_(std::move(write)) {}
+
+ClassDelivery::Session* ClassDelivery::Find(std::uint64_t id) {
+  for (Session& s : sessions_)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+void ClassDelivery::SessionStarted(std::uint64_t session, const std::string& code,
+                                   std::string emptyTest, std::string emptyCheck) {
+  if (Find(session)) return;
+  Session s;
+  s.id = session;
+  s.code = code;
+  s.bytes[0] = std::move(emptyTest);
+  s.bytes[1] = std::move(emptyCheck);
+  sessions_.push_back(std::move(s));
+}
+
+void ClassDelivery::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes) {
+  Session* s = Find(session);
+  if (!s) return;
+  const int k = kind == ProtocolKind::Testing ? 0 : 1;
+  s->bytes[k] = std::move(bytes);
+  s->dirty[k] = true;
+}
+
+SaveResult ClassDelivery::Deliver() {
+  SaveResult result;
+  result.ok = true;
+  result.path = studentDir_;
+  for (Session& s : sessions_) {
+    if (!s.dirty[0] && !s.dirty[1]) continue;
+    if (s.stem.empty()) {
+      // The class folder itself is never made here: a share that is not mounted leaves only
+      // its empty mount point, and the files would go onto this computer's own disk.
+      struct stat root {};
+      const std::filesystem::path classFolder = studentDir_.parent_path().parent_path();
+      if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode)) {
+        result.ok = false;
+        result.path = classFolder;
+        result.reason = SystemReason(ENOENT);
+        return result;
+      }
+      std::string reason;
+      s.stem = ClaimSessionStem(studentDir_, s.code, reason);
+      if (s.stem.empty()) {
+        result.ok = false;
+        result.reason = reason;
+        return result;
+      }
+      stems_.push_back(s.stem);
+      // Both files exist from the claim on; the one without attempts yet holds what a save
+      // writes for an empty protocol.
+      s.dirty[0] = s.dirty[1] = true;
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (!s.dirty[k]) continue;
+      const SaveResult w = write_(studentDir_ / (s.stem + (k == 0 ? ".tes" : ".pro")), s.bytes[k]);
+      if (!w.ok) return w;
+      s.dirty[k] = false;
+    }
+  }
+  // Sessions fully delivered are forgotten, all but the last, which may have more attempts.
+  while (sessions_.size() > 1 && !sessions_.front().dirty[0] && !sessions_.front().dirty[1])
+    sessions_.pop_front();
+  return result;
+}
+
+bool ClassDelivery::Pending() const {
+  for (const Session& s : sessions_)
+    if (s.dirty[0] || s.dirty[1]) return true;
+  return false;
+}
+
+std::vector<std::string> ClassDelivery::Stems() const { return stems_; }
+
+}  // namespace vornax

@@ -1,0 +1,93 @@
+// The class folder: a folder shared by every computer of a class (a school file server mounted
+// over SMB or NFS, or a local folder), into which each student's attempts deliver themselves.
+//
+//   <class folder>/<класс>/<Фамилия Имя>/<code>.tes, <code>.pro      the first session on a box
+//   <class folder>/<класс>/<Фамилия Имя>/<code> (2).tes, … (2).pro    the next one, and so on
+//   <class folder>/<класс>/задание                                    the lesson's box codes
+//
+// Names are UTF-8 here; the protocol files hold the Windows-1251 bytes a manual save writes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "workbench/protocol_file.h"
+
+namespace vornax {
+
+inline constexpr int kMaxFolderNameChars = 60;
+inline const std::string kLessonFileName = "задание";
+
+// A student's name or a class as the student typed it, made into a folder name: spaces at
+// both ends dropped, runs of spaces inside made one. `problem` is empty when the name can be
+// used, otherwise a Russian sentence saying what is wrong with it (empty, a slash, a dot
+// name, a control character, a character a Windows share refuses, too long, not UTF-8).
+struct FolderName {
+  std::string name;
+  std::string problem;
+  bool Ok() const { return problem.empty(); }
+};
+// `what` names the field in the message ("Фамилия и имя", "Класс").
+FolderName CheckFolderName(const std::string& typed, const std::string& what);
+
+// The lesson's box codes in `classFolder/<класс>/задание`: box codes separated by spaces,
+// commas or line ends; anything else in the file is ignored, and only the first 4 KB are read.
+// Empty when there is no such file or it cannot be read.
+std::vector<std::string> ReadLessonBoxes(const std::filesystem::path& classDir,
+                                         bool (*isCode)(const std::string&));
+SaveResult WriteLessonBoxes(const std::filesystem::path& classDir,
+                            const std::vector<std::string>& codes);
+
+// The stem a new session on box `code` takes in `studentDir` (created when missing): "code",
+// "code (2)", "code (3)", … — the first whose ".pro" does not exist and whose ".tes" this call
+// creates itself, empty, with an exclusive create. Two computers claiming at once never get the
+// same stem, and a file already there is never touched. `reason` gets the system's reason when
+// no stem can be claimed (the share is gone, read-only, full, …).
+std::string ClaimSessionStem(const std::filesystem::path& studentDir, const std::string& code,
+                             std::string& reason);
+
+// Where one student's sessions go, and what is still to be written there. Not thread-safe: it
+// lives on the one thread that writes the files.
+class ClassDelivery {
+ public:
+  using Writer = std::function<SaveResult(const std::filesystem::path&, const std::string&)>;
+  explicit ClassDelivery(std::filesystem::path studentDir, Writer write = WriteFileSafely);
+
+  // A box was put on the bench: its files get a new stem at their first delivery, which comes
+  // with its first attempt (a session without attempts writes nothing). `emptyTest` and
+  // `emptyCheck` are the two files as a save writes them before any attempt.
+  void SessionStarted(std::uint64_t session, const std::string& code, std::string emptyTest,
+                      std::string emptyCheck);
+  // The whole protocol file of `kind` as a save would write it now.
+  void ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes);
+
+  // Writes everything not yet delivered, session by session in order; stops at the first
+  // failure. The class folder (two levels above `studentDir`) must exist; the class's and the
+  // student's folders are made when missing. Returns the failure, or ok when nothing is left to write.
+  SaveResult Deliver();
+  bool Pending() const;
+  const std::filesystem::path& StudentDir() const { return studentDir_; }
+  // The stems claimed so far, in order (for the log and the tests).
+  std::vector<std::string> Stems() const;
+
+ private:
+  struct Session {
+    std::uint64_t id = 0;
+    std::string code;
+    std::string stem;  // empty until claimed
+    std::string bytes[2];
+    bool dirty[2] = {false, false};
+  };
+  Session* Find(std::uint64_t id);
+
+  std::filesystem::path studentDir_;
+  Writer write_;
+  std::deque<Session> sessions_;  // delivered ones are kept only while they are the latest
+  std::vector<std::string> stems_;
+};
+
+}  // namespace vornax

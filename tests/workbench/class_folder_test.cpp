@@ -1,0 +1,247 @@
+// The class folder: which names a student may give, how a session claims its file names so that
+// nobody's work is overwritten, and delivery that keeps every attempt while the share is gone.
+#include "workbench/class_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <cerrno>
+#include <set>
+#include <thread>
+
+#include "boxes/catalogue.h"
+#include "workbench/class_courier.h"
+#include "workbench/system_reason.h"
+#include "workbench_util.h"
+
+namespace vornax::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+struct NameCase {
+  const char* label;
+  std::string typed;
+  std::string name;     // the folder name made of it ("" when refused)
+  const char* problem;  // a word the refusal must contain (nullptr: accepted)
+};
+
+class FolderNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FolderNames, AcceptedTidiedOrRefusedWithAReason) {
+  const NameCase& c = GetParam();
+  const FolderName r = CheckFolderName(c.typed, "Фамилия и имя");
+  if (!c.problem) {
+    EXPECT_TRUE(r.Ok()) << r.problem;
+    EXPECT_EQ(r.name, c.name);
+  } else {
+    EXPECT_FALSE(r.Ok()) << r.name;
+    EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
+    EXPECT_NE(r.problem.find("Фамилия и имя"), std::string::npos) << r.problem;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderNames,
+    ::testing::Values(
+        NameCase{"plain", "Иванова Мария", "Иванова Мария", nullptr},
+        NameCase{"spaces_tidied", "  Петров \t  Пётр ", "Петров Пётр", nullptr},
+        NameCase{"sixty_letters", Repeat("ж", 60), Repeat("ж", 60), nullptr},
+        NameCase{"sixty_one_letters", Repeat("ж", 61), "", "сейчас 61"},
+        NameCase{"empty", "", "", "Заполните"},
+        NameCase{"only_spaces", "   ", "", "Заполните"},
+        NameCase{"slash", "7б/../../etc", "", "косую"},
+        NameCase{"backslash", "Иванов\\Иван", "", "косую"},
+        NameCase{"dot", ".", "", "точки"},
+        NameCase{"dot_dot", "..", "", "точки"},
+        NameCase{"hidden", ".Иванов", "", "точки"},
+        NameCase{"trailing_dot", "Иванов И.", "", "точкой"},
+        NameCase{"newline", "Иванов\nИван", "", "управляющие"},
+        NameCase{"escape", "Иванов\x1b[2J", "", "управляющие"},
+        NameCase{"c1_control", "Иванов\xc2\x85", "", "управляющие"},
+        NameCase{"share_refuses", "Иванов?", "", "нельзя"},
+        NameCase{"broken_utf8", "\xd0", "", "UTF-8"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A fresh folder for one test, removed afterwards.
+class ClassFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vornax-class-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0755);
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+      chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    fs::remove_all(dir_, ec);
+  }
+  std::set<std::string> Names(const fs::path& d) const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(d)) names.insert(e.path().filename().string());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ClassFolder, EachSessionClaimsTheNextFreeStemAndNeverTouchesOthers) {
+  const fs::path student = dir_ / "7б" / "Иванова Мария";
+  fs::create_directories(student);
+  WriteFile(student / "21101 (2).pro", "someone's work");  // a .pro alone blocks its stem too
+  std::string reason;
+  EXPECT_EQ(ClaimSessionStem(student, "21101", reason), "21101");
+  EXPECT_EQ(ClaimSessionStem(student, "21101", reason), "21101 (3)");
+  EXPECT_EQ(ClaimSessionStem(student, "11101", reason), "11101");
+  EXPECT_EQ(ReadFile(student / "21101 (2).pro"), "someone's work");
+  EXPECT_EQ(Names(student), (std::set<std::string>{"21101.tes", "21101 (2).pro", "21101 (3).tes",
+                                                   "11101.tes"}));
+}
+
+TEST_F(ClassFolder, TwoComputersClaimingAtOnceNeverShareAStem) {
+  const fs::path student = dir_ / "7б" / "Петров Пётр";
+  constexpr int kThreads = 8, kEach = 10;
+  std::vector<std::vector<std::string>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        std::string reason;
+        got[t].push_back(ClaimSessionStem(student, "11101", reason));
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::set<std::string> all;
+  for (const auto& g : got)
+    for (const auto& s : g) {
+      EXPECT_FALSE(s.empty());
+      EXPECT_TRUE(all.insert(s).second) << s << " claimed twice";
+    }
+  EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kEach));
+}
+
+TEST_F(ClassFolder, LessonBoxesRoundTripAndIgnoreWhatIsNoCode) {
+  const fs::path klass = dir_ / "7б";
+  ASSERT_TRUE(WriteLessonBoxes(klass, {"21101", "11203"}).ok);
+  EXPECT_EQ(ReadLessonBoxes(klass, IsBoxCode), (std::vector<std::string>{"21101", "11203"}));
+  WriteFile(klass / kLessonFileName, "99999, 11101;11101\r\nзадание 21203 1234567\n");
+  EXPECT_EQ(ReadLessonBoxes(klass, IsBoxCode), (std::vector<std::string>{"11101", "21203"}));
+  EXPECT_TRUE(ReadLessonBoxes(dir_ / "нет такого", IsBoxCode).empty());
+  fs::create_directories(dir_ / "8а" / kLessonFileName);  // a folder where the file should be
+  EXPECT_TRUE(ReadLessonBoxes(dir_ / "8а", IsBoxCode).empty());
+}
+
+// A writer that fails while `down` is set, as a share that is gone does.
+struct Share {
+  std::atomic<bool> down{false};
+  std::atomic<int> writes{0};
+  ClassDelivery::Writer Writer() {
+    return [this](const fs::path& p, const std::string& bytes) {
+      ++writes;
+      if (down) {
+        SaveResult r;
+        r.path = p;
+        r.reason = SystemReason(EIO);
+        return r;
+      }
+      return WriteFileSafely(p, bytes);
+    };
+  }
+};
+
+TEST_F(ClassFolder, DeliveryKeepsEverySessionWhileTheShareIsGoneAndWritesItAllAfter) {
+  const fs::path student = dir_ / "7б" / "Иванова Мария";
+  Share share;
+  ClassDelivery d(student, share.Writer());
+  d.SessionStarted(1, "21101", "T0", "P0");
+  EXPECT_TRUE(d.Deliver().ok);  // no attempt yet: nothing claimed, nothing written
+  EXPECT_FALSE(fs::exists(student));
+  d.ProtocolChanged(1, ProtocolKind::Testing, "T1");
+  ASSERT_TRUE(d.Deliver().ok);
+  EXPECT_EQ(ReadFile(student / "21101.tes"), "T1");
+  EXPECT_EQ(ReadFile(student / "21101.pro"), "P0");  // what a save writes with no attempt
+
+  share.down = true;
+  d.ProtocolChanged(1, ProtocolKind::Checking, "P1");
+  d.SessionStarted(2, "21101", "T0", "P0");
+  d.ProtocolChanged(2, ProtocolKind::Testing, "T1'");
+  d.ProtocolChanged(2, ProtocolKind::Testing, "T2'");
+  const SaveResult failed = d.Deliver();
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.reason.empty());
+  EXPECT_TRUE(d.Pending());
+  EXPECT_EQ(ReadFile(student / "21101.pro"), "P0");
+
+  share.down = false;
+  ASSERT_TRUE(d.Deliver().ok);
+  EXPECT_FALSE(d.Pending());
+  EXPECT_EQ(ReadFile(student / "21101.pro"), "P1");
+  EXPECT_EQ(ReadFile(student / "21101 (2).tes"), "T2'");
+  EXPECT_EQ(ReadFile(student / "21101 (2).pro"), "P0");
+  EXPECT_EQ(d.Stems(), (std::vector<std::string>{"21101", "21101 (2)"}));
+}
+
+TEST_F(ClassFolder, ClaimingFailsWithTheReasonOnAReadOnlyShare) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  const fs::path klass = dir_ / "7б";
+  fs::create_directories(klass);
+  chmod(klass.c_str(), 0555);
+  ClassDelivery d(klass / "Иванова Мария");
+  d.SessionStarted(1, "11101", "T0", "P0");
+  d.ProtocolChanged(1, ProtocolKind::Testing, "T1");
+  const SaveResult r = d.Deliver();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, SystemReason(EACCES));
+  chmod(klass.c_str(), 0755);
+  EXPECT_TRUE(d.Deliver().ok);
+  EXPECT_EQ(ReadFile(klass / "Иванова Мария" / "11101.tes"), "T1");
+}
+
+TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
+  const fs::path student = dir_ / "7б" / "Иванова Мария";
+  Share share;
+  share.down = true;
+  std::mutex m;
+  std::vector<bool> states;
+  std::vector<std::string> lesson;
+  WriteLessonBoxes(dir_ / "7б", {"12101"});
+  {
+    ClassCourier courier(
+        dir_ / "7б", student,
+        [&](const SaveResult& r, const std::vector<std::string>& l) {
+          std::lock_guard<std::mutex> hold(m);
+          states.push_back(r.ok);
+          if (!l.empty()) lesson = l;
+        },
+        IsBoxCode, std::chrono::milliseconds(20), share.Writer());
+    courier.SessionStarted(1, "12101", "T0", "P0");
+    courier.ProtocolChanged(1, ProtocolKind::Testing, "T1");
+    courier.Settle(std::chrono::seconds(10));
+    EXPECT_TRUE(courier.Pending());
+    const int before = share.writes;
+    share.down = false;
+    for (int i = 0; i < 500 && courier.Pending(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(courier.Pending());
+    EXPECT_GT(share.writes, before);
+  }
+  EXPECT_EQ(ReadFile(student / "12101.tes"), "T1");
+  std::lock_guard<std::mutex> hold(m);
+  ASSERT_FALSE(states.empty());
+  EXPECT_FALSE(states.front());
+  EXPECT_TRUE(states.back());
+  EXPECT_EQ(lesson, (std::vector<std::string>{"12101"}));
+}
+
+}  // namespace
+}  // namespace vornax::test
