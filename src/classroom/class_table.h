@@ -1,0 +1,96 @@
+// The class table the teacher reads: one row per student, one column per box worked on, and
+// its summaries and exports (CSV for scripts, XLSX for a double click in a spreadsheet).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classroom/class_layout.h"
+#include "classroom/protocol_check.h"
+
+namespace vornax::classroom {
+
+struct TableOptions {
+  int solvedRun = 5;  // "решено": the last N hypothesis answers of the box are right (N >= 1)
+};
+
+// One student's work on one box: every file of that box in the student's folder together
+// (sessions in order: "22106.pro", "22106 (2).pro", …).
+struct Cell {
+  std::string code;
+  int testing = 0;     // testing attempts
+  int checking = 0;    // hypothesis attempts
+  int right = 0;       // hypothesis attempts judged right
+  int wrong = 0;
+  int finalRun = 0;    // right hypothesis answers in a row at the end of the last session
+  int mismatches = 0;  // attempts the box contradicts
+  bool solved = false;
+  std::vector<std::string> files;  // paths, sessions in order, testing before checking
+  int Attempts() const { return testing + checking; }
+};
+
+struct StudentRow {
+  std::string klass;
+  std::string student;          // empty for files outside the class layout
+  std::vector<Cell> cells;      // one per box the student worked on, by code
+  const Cell* Find(const std::string& code) const;
+  int Solved() const;
+  int Attempts() const;
+  int Mismatches() const;
+};
+
+// One class: its boxes (the columns) and its students (the rows).
+struct ClassSheet {
+  std::string klass;
+  std::vector<std::string> codes;
+  std::vector<StudentRow> rows;
+};
+
+struct ClassTable {
+  std::vector<ClassSheet> sheets;    // by class name; a class named "" holds files outside it
+  std::vector<FileSummary> files;    // every protocol read, in path order
+  std::vector<Problem> problems;     // walk problems and files that are no protocol
+  int solvedRun = 5;
+};
+
+// The table from checked files (ungrouped files with an empty student go to their own row).
+ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& options = {});
+
+// Walk, read, check and tabulate in one call: what the teacher's window runs off its GUI
+// thread. `cancelled` as for FindProtocols.
+ClassTable ScanClass(const std::vector<std::string>& paths, const TableOptions& options = {},
+                     const Limits& limits = {}, const std::function<bool()>& cancelled = {});
+
+enum class SortBy { Name, Solved };  // Solved: most solved first, then by name
+void SortRows(ClassTable& table, SortBy by);
+
+// Per student: boxes tried and solved, attempts. Per box: students who tried it and solved it.
+struct StudentSummary {
+  std::string klass, student;
+  int boxesTried = 0, boxesSolved = 0, attempts = 0, mismatches = 0;
+};
+struct BoxSummary {
+  std::string klass, code;
+  int students = 0, solved = 0, attempts = 0, mismatches = 0;
+};
+std::vector<StudentSummary> ByStudent(const ClassTable& table);
+std::vector<BoxSummary> ByBox(const ClassTable& table);
+
+// A cell as one line of text: "т 4, г 7 (6+ 1−), подряд 5, решено, не сходится 1"; empty for a
+// box the student has not touched.
+std::string CellText(const Cell& cell);
+
+// A text as one CSV cell: quoted when it holds a comma, quote or line end, and with a leading
+// apostrophe when a spreadsheet would take it for a formula (= + - @ TAB CR first).
+std::string CsvCell(const std::string& utf8);
+
+// The class table as CSV (UTF-8 with a byte order mark, CR LF): a "Класс" column, the student,
+// then one column per box of every class, then solved and attempts.
+std::string ClassTableCsv(const ClassTable& table);
+
+// The class table as an .xlsx workbook, one sheet per class, cells as text or numbers (never a
+// formula). Returns an empty string on success, else the Russian reason.
+std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path);
+
+}  // namespace vornax::classroom
