@@ -1,6 +1,7 @@
 // Vornax: creates the five windows, shows the splash and runs until an exit is confirmed.
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QWidget>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(
           "usage: vornax [--help] [--version] [--seed N] [--class DIR] [Qt options]\n"
+          "       vornax --teacher [DIR]\n"
           "Vornax (Ворнакс): work out the hidden rule of a black box by testing it and checking\n"
           "hypotheses. The program starts with its splash screen; press the space bar to go on.\n"
           "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
           "  --class DIR  the class folder (instead of \"folder\" in /etc/xdg/Vornax/class.conf):\n"
           "            the student says who they are after the splash, and every attempt is\n"
           "            delivered into DIR/<class>/<name>/<code>.tes and .pro\n"
+          "  --teacher [DIR]  the teacher's window: the class table of the class folder DIR\n"
+          "            (by default the configured one)\n"
           "\n"
           "Keys:\n"
           "  Space (splash)        skip the splash\n"
@@ -92,7 +96,14 @@ int main(int argc, char** argv) {
     }
   }
   const char* classArg = nullptr;
+  bool teacher = false;
+  const char* teacherArg = nullptr;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--teacher") == 0) {
+      teacher = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') teacherArg = argv[++i];
+      continue;
+    }
     if (std::strcmp(argv[i], "--class") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "vornax: --class needs the class folder\n");

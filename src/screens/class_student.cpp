@@ -18,6 +18,7 @@
 #include "boxes/catalogue.h"
 #include "screens/accessibility.h"
 #include "screens/program.h"
+#include "screens/recovery.h"
 #include "screens/widgets.h"
 #include "workbench/class_courier.h"
 #include "workbench/class_folder.h"
@@ -27,7 +28,9 @@ namespace vornax {
 
 namespace {
 
-std::filesystem::path ToPath(const QString& s) { return std::filesystem::path(s.toStdString()); }
+std::filesystem::path ToPath(const QString& s) {
+  return std::filesystem::path(s.toStdString());
+}
 
 // Shows a widget's events to a function (the selection screen being shown).
 class OnShow : public QObject {
@@ -61,8 +64,7 @@ QString AccountFullName() {
   std::vector<char> buf(16384);
   passwd pw{};
   passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found ||
-      !found->pw_gecos)
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_gecos)
     return {};
   return QString::fromLocal8Bit(found->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
 }
@@ -114,8 +116,7 @@ TF_kto::TF_kto(QWidget* parent) : QDialog(parent) {
 }
 
 void TF_kto::accept() {
-  const FolderName fio =
-      CheckFolderName(E_fio->text().toStdString(), "Фамилия и имя");
+  const FolderName fio = CheckFolderName(E_fio->text().toStdString(), "Фамилия и имя");
   const FolderName klass = CheckFolderName(E_klass->text().toStdString(), "Класс");
   const FolderName& bad = !fio.Ok() ? fio : klass;
   if (!bad.Ok()) {
@@ -167,31 +168,26 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
 }
 
 ClassroomStudent::~ClassroomStudent() {
-  if (courier_) {
-    courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
-    if (courier_->Pending())
-      std::fprintf(stderr,
-                   "vornax: the class folder %s could not be reached; the attempts not "
-                   "delivered are kept only in the protocols saved on this computer\n",
-                   qPrintable(studentFolder_));
-    courier_.reset();
-  }
+  // A last try at the share, then what is left goes into the local folder (the courier).
+  if (courier_) courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
+  courier_.reset();
   if (program_.F_pole.GetAttemptSink() == this) program_.F_pole.SetAttemptSink(next_);
 }
 
 void ClassroomStudent::Begin(const QString& student, const QString& klass) {
   const QString classDir = QDir(folder_).filePath(klass);
   studentFolder_ = QDir(classDir).filePath(student);
+  // Attempts the share never took when the program ends go with the recovered protocols.
+  const QString aside = QDir(RecoveryFolder()).filePath(klass + "/" + student);
   courier_ = std::make_unique<ClassCourier>(
-      ToPath(classDir), ToPath(studentFolder_),
+      ToPath(classDir), ToPath(studentFolder_), ToPath(aside),
       [this](const SaveResult& r, const std::vector<std::string>& lesson) {
         QStringList codes;
         for (const std::string& c : lesson) codes << QString::fromStdString(c);
         const bool ok = r.ok;
         const QString reason = QString::fromStdString(r.Message());
         QMetaObject::invokeMethod(
-            this, [this, ok, reason, codes] { Reported(ok, reason, codes); },
-            Qt::QueuedConnection);
+            this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
       },
       IsBoxCode, std::chrono::milliseconds(retryMs_));
   next_ = program_.F_pole.GetAttemptSink();

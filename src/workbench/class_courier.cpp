@@ -1,6 +1,7 @@
 #include "workbench/class_courier.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -25,13 +26,13 @@ struct ClassCourier::Shared {
   std::condition_variable wake, settled;
   std::deque<Job> jobs;
   bool stop = false, finished = false;
-  bool pending = false;     // delivery has something it could not write yet
+  bool pending = false;      // delivery has something it could not write yet
   std::uint64_t handed = 0;  // jobs handed over
   std::uint64_t tried = 0;   // jobs applied and followed by a delivery round
 
   // Touched only by the courier's thread.
   ClassDelivery delivery;
-  std::filesystem::path classDir;
+  std::filesystem::path classDir, aside;
   Report report;
   bool (*isCode)(const std::string&) = nullptr;
   std::chrono::milliseconds retry{5000};
@@ -73,10 +74,24 @@ void ClassCourier::Shared::Run() {
     pending = delivery.Pending();
     tried = upTo;
     settled.notify_all();
-    if (stopping && jobs.empty()) break;
+    if (stopping && jobs.empty()) {
+      if (pending && !aside.empty()) {
+        lock.unlock();
+        const auto files = delivery.SaveAside(aside);
+        if (!files.empty())
+          std::fprintf(stderr,
+                       "vornax: the class folder %s could not be written; %zu protocol files "
+                       "kept in %s instead\n",
+                       delivery.StudentDir().c_str(), files.size(), aside.c_str());
+        lock.lock();
+        pending = delivery.Pending();
+      }
+      break;
+    }
     if (jobs.empty() && !stop) {
-      const auto wait = pending ? retry : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              nextLesson - std::chrono::steady_clock::now());
+      const auto wait = pending ? retry
+                                : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      nextLesson - std::chrono::steady_clock::now());
       wake.wait_for(lock, wait, [this] { return stop || !jobs.empty(); });
     }
   }
@@ -85,10 +100,12 @@ void ClassCourier::Shared::Run() {
 }
 
 ClassCourier::ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir,
-                           Report report, bool (*isCode)(const std::string&),
-                           std::chrono::milliseconds retry, ClassDelivery::Writer write)
+                           std::filesystem::path aside, Report report,
+                           bool (*isCode)(const std::string&), std::chrono::milliseconds retry,
+                           ClassDelivery::Writer write)
     : shared_(std::make_shared<Shared>(std::move(studentDir), std::move(write))) {
   shared_->classDir = std::move(classDir);
+  shared_->aside = std::move(aside);
   shared_->report = std::move(report);
   shared_->isCode = isCode;
   shared_->retry = retry;

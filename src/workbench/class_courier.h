@@ -20,13 +20,15 @@ class ClassCourier {
   // Called on the courier's thread after every delivery round: ok, or the failure that stopped
   // it (the share's path and the system's reason). `lesson`: the lesson's box codes read from
   // `classDir` on the same round (the class folder is never read from the window's thread).
-  using Report = std::function<void(const SaveResult& delivery, const std::vector<std::string>& lesson)>;
+  using Report =
+      std::function<void(const SaveResult& delivery, const std::vector<std::string>& lesson)>;
 
   // Delivers into `studentDir` (…/<класс>/<Фамилия Имя>); reads the lesson's boxes from
   // `classDir` (…/<класс>) at start and then every `retry`, which is also the pause before
-  // a failed delivery is tried again. `isCode` tells a box code.
-  ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir, Report report,
-               bool (*isCode)(const std::string&),
+  // a failed delivery is tried again. `isCode` tells a box code. What is still undelivered
+  // when the courier is destroyed is saved into the local folder `aside` (none: empty).
+  ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir,
+               std::filesystem::path aside, Report report, bool (*isCode)(const std::string&),
                std::chrono::milliseconds retry = std::chrono::seconds(5),
                ClassDelivery::Writer write = WriteFileSafely);
   // Gives the thread up to `grace` to deliver what is left; a thread still stuck in a hung

@@ -51,7 +51,9 @@ bool IsControl(long cp) {
   return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
 }
 
-std::string Quote(const std::string& what) { return "«" + what + "»"; }
+std::string Quote(const std::string& what) {
+  return "«" + what + "»";
+}
 
 }  // namespace
 
@@ -261,6 +263,25 @@ bool ClassDelivery::Pending() const {
   return false;
 }
 
-std::vector<std::string> ClassDelivery::Stems() const { return stems_; }
+std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> written;
+  for (Session& s : sessions_) {
+    if (!s.dirty[0] && !s.dirty[1]) continue;
+    std::string reason;
+    const std::string stem = ClaimSessionStem(dir, s.code, reason);
+    if (stem.empty()) continue;
+    for (int k = 0; k < 2; ++k) {
+      const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
+      if (!write_(file, s.bytes[k]).ok) continue;
+      written.push_back(file);
+      s.dirty[k] = false;
+    }
+  }
+  return written;
+}
+
+std::vector<std::string> ClassDelivery::Stems() const {
+  return stems_;
+}
 
 }  // namespace vornax

@@ -67,9 +67,14 @@ class ClassDelivery {
 
   // Writes everything not yet delivered, session by session in order; stops at the first
   // failure. The class folder (two levels above `studentDir`) must exist; the class's and the
-  // student's folders are made when missing. Returns the failure, or ok when nothing is left to write.
+  // student's folders are made when missing. Returns the failure, or ok when nothing is left to
+  // write.
   SaveResult Deliver();
   bool Pending() const;
+  // Writes every protocol not yet delivered into the local folder `dir` instead, each session
+  // under a stem claimed there as in the class folder, and forgets it (the program is ending
+  // with the share still gone). Returns the files written; what cannot be written stays pending.
+  std::vector<std::filesystem::path> SaveAside(const std::filesystem::path& dir);
   const std::filesystem::path& StudentDir() const { return studentDir_; }
   // The stems claimed so far, in order (for the log and the tests).
   std::vector<std::string> Stems() const;

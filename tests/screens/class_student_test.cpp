@@ -1,6 +1,8 @@
 // The student's program with a class folder, driven through its real windows: who is working,
 // every attempt in the class folder byte for byte as a save writes it, nothing lost while the
 // share is gone, two students with one name side by side, the lesson's box preselected.
+#include "screens/class_student.h"
+
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -8,7 +10,7 @@
 #include <memory>
 
 #include "screen_util.h"
-#include "screens/class_student.h"
+#include "screens/accessibility.h"
 #include "workbench/class_folder.h"
 
 namespace vornax::test {
@@ -32,11 +34,11 @@ QByteArray ManualSave(const Program& p, ProtocolKind kind, const QString& dir) {
 
 TF_kto* IdentityWindow() {
   TF_kto* who = nullptr;
-  QTest::qWaitFor([&] {
+  const bool up = QTest::qWaitFor([&] {
     who = qobject_cast<TF_kto*>(QApplication::activeModalWidget());
     return who != nullptr;
   });
-  return who;
+  return up ? who : nullptr;
 }
 
 void Fill(QLineEdit* field, const QString& text) {
@@ -96,8 +98,7 @@ class ClassStudentTest : public QObject {
     const struct {
       const char* code;
       QStringList tests, checks;
-    } boxes[] = {{"11101", {"кот", "абв", "12"}, {"ток"}},
-                 {"12101", {"лес"}, {"1", "2"}}};
+    } boxes[] = {{"11101", {"кот", "абв", "12"}, {"ток"}}, {"12101", {"лес"}, {"1", "2"}}};
     qint64 slowest = 0;
     for (const auto& box : boxes) {
       Enter(p, box.code);
@@ -216,12 +217,23 @@ class ClassStudentTest : public QObject {
     QTest::addColumn<QString>("student");
     QTest::addColumn<QString>("klass");
     QTest::addColumn<QString>("problem");  // a word of the message; empty: accepted
-    QTest::newRow("empty name") << "" << "7б" << "Заполните";
-    QTest::newRow("empty class") << "Иванов Иван" << " " << "Заполните";
-    QTest::newRow("slash") << "Иванов/Иван" << "7б" << "косую";
-    QTest::newRow("dot dot class") << "Иванов Иван" << ".." << "точки";
-    QTest::newRow("too long") << QString(61, QChar(0x436)) << "7б" << "не больше 60";
-    QTest::newRow("good") << "Иванов Иван" << "7б" << "";
+    QTest::newRow("empty name") << ""
+                                << "7б"
+                                << "Заполните";
+    QTest::newRow("empty class") << "Иванов Иван"
+                                 << " "
+                                 << "Заполните";
+    QTest::newRow("slash") << "Иванов/Иван"
+                           << "7б"
+                           << "косую";
+    QTest::newRow("dot dot class") << "Иванов Иван"
+                                   << ".."
+                                   << "точки";
+    QTest::newRow("too long") << QString(61, QChar(0x436)) << "7б"
+                              << "не больше 60";
+    QTest::newRow("good") << "Иванов Иван"
+                          << "7б"
+                          << "";
   }
   void identityRefusesUnsafeNamesAndRemembersAGoodOne() {
     QFETCH(QString, student);

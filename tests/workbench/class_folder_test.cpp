@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <cerrno>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -52,24 +52,22 @@ TEST_P(FolderNames, AcceptedTidiedOrRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderNames,
-    ::testing::Values(
-        NameCase{"plain", "Иванова Мария", "Иванова Мария", nullptr},
-        NameCase{"spaces_tidied", "  Петров \t  Пётр ", "Петров Пётр", nullptr},
-        NameCase{"sixty_letters", Repeat("ж", 60), Repeat("ж", 60), nullptr},
-        NameCase{"sixty_one_letters", Repeat("ж", 61), "", "сейчас 61"},
-        NameCase{"empty", "", "", "Заполните"},
-        NameCase{"only_spaces", "   ", "", "Заполните"},
-        NameCase{"slash", "7б/../../etc", "", "косую"},
-        NameCase{"backslash", "Иванов\\Иван", "", "косую"},
-        NameCase{"dot", ".", "", "точки"},
-        NameCase{"dot_dot", "..", "", "точки"},
-        NameCase{"hidden", ".Иванов", "", "точки"},
-        NameCase{"trailing_dot", "Иванов И.", "", "точкой"},
-        NameCase{"newline", "Иванов\nИван", "", "управляющие"},
-        NameCase{"escape", "Иванов\x1b[2J", "", "управляющие"},
-        NameCase{"c1_control", "Иванов\xc2\x85", "", "управляющие"},
-        NameCase{"share_refuses", "Иванов?", "", "нельзя"},
-        NameCase{"broken_utf8", "\xd0", "", "UTF-8"}),
+    ::testing::Values(NameCase{"plain", "Иванова Мария", "Иванова Мария", nullptr},
+                      NameCase{"spaces_tidied", "  Петров \t  Пётр ", "Петров Пётр", nullptr},
+                      NameCase{"sixty_letters", Repeat("ж", 60), Repeat("ж", 60), nullptr},
+                      NameCase{"sixty_one_letters", Repeat("ж", 61), "", "сейчас 61"},
+                      NameCase{"empty", "", "", "Заполните"},
+                      NameCase{"only_spaces", "   ", "", "Заполните"},
+                      NameCase{"slash", "7б/../../etc", "", "косую"},
+                      NameCase{"backslash", "Иванов\\Иван", "", "косую"},
+                      NameCase{"dot", ".", "", "точки"}, NameCase{"dot_dot", "..", "", "точки"},
+                      NameCase{"hidden", ".Иванов", "", "точки"},
+                      NameCase{"trailing_dot", "Иванов И.", "", "точкой"},
+                      NameCase{"newline", "Иванов\nИван", "", "управляющие"},
+                      NameCase{"escape", "Иванов\x1b[2J", "", "управляющие"},
+                      NameCase{"c1_control", "Иванов\xc2\x85", "", "управляющие"},
+                      NameCase{"share_refuses", "Иванов?", "", "нельзя"},
+                      NameCase{"broken_utf8", "\xd0", "", "UTF-8"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A fresh folder for one test, removed afterwards.
@@ -104,8 +102,8 @@ TEST_F(ClassFolder, EachSessionClaimsTheNextFreeStemAndNeverTouchesOthers) {
   EXPECT_EQ(ClaimSessionStem(student, "21101", reason), "21101 (3)");
   EXPECT_EQ(ClaimSessionStem(student, "11101", reason), "11101");
   EXPECT_EQ(ReadFile(student / "21101 (2).pro"), "someone's work");
-  EXPECT_EQ(Names(student), (std::set<std::string>{"21101.tes", "21101 (2).pro", "21101 (3).tes",
-                                                   "11101.tes"}));
+  EXPECT_EQ(Names(student),
+            (std::set<std::string>{"21101.tes", "21101 (2).pro", "21101 (3).tes", "11101.tes"}));
 }
 
 TEST_F(ClassFolder, TwoComputersClaimingAtOnceNeverShareAStem) {
@@ -217,7 +215,7 @@ TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
   WriteLessonBoxes(dir_ / "7б", {"12101"});
   {
     ClassCourier courier(
-        dir_ / "7б", student,
+        dir_ / "7б", student, dir_ / "aside",
         [&](const SaveResult& r, const std::vector<std::string>& l) {
           std::lock_guard<std::mutex> hold(m);
           states.push_back(r.ok);
@@ -241,6 +239,29 @@ TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
   EXPECT_FALSE(states.front());
   EXPECT_TRUE(states.back());
   EXPECT_EQ(lesson, (std::vector<std::string>{"12101"}));
+}
+
+TEST_F(ClassFolder, CourierEndingWithTheShareGoneKeepsTheAttemptsInTheLocalFolder) {
+  const fs::path student = dir_ / "7б" / "Иванова Мария", aside = dir_ / "local" / "7б";
+  Share share;
+  share.down = true;
+  {
+    ClassCourier courier(dir_ / "7б", student, aside, nullptr, IsBoxCode,
+                         std::chrono::milliseconds(20), share.Writer());
+    courier.SessionStarted(1, "12101", "T0", "P0");
+    courier.ProtocolChanged(1, ProtocolKind::Checking, "P1");
+    courier.SessionStarted(2, "12101", "T0", "P0");
+    courier.ProtocolChanged(2, ProtocolKind::Testing, "T1");
+    courier.Settle(std::chrono::seconds(10));
+    // The class folder is lost for good (a file stands in its place); the local disk writes.
+    fs::remove_all(dir_ / "7б");
+    WriteFile(dir_ / "7б", "a file where the class should be");
+    share.down = false;
+  }
+  EXPECT_EQ(ReadFile(aside / "12101.tes"), "T0");
+  EXPECT_EQ(ReadFile(aside / "12101.pro"), "P1");
+  EXPECT_EQ(ReadFile(aside / "12101 (2).tes"), "T1");
+  EXPECT_EQ(ReadFile(aside / "12101 (2).pro"), "P0");
 }
 
 }  // namespace
