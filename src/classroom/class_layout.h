@@ -17,10 +17,10 @@ namespace vornax::classroom {
 // holds the file, `klass` the folder above it, `code` and `session` come from the file name.
 // All are empty (session 0) when the file's name is not "<box code>[ (n)].tes|.pro".
 struct Place {
-  std::string klass;    // UTF-8, as the folder is named ("7А")
-  std::string student;  // UTF-8 ("Иванова Мария")
-  std::string code;     // "22106"
-  int session = 0;      // 1 for "22106.pro", n for "22106 (n).pro"
+  std::string klass;                          // UTF-8, as the folder is named ("7А")
+  std::string student;                        // UTF-8 ("Иванова Мария")
+  std::string code;                           // "22106"
+  int session = 0;                            // 1 for "22106.pro", n for "22106 (n).pro"
   ProtocolKind kind = ProtocolKind::Testing;  // from the extension
   bool InLayout() const { return !code.empty(); }
 };
@@ -28,16 +28,16 @@ Place PlaceOf(const std::string& path);
 
 // What the walk will go through at most; past a limit it stops that branch and says so.
 struct Limits {
-  int maxDepth = 8;                          // folders below a folder named
-  std::size_t maxEntries = 200000;           // directory entries looked at, all folders together
-  std::size_t maxFiles = 20000;              // protocol files taken
-  std::uint64_t maxFileBytes = 256u << 20;   // a larger protocol file is reported, not read
+  int maxDepth = 8;                         // folders below a folder named
+  std::size_t maxEntries = 200000;          // directory entries looked at, all folders together
+  std::size_t maxFiles = 20000;             // protocol files taken
+  std::uint64_t maxFileBytes = 256u << 20;  // a larger protocol file is reported, not read
 };
 
 // A place that could not be read: the path and why, in Russian (the English for JSON).
 struct Problem {
   std::string path;
-  int line = 0;  // the line of the file when the file itself is wrong, else 0
+  int line = 0;          // the line of the file when the file itself is wrong, else 0
   std::string reason;    // Russian, UTF-8
   std::string reasonEn;  // English, UTF-8
 };
@@ -48,8 +48,8 @@ struct FoundFile {
 };
 
 struct Walk {
-  std::vector<FoundFile> files;    // in path order, each file once
-  std::vector<Problem> problems;   // unreadable folders and files, dangling links, loops, FIFOs
+  std::vector<FoundFile> files;   // in path order, each file once
+  std::vector<Problem> problems;  // unreadable folders and files, dangling links, loops, FIFOs
 };
 
 // The *.tes and *.pro files named or under the folders named. Symbolic links are followed

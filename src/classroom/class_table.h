@@ -19,9 +19,9 @@ struct TableOptions {
 // (sessions in order: "22106.pro", "22106 (2).pro", …).
 struct Cell {
   std::string code;
-  int testing = 0;     // testing attempts
-  int checking = 0;    // hypothesis attempts
-  int right = 0;       // hypothesis attempts judged right
+  int testing = 0;   // testing attempts
+  int checking = 0;  // hypothesis attempts
+  int right = 0;     // hypothesis attempts judged right
   int wrong = 0;
   int finalRun = 0;    // right hypothesis answers in a row at the end of the last session
   int mismatches = 0;  // attempts the box contradicts
@@ -32,8 +32,8 @@ struct Cell {
 
 struct StudentRow {
   std::string klass;
-  std::string student;          // empty for files outside the class layout
-  std::vector<Cell> cells;      // one per box the student worked on, by code
+  std::string student;      // empty for files outside the class layout
+  std::vector<Cell> cells;  // one per box the student worked on, by code
   const Cell* Find(const std::string& code) const;
   int Solved() const;
   int Attempts() const;
@@ -48,9 +48,9 @@ struct ClassSheet {
 };
 
 struct ClassTable {
-  std::vector<ClassSheet> sheets;    // by class name; a class named "" holds files outside it
-  std::vector<FileSummary> files;    // every protocol read, in path order
-  std::vector<Problem> problems;     // walk problems and files that are no protocol
+  std::vector<ClassSheet> sheets;  // by class name; a class named "" holds files outside it
+  std::vector<FileSummary> files;  // every protocol read, in path order
+  std::vector<Problem> problems;   // walk problems and files that are no protocol
   int solvedRun = 5;
 };
 

@@ -19,17 +19,18 @@ struct Unchecked {
 struct FileSummary {
   std::string path;
   Place place;
-  bool ok = false;                    // false: `error` says why the file is no protocol
+  bool ok = false;  // false: `error` says why the file is no protocol
   Problem error;
   std::vector<std::string> warnings;  // Russian, e.g. the final empty line missing
   ProtocolKind kind = ProtocolKind::Testing;
-  std::string code;                   // the box named in the file's header
+  std::string code;  // the box named in the file's header
   int attempts = 0;
-  CheckFigures figures;               // hypothesis checking: right, wrong, right in a row at the end
-  std::vector<bool> lastVerdicts;     // hypothesis checking: the last (at most 64) attempts, right = true
-  std::vector<int> mismatch;          // attempt numbers (from 1) the box contradicts
-  int mismatchCount = 0;              // all of them, when more than the list keeps (10000)
-  std::vector<Unchecked> unchecked;   // attempts the box could not check again
+  CheckFigures figures;  // hypothesis checking: right, wrong, right in a row at the end
+  std::vector<bool>
+      lastVerdicts;           // hypothesis checking: the last (at most 64) attempts, right = true
+  std::vector<int> mismatch;  // attempt numbers (from 1) the box contradicts
+  int mismatchCount = 0;      // all of them, when more than the list keeps (10000)
+  std::vector<Unchecked> unchecked;  // attempts the box could not check again
 };
 
 // Reads and checks the protocol at `path` (a plain file no larger than limits.maxFileBytes).

@@ -1,5 +1,7 @@
 #include "workbench/protocol_read.h"
 
+#include <algorithm>
+
 #include "boxes/catalogue.h"
 #include "boxes/text1251.h"
 #include "workbench/workbench_texts.h"
@@ -65,115 +67,218 @@ bool MarkedWrong(const std::string& cell) {
          cell.compare(cell.size() - mark.size(), mark.size(), mark) == 0;
 }
 
-ReadResult ReadProtocol(std::string_view bytes) {
-  ReadResult result;
-  size_t pos = 0;
-  int lineNo = 0;
-  std::string_view line;
-  auto fail = [&result](int at, std::string reason) {
-    result.protocol.reset();
-    result.error = {at, std::move(reason)};
-    return result;
-  };
-  // The next line without its CR LF; false at the end of the bytes or at a line not ended by
-  // CR LF (the reason is then set).
-  bool broken = false;
-  auto next = [&]() -> bool {
-    if (pos >= bytes.size()) return false;
-    ++lineNo;
-    const size_t end = bytes.find(kCrLf, pos);
-    if (end == std::string_view::npos) {
-      broken = true;
-      return false;
-    }
-    line = bytes.substr(pos, end - pos);
-    pos = end + kCrLf.size();
-    return true;
-  };
-  auto brokenReason = [&]() {
-    const std::string_view rest = bytes.substr(pos);
-    if (rest.find('\n') != std::string_view::npos)
-      return std::string("lines end in LF alone, not CR LF as the program writes them");
-    return std::string("the last line is not ended by CR LF: the file is cut short");
-  };
+ProtocolLineReader::ProtocolLineReader(Source source) : source_(std::move(source)) {}
 
-  ReadProtocolFile p;
-  auto header = [&]() -> bool {
+ProtocolLineReader::LineEnd ProtocolLineReader::ReadLine() {
+  constexpr size_t kChunk = 64 * 1024;
+  for (size_t from = pos_;;) {
+    const size_t end = buffer_.find(kCrLf, from);
+    if (end != std::string::npos && end - pos_ <= kMaxLine) {
+      line_.assign(buffer_, pos_, end - pos_);
+      pos_ = end + kCrLf.size();
+      ++lineNo_;
+      return LineEnd::Line;
+    }
+    if (end != std::string::npos || buffer_.size() - pos_ > kMaxLine) {
+      ++lineNo_;
+      return LineEnd::TooLong;
+    }
+    if (sourceEnded_) {
+      if (pos_ >= buffer_.size()) return LineEnd::End;
+      ++lineNo_;
+      return LineEnd::Broken;
+    }
+    // The buffer may end between a CR and its LF: look again from its last byte.
+    from = std::max(pos_, buffer_.size() > 0 ? buffer_.size() - 1 : 0);
+    if (pos_ > 0) {
+      buffer_.erase(0, pos_);
+      from -= pos_;
+      pos_ = 0;
+    }
+    const size_t old = buffer_.size();
+    buffer_.resize(old + kChunk);
+    const size_t n = source_(buffer_.data() + old, kChunk);
+    buffer_.resize(old + std::min(n, kChunk));
+    if (n == 0) sourceEnded_ = true;
+  }
+}
+
+bool ProtocolLineReader::Fail(int line, std::string reason, std::string reasonRu) {
+  failed_ = true;
+  error_ = {line, std::move(reason), std::move(reasonRu)};
+  return false;
+}
+
+bool ProtocolLineReader::FailBroken() {
+  if (std::string_view(buffer_).substr(pos_).find('\n') != std::string_view::npos)
+    return Fail(lineNo_, "lines end in LF alone, not CR LF as the program writes them",
+                "строки кончаются одним LF, а программа пишет CR LF");
+  return Fail(lineNo_, "the last line is not ended by CR LF: the file is cut short",
+              "последняя строка не окончена CR LF: файл обрезан");
+}
+
+bool ProtocolLineReader::FailTooLong() {
+  const std::string limit = std::to_string(kMaxLine >> 20);
+  return Fail(lineNo_, "the line is longer than " + limit + " MiB: the program never writes one",
+              "строка длиннее " + limit + " МиБ: программа таких не пишет");
+}
+
+bool ProtocolLineReader::ReadHeader() {
+  auto header = [this](std::string_view line) {
     for (const auto& [kind, text] : {std::pair{ProtocolKind::Testing, &kTestProtocolHeader},
                                      std::pair{ProtocolKind::Checking, &kCheckProtocolHeader}}) {
       if (StartsWith(line, *text)) {
-        p.kind = kind;
-        p.code = std::string(line.substr(text->size()));
+        kind_ = kind;
+        code_ = std::string(line.substr(text->size()));
         return true;
       }
     }
     return false;
   };
-  auto headerReason = [&]() {
+  auto failHeader = [this](std::string_view line) {
     if (StartsWith(line, Cp1251ToUtf8(kTestProtocolHeader)) ||
         StartsWith(line, Cp1251ToUtf8(kCheckProtocolHeader)))
-      return std::string("the file is in UTF-8; protocols are written in Windows-1251");
-    return "not a protocol: the first line " + Quote(line) + " is neither protocol header";
+      return Fail(1, "the file is in UTF-8; protocols are written in Windows-1251",
+                  "файл в кодировке UTF-8, а протоколы пишутся в Windows-1251");
+    return Fail(1, "not a protocol: the first line " + Quote(line) + " is neither protocol header",
+                "не протокол: первая строка " + Quote(line) + " — не заголовок протокола");
   };
-  if (!next()) {
-    if (!broken) return fail(1, "an empty file, not a protocol");
-    line = bytes.substr(0, bytes.find_first_of("\r\n"));
-    return fail(1, header() ? brokenReason() : headerReason());
+  const LineEnd first = ReadLine();
+  if (first == LineEnd::End)
+    return Fail(1, "an empty file, not a protocol", "пустой файл, а не протокол");
+  if (first != LineEnd::Line) {
+    const std::string_view rest = std::string_view(buffer_).substr(pos_);
+    const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
+    if (!header(line)) return failHeader(line);
+    if (first == LineEnd::TooLong)
+      return Fail(1, "no box in the catalogue has the code " + Quote(code_),
+                  "в каталоге нет ящика с кодом " + Quote(code_));
+    return FailBroken();
   }
-  if (!header()) return fail(1, headerReason());
-  if (!IsBoxCode(p.code)) return fail(1, "no box in the catalogue has the code " + Quote(p.code));
-  const int inputs = InputCount(p.code), outputs = OutputCount(p.code);
-  const std::string shape = "box " + p.code + " has " + Plural(inputs, "input", "inputs") +
-                            " and " + Plural(outputs, "output", "outputs");
+  if (!header(line_)) return failHeader(line_);
+  if (!IsBoxCode(code_))
+    return Fail(1, "no box in the catalogue has the code " + Quote(code_),
+                "в каталоге нет ящика с кодом " + Quote(code_));
+  for (int k = 1; k <= InputCount(code_); ++k) labels_.push_back(Label(kWordInput, k));
+  for (int k = 1; k <= OutputCount(code_); ++k) labels_.push_back(Label(kWordOutput, k));
 
-  if (!next()) {
-    if (broken) return fail(lineNo, brokenReason());
-    return fail(2, "the empty line after the header is missing");
+  switch (ReadLine()) {
+    case LineEnd::Broken:
+      return FailBroken();
+    case LineEnd::TooLong:
+      return FailTooLong();
+    case LineEnd::End:
+      return Fail(2, "the empty line after the header is missing",
+                  "нет пустой строки после заголовка");
+    case LineEnd::Line:
+      break;
   }
-  if (!line.empty()) return fail(2, "should be empty, not " + Quote(line));
+  if (!line_.empty())
+    return Fail(2, "should be empty, not " + Quote(line_),
+                "строка должна быть пустой, а в ней " + Quote(line_));
+  return true;
+}
 
-  for (int n = 1;; ++n) {
-    if (!next()) {
-      if (broken) return fail(lineNo, brokenReason());
-      break;  // the end of the file after a whole attempt
+bool ProtocolLineReader::Next(ReadAttempt& a) {
+  if (failed_ || ended_ || code_.empty()) return false;
+  const int n = attemptNo_ + 1;
+  const std::string number = std::to_string(n);
+  switch (ReadLine()) {
+    case LineEnd::Broken:
+      return FailBroken();
+    case LineEnd::TooLong:
+      return FailTooLong();
+    case LineEnd::End:
+      ended_ = true;
+      return false;  // the end of the file after a whole attempt
+    case LineEnd::Line:
+      break;
+  }
+  const std::string attemptLabel = kLineAttempt + number;
+  if (line_ != attemptLabel) {
+    if (StartsWith(line_, kLineAttempt))
+      return Fail(lineNo_, Quote(line_) + " where attempt " + number + " is due",
+                  Quote(line_) + " там, где должна быть попытка " + number);
+    return Fail(
+        lineNo_,
+        "expected " + Quote(attemptLabel) + " or the end of the file, found " + Quote(line_),
+        "ожидалась строка " + Quote(attemptLabel) + " или конец файла, а стоит " + Quote(line_));
+  }
+  a.line = lineNo_;
+  a.in.clear();
+  a.out.clear();
+  const size_t inputs = static_cast<size_t>(InputCount(code_));
+  // The box's cell lines in order, then the empty line.
+  for (size_t i = 0; i <= labels_.size(); ++i) {
+    const bool cell = i < labels_.size();
+    const std::string due = cell ? Quote(labels_[i]) : std::string();
+    switch (ReadLine()) {
+      case LineEnd::Broken:
+        return FailBroken();
+      case LineEnd::TooLong:
+        return FailTooLong();
+      case LineEnd::End:
+        if (!cell) {
+          // An editor trims a file's final empty line; the attempt itself is whole.
+          warnings_.push_back("после последней попытки нет пустой строки (файл правили?)");
+          attemptNo_ = n;
+          ended_ = true;
+          return true;
+        }
+        return Fail(
+            lineNo_ + 1,
+            "attempt " + number + " is cut short: the file ends where " + due + " is due",
+            "попытка " + number + " оборвана: файл кончается там, где должна быть строка " + due);
+      case LineEnd::Line:
+        break;
     }
-    const std::string attemptLabel = kLineAttempt + std::to_string(n);
-    if (line != attemptLabel) {
-      if (StartsWith(line, kLineAttempt))
-        return fail(lineNo, Quote(line) + " where attempt " + std::to_string(n) + " is due");
-      return fail(lineNo, "expected " + Quote(attemptLabel) + " or the end of the file, found " +
-                              Quote(line));
+    if (cell && StartsWith(line_, labels_[i])) {
+      std::string text = line_.substr(labels_[i].size());
+      (i < inputs ? a.in : a.out).push_back(std::move(text));
+      continue;
     }
-    ReadAttempt a;
-    a.line = lineNo;
-    // The box's cell lines in order, then the empty line.
-    std::vector<std::string> labels;
-    for (int k = 1; k <= inputs; ++k) labels.push_back(Label(kWordInput, k));
-    for (int k = 1; k <= outputs; ++k) labels.push_back(Label(kWordOutput, k));
-    for (size_t i = 0; i <= labels.size(); ++i) {
-      const bool cell = i < labels.size();
-      if (!next()) {
-        if (broken) return fail(lineNo, brokenReason());
-        return fail(lineNo + 1, "attempt " + std::to_string(n) +
-                                    " is cut short: the file ends where " +
-                                    (cell ? Quote(labels[i]) + " is due" : "an empty line is due"));
-      }
-      if (cell && StartsWith(line, labels[i])) {
-        std::string text(line.substr(labels[i].size()));
-        (i < static_cast<size_t>(inputs) ? a.in : a.out).push_back(std::move(text));
-        continue;
-      }
-      if (!cell && line.empty()) continue;
-      if (IsCellLine(line))
-        return fail(lineNo, Quote(line) + " does not fit: " + shape + ", so " +
-                                (cell ? Quote(labels[i]) : std::string("an empty line")) +
-                                " is due here");
-      return fail(lineNo, "expected " + (cell ? Quote(labels[i]) : std::string("an empty line")) +
-                              ", found " + Quote(line));
+    if (!cell && line_.empty()) continue;
+    const std::string dueEn = cell ? due : std::string("an empty line");
+    const std::string dueRu = cell ? "строка " + due : std::string("пустая строка");
+    if (IsCellLine(line_)) {
+      const int outputs = OutputCount(code_), ins = InputCount(code_);
+      return Fail(
+          lineNo_,
+          Quote(line_) + " does not fit: box " + code_ + " has " + Plural(ins, "input", "inputs") +
+              " and " + Plural(outputs, "output", "outputs") + ", so " + dueEn + " is due here",
+          Quote(line_) + " не подходит: у ящика " + code_ + " входов " + std::to_string(ins) +
+              ", выходов " + std::to_string(outputs) + ", здесь должна быть " + dueRu);
     }
-    p.attempts.push_back(std::move(a));
+    return Fail(lineNo_, "expected " + dueEn + ", found " + Quote(line_),
+                "здесь должна быть " + dueRu + ", а стоит " + Quote(line_));
+  }
+  attemptNo_ = n;
+  return true;
+}
+
+ReadResult ReadProtocol(std::string_view bytes) {
+  size_t at = 0;
+  ProtocolLineReader reader([&](char* buffer, size_t size) {
+    const size_t n = std::min(size, bytes.size() - at);
+    std::copy_n(bytes.data() + at, n, buffer);
+    at += n;
+    return n;
+  });
+  ReadResult result;
+  if (!reader.ReadHeader()) {
+    result.error = reader.Error();
+    return result;
+  }
+  ReadProtocolFile p;
+  p.kind = reader.Kind();
+  p.code = reader.Code();
+  for (ReadAttempt a; reader.Next(a);) p.attempts.push_back(a);
+  if (reader.Failed()) {
+    result.error = reader.Error();
+    return result;
   }
   result.protocol = std::move(p);
+  result.warnings = reader.Warnings();
   return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,8 +130,13 @@ TEST(ProtocolRead, ABadFileIsNamedByItsLine) {
        Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b", "", ""}), 7, "end of the file"},
       {"attempt cut after its inputs", Lines({head, "", "Попытка: 1", "Вход 1: a"}), 5,
        "cut short"},
-      {"attempt without its empty line", Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b"}),
-       6, "cut short"},
+      {"an earlier attempt without its empty line",
+       Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: b", "Попытка: 2"}), 6,
+       "expected an empty line"},
+      {"a line too long for any protocol",
+       Lines({head, "", "Попытка: 1"}) + W("Вход 1: ") +
+           std::string(ProtocolLineReader::kMaxLine + 10, 'x') + "\r\n",
+       4, "longer than 1 MiB"},
       {"last line not ended", Lines({head, "", "Попытка: 1", "Вход 1: a"}) + W("Выход 1: b"), 5,
        "cut short"},
       {"one input too many", Lines({head, "", "Попытка: 1", "Вход 1: a", "Вход 2: b"}), 5,
@@ -149,6 +155,68 @@ TEST(ProtocolRead, ABadFileIsNamedByItsLine) {
     EXPECT_FALSE(r.protocol);
     EXPECT_EQ(r.error.line, c.line) << r.error.reason;
     EXPECT_NE(r.error.reason.find(c.reason), std::string::npos) << r.error.reason;
+    EXPECT_FALSE(r.error.reasonRu.empty());
+  }
+}
+
+// An editor that trims a file's final empty line leaves the last attempt whole: it is read,
+// with a warning; a file that is whole has none.
+TEST(ProtocolRead, AMissingFinalEmptyLineIsReadWithAWarning) {
+  const std::string head = kPro + "12101";
+  const std::string whole =
+      Lines({head, "", "Попытка: 1", "Вход 1: 2", "Выход 1: 4", "Выход 2: 8 - неверно", "",
+             "Попытка: 2", "Вход 1: 3", "Выход 1: 9", "Выход 2: 27", ""});
+  const ReadResult good = ReadProtocol(whole);
+  ASSERT_TRUE(good.protocol);
+  EXPECT_TRUE(good.warnings.empty());
+
+  const ReadResult trimmed = ReadProtocol(whole.substr(0, whole.size() - 2));
+  ASSERT_TRUE(trimmed.protocol) << trimmed.error.reason;
+  ASSERT_EQ(trimmed.protocol->attempts.size(), 2u);
+  EXPECT_EQ(trimmed.protocol->attempts[1].out, (std::vector<std::string>{"9", "27"}));
+  ASSERT_EQ(trimmed.warnings.size(), 1u);
+  EXPECT_NE(trimmed.warnings[0].find("пустой строки"), std::string::npos) << trimmed.warnings[0];
+}
+
+// The reader holds one line at a time: whatever the pieces the bytes arrive in (a CR and its
+// LF apart, one byte at a time), it reads the same attempts and finds the same faults.
+TEST(ProtocolRead, TheLineReaderReadsTheSameInAnyPieces) {
+  const std::string head = kTes + "21101";
+  const std::vector<std::string> files = {
+      Lines({head, "", "Попытка: 1", "Вход 1: кот", "Вход 2: 2", "Выход 1: ток", "", "Попытка: 2",
+             "Вход 1: a\rb", "Вход 2: x - не понимаю", "Выход 1: ", ""}),
+      Lines({head, "", "Попытка: 1", "Вход 1: a", "Вход 2: b", "Выход 1: c"}),
+      Lines({head, "", "Попытка: 1", "Вход 1: a"}) + W("Вход 2: b"),
+      Lines({head, "", "Попытка: 1", "Вход 1: a", "Выход 1: c", ""}),
+  };
+  for (size_t f = 0; f < files.size(); ++f) {
+    const ReadResult whole = ReadProtocol(files[f]);
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}}) {
+      SCOPED_TRACE("file " + std::to_string(f) + " in pieces of " + std::to_string(piece));
+      size_t at = 0;
+      ProtocolLineReader reader([&](char* buffer, size_t size) {
+        const size_t n = std::min({size, piece, files[f].size() - at});
+        std::copy_n(files[f].data() + at, n, buffer);
+        at += n;
+        return n;
+      });
+      std::vector<ReadAttempt> attempts;
+      if (reader.ReadHeader())
+        for (ReadAttempt a; reader.Next(a);) attempts.push_back(a);
+      ASSERT_EQ(reader.Failed(), !whole.protocol);
+      if (!whole.protocol) {
+        EXPECT_EQ(reader.Error().line, whole.error.line);
+        EXPECT_EQ(reader.Error().reason, whole.error.reason);
+        continue;
+      }
+      ASSERT_EQ(attempts.size(), whole.protocol->attempts.size());
+      for (size_t n = 0; n < attempts.size(); ++n) {
+        EXPECT_EQ(attempts[n].line, whole.protocol->attempts[n].line);
+        EXPECT_EQ(attempts[n].in, whole.protocol->attempts[n].in);
+        EXPECT_EQ(attempts[n].out, whole.protocol->attempts[n].out);
+      }
+      EXPECT_EQ(reader.Warnings(), whole.warnings);
+    }
   }
 }
 

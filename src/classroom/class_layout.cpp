@@ -1,0 +1,222 @@
+#include "classroom/class_layout.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "boxes/catalogue.h"
+#include "workbench/system_reason.h"
+
+namespace vornax::classroom {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool IsProtocolName(const std::string& name) {
+  const std::string ext = Lower(fs::path(name).extension().string());
+  return ext == ".tes" || ext == ".pro";
+}
+
+// "22106" → 1, "22106 (3)" → 3; 0 when the stem is no box code with an optional session.
+int SessionOf(const std::string& stem, std::string& code) {
+  const size_t blank = stem.find(' ');
+  code = stem.substr(0, blank);
+  if (!IsBoxCode(code)) return 0;
+  if (blank == std::string::npos) return 1;
+  const std::string rest = stem.substr(blank);
+  if (rest.size() < 4 || rest.size() > 8 || rest.compare(0, 2, " (") != 0 || rest.back() != ')')
+    return 0;
+  const std::string digits = rest.substr(2, rest.size() - 3);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return 0;
+  return std::stoi(digits);
+}
+
+using Key = std::pair<dev_t, ino_t>;
+
+class Walker {
+ public:
+  Walker(const Limits& limits, const std::function<bool()>& cancelled)
+      : limits_(limits), cancelled_(cancelled) {}
+
+  void Visit(const std::string& path, int depth, bool named) {
+    if (stopped_ || (cancelled_ && cancelled_())) {
+      stopped_ = true;
+      return;
+    }
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+      const int e = errno;
+      if (named) Report(path, Reason(e, "не читается"), std::strerror(e));
+      return;
+    }
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && stat(path.c_str(), &st) != 0) {
+      const int e = errno;
+      const std::string name = fs::path(path).filename().string();
+      if (!named && !IsProtocolName(name) && fs::path(name).has_extension()) return;
+      if (e == ELOOP)
+        Report(path, "ссылка ведёт по кругу (петля ссылок): не читается", "a loop of links");
+      else if (e == ENOENT)
+        Report(path, "ссылка никуда не ведёт: её файла или папки нет", "a dangling link");
+      else
+        Report(path, "ссылка не открывается: " + SystemReason(e), std::strerror(e));
+      return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      Folder(path, st, depth);
+    } else if (S_ISREG(st.st_mode)) {
+      File(path, st, named);
+    } else if (named || IsProtocolName(fs::path(path).filename().string())) {
+      Report(path,
+             "не обычный файл (канал, устройство или сокет): такой файл не читается, чтобы не "
+             "ждать без конца",
+             "not a regular file (a FIFO, a device or a socket)");
+    }
+  }
+
+  Walk Take() {
+    std::stable_sort(walk_.files.begin(), walk_.files.end(),
+                     [](const FoundFile& a, const FoundFile& b) { return a.path < b.path; });
+    return std::move(walk_);
+  }
+
+ private:
+  static std::string Reason(int error, const char* what) {
+    if (error == ENOENT) return "нет такого файла или папки";
+    if (error == EACCES || error == EPERM) return std::string(what) + ": нет прав на чтение";
+    return std::string(what) + ": " + SystemReason(error);
+  }
+
+  void Report(const std::string& path, std::string reason, std::string reasonEn) {
+    walk_.problems.push_back({path, 0, std::move(reason), std::move(reasonEn)});
+  }
+
+  void Folder(const std::string& path, const struct stat& st, int depth) {
+    const Key key{st.st_dev, st.st_ino};
+    if (std::find(ancestors_.begin(), ancestors_.end(), key) != ancestors_.end()) {
+      Report(path, "ссылка ведёт в папку, внутри которой лежит сама (петля): не просматривается",
+             "a link to a folder that holds it (a loop)");
+      return;
+    }
+    if (!folders_.insert(key).second) return;  // reached before, by another name
+    if (depth > limits_.maxDepth) {
+      Report(path,
+             "папка глубже " + std::to_string(limits_.maxDepth) +
+                 " уровней: не просматривается (в папке класса так глубоко протоколов нет)",
+             "deeper than " + std::to_string(limits_.maxDepth) + " folders: not searched");
+      return;
+    }
+    DIR* dir = opendir(path.c_str());
+    if (!dir) {
+      const int e = errno;
+      Report(path, Reason(e, "папка не открывается"),
+             std::string("the folder cannot be searched: ") + std::strerror(e));
+      return;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* d = readdir(dir)) {
+      const std::string name = d->d_name;
+      if (name == "." || name == "..") continue;
+      if (++entries_ > limits_.maxEntries) {
+        Report(path,
+               "больше " + std::to_string(limits_.maxEntries) +
+                   " записей во всех папках: остальное не просмотрено",
+               "more than " + std::to_string(limits_.maxEntries) + " entries: the rest skipped");
+        stopped_ = true;
+        break;
+      }
+      names.push_back(name);
+      errno = 0;
+    }
+    if (errno != 0 && !stopped_) {
+      const int e = errno;
+      Report(path, Reason(e, "папка прочитана не до конца"),
+             std::string("the folder could not be read to its end: ") + std::strerror(e));
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    ancestors_.push_back(key);
+    for (const std::string& name : names) Visit((fs::path(path) / name).string(), depth + 1, false);
+    ancestors_.pop_back();
+  }
+
+  void File(const std::string& path, const struct stat& st, bool named) {
+    if (!named && !IsProtocolName(fs::path(path).filename().string())) return;
+    if (!files_.insert({st.st_dev, st.st_ino}).second) return;  // named twice
+    if (static_cast<std::uint64_t>(st.st_size) > limits_.maxFileBytes) {
+      Report(path,
+             "файл больше " + std::to_string(limits_.maxFileBytes >> 20) +
+                 " МиБ: протокол таким не бывает, файл не читается",
+             "larger than " + std::to_string(limits_.maxFileBytes >> 20) + " MiB: not read");
+      return;
+    }
+    if (walk_.files.size() >= limits_.maxFiles) {
+      if (!tooMany_)
+        Report(path,
+               "больше " + std::to_string(limits_.maxFiles) +
+                   " протоколов: этот и следующие не читаются",
+               "more than " + std::to_string(limits_.maxFiles) + " protocol files");
+      tooMany_ = true;
+      return;
+    }
+    walk_.files.push_back({path, PlaceOf(path)});
+  }
+
+  const Limits& limits_;
+  const std::function<bool()>& cancelled_;
+  Walk walk_;
+  std::set<Key> files_, folders_;
+  std::vector<Key> ancestors_;
+  std::size_t entries_ = 0;
+  bool stopped_ = false, tooMany_ = false;
+};
+
+}  // namespace
+
+Place PlaceOf(const std::string& path) {
+  Place place;
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  if (ec) p = path;
+  p = p.lexically_normal();
+  const std::string ext = Lower(p.extension().string());
+  if (ext != ".tes" && ext != ".pro") return place;
+  std::string code;
+  const int session = SessionOf(p.stem().string(), code);
+  if (session == 0) return place;
+  place.code = code;
+  place.session = session;
+  place.kind = ext == ".tes" ? ProtocolKind::Testing : ProtocolKind::Checking;
+  const fs::path folder = p.parent_path();
+  if (folder.has_relative_path()) {
+    place.student = folder.filename().string();
+    const fs::path above = folder.parent_path();
+    if (above.has_relative_path()) place.klass = above.filename().string();
+  }
+  return place;
+}
+
+Walk FindProtocols(const std::vector<std::string>& paths, const Limits& limits,
+                   const std::function<bool()>& cancelled) {
+  Walker walker(limits, cancelled);
+  std::set<std::string> given;
+  for (const std::string& path : paths)
+    if (given.insert(path).second) walker.Visit(path, 0, true);
+  return walker.Take();
+}
+
+}  // namespace vornax::classroom

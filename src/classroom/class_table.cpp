@@ -1,0 +1,170 @@
+#include "classroom/class_table.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace vornax::classroom {
+
+const Cell* StudentRow::Find(const std::string& code) const {
+  for (const Cell& c : cells)
+    if (c.code == code) return &c;
+  return nullptr;
+}
+
+int StudentRow::Solved() const {
+  return static_cast<int>(
+      std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.solved; }));
+}
+
+int StudentRow::Attempts() const {
+  int n = 0;
+  for (const Cell& c : cells) n += c.Attempts();
+  return n;
+}
+
+int StudentRow::Mismatches() const {
+  int n = 0;
+  for (const Cell& c : cells) n += c.mismatches;
+  return n;
+}
+
+ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& options) {
+  ClassTable table;
+  table.solvedRun = std::max(1, options.solvedRun);
+  std::sort(files.begin(), files.end(),
+            [](const FileSummary& a, const FileSummary& b) { return a.path < b.path; });
+  // class → student → box → the box's files
+  std::map<std::string,
+           std::map<std::string, std::map<std::string, std::vector<const FileSummary*>>>>
+      grouped;
+  for (const FileSummary& f : files) {
+    if (!f.ok) {
+      table.problems.push_back(f.error);
+      continue;
+    }
+    grouped[f.place.klass][f.place.student][f.code].push_back(&f);
+  }
+  for (auto& [klass, students] : grouped) {
+    ClassSheet sheet;
+    sheet.klass = klass;
+    for (auto& [student, boxes] : students) {
+      StudentRow row;
+      row.klass = klass;
+      row.student = student;
+      for (auto& [code, boxFiles] : boxes) {
+        // Sessions in order; the testing file of a session before its checking file.
+        std::stable_sort(boxFiles.begin(), boxFiles.end(),
+                         [](const FileSummary* a, const FileSummary* b) {
+                           return std::tuple(a->place.session, a->kind == ProtocolKind::Checking) <
+                                  std::tuple(b->place.session, b->kind == ProtocolKind::Checking);
+                         });
+        Cell cell;
+        cell.code = code;
+        for (const FileSummary* f : boxFiles) {
+          (f->kind == ProtocolKind::Testing ? cell.testing : cell.checking) += f->attempts;
+          cell.right += f->figures.right;
+          cell.wrong += f->figures.wrong;
+          cell.mismatches += f->mismatchCount;
+          cell.files.push_back(f->path);
+        }
+        // Right answers in a row at the end, across sessions: a later session wholly right
+        // continues the run of the one before.
+        for (auto it = boxFiles.rbegin(); it != boxFiles.rend(); ++it) {
+          const FileSummary& f = **it;
+          if (f.kind != ProtocolKind::Checking) continue;
+          cell.finalRun += f.figures.finalRun;
+          if (f.figures.finalRun < f.attempts) break;
+        }
+        // An edited protocol is never "решено": the box disagrees with the file.
+        cell.solved = cell.finalRun >= table.solvedRun && cell.mismatches == 0;
+        if (std::find(sheet.codes.begin(), sheet.codes.end(), code) == sheet.codes.end())
+          sheet.codes.push_back(code);
+        row.cells.push_back(std::move(cell));
+      }
+      sheet.rows.push_back(std::move(row));
+    }
+    std::sort(sheet.codes.begin(), sheet.codes.end());
+    table.sheets.push_back(std::move(sheet));
+  }
+  table.files = std::move(files);
+  return table;
+}
+
+ClassTable ScanClass(const std::vector<std::string>& paths, const TableOptions& options,
+                     const Limits& limits, const std::function<bool()>& cancelled) {
+  Walk walk = FindProtocols(paths, limits, cancelled);
+  std::vector<FileSummary> files;
+  files.reserve(walk.files.size());
+  for (const FoundFile& f : walk.files) {
+    if (cancelled && cancelled()) break;
+    files.push_back(SummarizeProtocol(f.path, limits));
+  }
+  ClassTable table = BuildClassTable(std::move(files), options);
+  table.problems.insert(table.problems.begin(), walk.problems.begin(), walk.problems.end());
+  return table;
+}
+
+void SortRows(ClassTable& table, SortBy by) {
+  for (ClassSheet& sheet : table.sheets) {
+    std::stable_sort(sheet.rows.begin(), sheet.rows.end(),
+                     [by](const StudentRow& a, const StudentRow& b) {
+                       if (by == SortBy::Solved && a.Solved() != b.Solved())
+                         return a.Solved() > b.Solved();
+                       return a.student < b.student;
+                     });
+  }
+}
+
+std::vector<StudentSummary> ByStudent(const ClassTable& table) {
+  std::vector<StudentSummary> all;
+  for (const ClassSheet& sheet : table.sheets) {
+    for (const StudentRow& row : sheet.rows) {
+      StudentSummary s;
+      s.klass = row.klass;
+      s.student = row.student;
+      s.boxesTried = static_cast<int>(row.cells.size());
+      s.boxesSolved = row.Solved();
+      s.attempts = row.Attempts();
+      s.mismatches = row.Mismatches();
+      all.push_back(std::move(s));
+    }
+  }
+  return all;
+}
+
+std::vector<BoxSummary> ByBox(const ClassTable& table) {
+  std::vector<BoxSummary> all;
+  for (const ClassSheet& sheet : table.sheets) {
+    for (const std::string& code : sheet.codes) {
+      BoxSummary b;
+      b.klass = sheet.klass;
+      b.code = code;
+      for (const StudentRow& row : sheet.rows) {
+        const Cell* c = row.Find(code);
+        if (!c) continue;
+        ++b.students;
+        b.solved += c->solved ? 1 : 0;
+        b.attempts += c->Attempts();
+        b.mismatches += c->mismatches;
+      }
+      all.push_back(std::move(b));
+    }
+  }
+  return all;
+}
+
+std::string CellText(const Cell& c) {
+  std::string s;
+  auto add = [&s](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
+  if (c.testing > 0) add("тест " + std::to_string(c.testing));
+  if (c.checking > 0)
+    add("гипотеза " + std::to_string(c.checking) + " (верно " + std::to_string(c.right) +
+        ", неверно " + std::to_string(c.wrong) + "), подряд " + std::to_string(c.finalRun));
+  if (c.solved) add("решено");
+  if (c.mismatches > 0) add("не сходится с ящиком: " + std::to_string(c.mismatches));
+  if (s.empty() && !c.files.empty()) s = "попыток нет";
+  return s;
+}
+
+}  // namespace vornax::classroom
