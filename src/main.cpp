@@ -19,6 +19,7 @@
 #include "screens/program.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
+#include "screens/teacher_window.h"
 #include "screens/widgets.h"
 
 #ifndef VORNAX_VERSION
@@ -148,6 +149,16 @@ int main(int argc, char** argv) {
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
+  if (teacher) {
+    QString folder =
+        teacherArg ? QString::fromLocal8Bit(teacherArg) : vornax::ConfiguredClassFolder();
+    if (folder.isEmpty())
+      folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка класса"));
+    if (folder.isEmpty()) return 0;
+    vornax::TF_uchitel window(QFileInfo(folder).absoluteFilePath());
+    window.show();
+    return app.exec();
+  }
   const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
   // The splash is painted first; the other screens are completed right after its first frame.
   vornax::Program program(assets, vornax::Contents::Later);

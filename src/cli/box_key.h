@@ -1,5 +1,5 @@
 // The teacher's key to every box: what the rule does, when it refuses, worked examples.
-// Only vornax-box shows it; the student's program never links it.
+// vornax-box and the teacher's window show it; the student's screens never do.
 #pragma once
 
 #include <span>
