@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     const SaveResult r = s.SaveProtocol(kind, folder / "expected");
     if (!r.ok) qFatal("%s", r.Message().c_str());
   }
+  p.writer.Flush();  // "ready": every record is on disk
   std::printf("ready %s %d %d\n", s.CurrentCode().c_str(), s.TestAttempts(), s.CheckAttempts());
   std::fflush(stdout);
   return app.exec();

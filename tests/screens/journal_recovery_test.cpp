@@ -202,9 +202,13 @@ class JournalRecoveryTest : public QObject {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
     JournalKeeper keeper(p);
-    QCOMPARE(Files(places.journals), QStringList{});  // recovered before anything is shown
+    // Nothing is read before the first frame, and then off the window's thread.
+    QCOMPARE(Files(places.journals).size(), 1);
     p.Start();
     QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
+    QTRY_VERIFY(keeper.Recovered());
+    QCOMPARE(Files(places.journals), QStringList{});
+    QVERIFY(!p.F_otkr.findChild<QMessageBox*>());  // not over the splash
     p.F_zast.EndSplash();
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = p.F_otkr.findChild<QMessageBox*>("recoveryMessage")) && box->isVisible());
@@ -227,20 +231,20 @@ class JournalRecoveryTest : public QObject {
     Click(&p.F_pole, "I_jachik");
     QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
     const QString mine = QString::number(QCoreApplication::applicationPid()) + ".journal";
-    QCOMPARE(Files(places.journals), QStringList{mine});
+    QTRY_COMPARE(Files(places.journals), QStringList{mine});
     Click(&p.F_pole, "I_nb_1");
-    QCOMPARE(Files(places.journals), QStringList{});
+    QTRY_COMPARE(Files(places.journals), QStringList{});
     QTest::qWait(50);
     QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
 
     Click(&p.F_otkr, "SB_ytv");
     Click(&p.F_pole, "I_jachik");
     QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
-    QCOMPARE(Files(places.journals), QStringList{mine});
+    QTRY_COMPARE(Files(places.journals), QStringList{mine});
     Click(&p.F_pole, "I_exit2");
     Hover(&p.F_pole, "I_po_d1");
     Click(&p.F_pole, "I_po_d2");  // "Да"
-    QCOMPARE(Files(places.journals), QStringList{});
+    QTRY_COMPARE(Files(places.journals), QStringList{});
   }
 };
 
