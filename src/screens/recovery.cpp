@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "screens/after_frame.h"
+#include "screens/fitting_message.h"
 #include "screens/program.h"
 #include "workbench/durable_file.h"
 
@@ -124,23 +125,6 @@ QString RecoveryFolder() {
 
 QString JournalLostNotice(const QString& reason) {
   return QStringLiteral("Попытки не сохраняются автоматически: %1").arg(reason);
-}
-
-QMessageBox* FittingMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                            const QString& text) {
-  QStringList lines = text.split('\n');
-  QString shown = text;
-  if (lines.size() > kShortLines) {
-    shown = QStringList(lines.mid(0, kShortLines - 2)).join('\n') +
-            QStringLiteral("\n…\n\nВсего строк: %1; полностью — в «Подробнее».").arg(lines.size());
-  }
-  auto* box = new QMessageBox(icon, title, shown, QMessageBox::Ok, parent);
-  if (shown != text) box->setDetailedText(text);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  // No higher than the screen: long words wrap, the detail area scrolls.
-  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-    box->setMaximumHeight(screen->availableGeometry().height());
-  return box;
 }
 
 QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QString& folder) {

@@ -2,7 +2,6 @@
 // programs killed, crashed or cut off by a power failure left behind.
 #pragma once
 
-#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <thread>
@@ -22,13 +21,6 @@ QString RecoveryFolder();
 
 // The quiet line's text for a journal that cannot be kept.
 QString JournalLostNotice(const QString& reason);
-
-// Shows `text` in a message box over `parent` that fits the screen: a text of more than
-// `kShortLines` lines is cut to its first lines and a summary, and the whole of it goes into the
-// box's detail area ("Подробнее"). Not modal to the application; deleted when closed.
-inline constexpr int kShortLines = 12;
-QMessageBox* FittingMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                            const QString& text);
 
 // What the student is told about `outcomes` (files written into `folder`); empty when there
 // is nothing to tell.

@@ -199,6 +199,10 @@ bool AttemptJournal::Open() {
     Warn(folder_.string(), errno);
     return false;
   }
+  if (struct stat st{}; stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Warn(folder_.string(), ENOTDIR);  // a file where the folder should be
+    return false;
+  }
   const std::string header = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code_ +
                              "\ninputs\t" + std::to_string(InputCount(code_)) + "\noutputs\t" +
                              std::to_string(OutputCount(code_)) + "\nstarted\t" + started_ +
