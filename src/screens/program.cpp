@@ -15,6 +15,7 @@ Program::Program(const AssetLocator& assets, Contents contents)
       F_pole(assets, nullptr, Contents::Later),
       F_podg_pech(nullptr, Contents::Later) {
   InstallAccessibility();  // for a program made without main(): the tests
+  F_pole.SetWriter(&writer);
   connect(&F_zast, &TF_zast::ended, this, [this] {
     Complete(1);
     if (!beforeSelection_) return ShowSelection();

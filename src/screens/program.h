@@ -11,6 +11,7 @@
 #include "screens/s4_workbench.h"
 #include "screens/s5_print.h"
 #include "screens/s6_help.h"
+#include "workbench/disk_writer.h"
 
 namespace vornax {
 
@@ -35,6 +36,9 @@ class Program : public QObject {
   TF_pole F_pole;
   TF_podg_pech F_podg_pech;
   TF_help F_help;
+  // Every file the program keeps goes through this one writer's thread, in order. Declared
+  // after the windows: it goes first, finishing its queue while they still hear its answers.
+  DiskWriter writer;
 
  signals:
   void quitRequested();  // "yes" in an exit confirmation

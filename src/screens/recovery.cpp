@@ -1,15 +1,20 @@
 #include "screens/recovery.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 
+#include "screens/after_frame.h"
+#include "screens/fitting_message.h"
 #include "screens/program.h"
+#include "workbench/durable_file.h"
 
 namespace vornax {
 
@@ -53,6 +58,15 @@ QString Paragraph(const RecoveryOutcome& o) {
     case RecoveryOutcome::Result::NotAJournal:
       return QStringLiteral("Файл %1 не является журналом попыток; он переименован в %2.")
           .arg(Quoted(FromPath(o.journal)), Quoted(FromPath(o.movedTo.filename())));
+    case RecoveryOutcome::Result::TooLarge:
+      return QStringLiteral(
+                 "Файл %1 больше любого журнала попыток (%2) и не прочитан; он переименован "
+                 "в %3.")
+          .arg(Quoted(FromPath(o.journal)), QString::fromStdString(o.reason),
+               Quoted(FromPath(o.movedTo.filename())));
+    case RecoveryOutcome::Result::Empty:
+    case RecoveryOutcome::Result::Newer:
+      return {};
     case RecoveryOutcome::Result::Failed:
       return (o.code.empty()
                   ? QStringLiteral("Журнал %1 не удалось прочитать")
@@ -79,6 +93,13 @@ void Log(const RecoveryOutcome& o, const QString& folder) {
       std::fprintf(stderr, "vornax: %s is not a journal (%s); moved to %s\n", journal.c_str(),
                    o.reason.c_str(), o.movedTo.string().c_str());
       break;
+    case RecoveryOutcome::Result::TooLarge:
+      std::fprintf(stderr, "vornax: %s is too large for a journal (%s); moved unread to %s\n",
+                   journal.c_str(), o.reason.c_str(), o.movedTo.string().c_str());
+      break;
+    case RecoveryOutcome::Result::Empty:
+    case RecoveryOutcome::Result::Newer:
+      break;
     case RecoveryOutcome::Result::Failed:
       std::fprintf(stderr, "vornax: %s could not be recovered: %s\n", journal.c_str(),
                    o.reason.c_str());
@@ -90,16 +111,28 @@ void Log(const RecoveryOutcome& o, const QString& folder) {
 }  // namespace
 
 QString RecoveryFolder() {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::homePath();
+  const QString home = FromPath(HomeFolder());
+  if (home.isEmpty()) return {};
+  // Qt finds the documents folder from $HOME; without it, from the account's home.
+  QString base;
+  if (qEnvironmentVariable("HOME").startsWith('/'))
+    base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  else
+    base = QDir(home).filePath(QStringLiteral("Documents"));
+  if (base.isEmpty() || !QFileInfo(base).isDir()) base = home;
   return QDir(base).filePath(QStringLiteral("Vornax — восстановлено"));
+}
+
+QString JournalLostNotice(const QString& reason) {
+  return QStringLiteral("Попытки не сохраняются автоматически: %1").arg(reason);
 }
 
 QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QString& folder) {
   QStringList paragraphs;
   bool wrote = false;
   for (const RecoveryOutcome& o : outcomes) {
-    paragraphs << Paragraph(o);
+    const QString p = Paragraph(o);
+    if (!p.isEmpty()) paragraphs << p;
     wrote = wrote || !o.files.empty();
   }
   if (wrote)
@@ -108,20 +141,53 @@ QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QStr
   return paragraphs.join("\n\n");
 }
 
-JournalKeeper::JournalKeeper(Program& program) : program_(program), journal_(JournalFolder()) {
-  const QString folder = RecoveryFolder();
-  const auto outcomes = RecoverJournals(JournalFolder(), ToPath(folder));
-  for (const RecoveryOutcome& o : outcomes) Log(o, folder);
-  message_ = RecoveryMessage(outcomes, folder);
-  if (!message_.isEmpty()) program_.F_otkr.installEventFilter(this);
-
+JournalKeeper::JournalKeeper(Program& program)
+    : program_(program), journal_(JournalFolder(), 0, nullptr, &program.writer) {
+  journal_.SetLostListener([this](const std::string& reason) {
+    // On the writer's thread: the bench hears of it on its own.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = JournalLostNotice(QString::fromStdString(reason))] {
+          program_.F_pole.SetStorageNotice(WorkbenchState::Storage::Journal, text);
+        },
+        Qt::QueuedConnection);
+  });
   program_.F_pole.SetAttemptSink(&journal_);
   // The exit confirmation's "Да": what was not saved is given up, as always.
   connect(&program_, &Program::quitRequested, this, [this] { journal_.SessionEnded(); });
+  // After the splash's first frame (the program shows it before its event loop turns).
+  QTimer::singleShot(0, this,
+                     [this] { AfterNextFrame(&program_.F_zast, this, [this] { Recover(); }); });
 }
 
 JournalKeeper::~JournalKeeper() {
+  if (recovery_.joinable()) recovery_.join();
   program_.F_pole.SetAttemptSink(nullptr);
+}
+
+void JournalKeeper::Recover() {
+  const QString folder = RecoveryFolder();
+  const std::filesystem::path target = ToPath(folder);
+  const std::filesystem::path cwd = ToPath(QDir::currentPath());
+  recovery_ = std::thread([this, folder, target, cwd] {
+    const auto outcomes = RecoverJournals(JournalFolder(), target);
+    // A kill in the middle of a save leaves its hidden file; these folders the program knows.
+    for (const std::filesystem::path& known : {target, cwd}) RemoveStaleTempFiles(known);
+    QMetaObject::invokeMethod(
+        this, [this, outcomes, folder] { Recovered(outcomes, folder); }, Qt::QueuedConnection);
+  });
+}
+
+void JournalKeeper::Recovered(const std::vector<RecoveryOutcome>& outcomes, const QString& folder) {
+  if (recovery_.joinable()) recovery_.join();
+  for (const RecoveryOutcome& o : outcomes) Log(o, folder);
+  message_ = RecoveryMessage(outcomes, folder);
+  recovered_ = true;
+  if (message_.isEmpty()) return;
+  if (program_.F_otkr.isVisible())
+    Tell();
+  else
+    program_.F_otkr.installEventFilter(this);
 }
 
 bool JournalKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -133,10 +199,9 @@ bool JournalKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void JournalKeeper::Tell() {
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Восстановление протоколов"),
-                              message_, QMessageBox::Ok, &program_.F_otkr);
+  QMessageBox* box = FittingMessage(&program_.F_otkr, QMessageBox::Information,
+                                    QStringLiteral("Восстановление протоколов"), message_);
   box->setObjectName(QStringLiteral("recoveryMessage"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   box->open();
 }

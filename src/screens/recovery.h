@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <thread>
 #include <vector>
 
 #include "workbench/journal.h"
@@ -13,8 +14,13 @@ namespace vornax {
 class Program;
 
 // Where recovered protocols go: "Vornax — восстановлено" in the user's documents folder, or
-// in the home folder when there is no documents folder.
+// in the home folder when there is no documents folder. The home folder is the journal's
+// (HomeFolder: $HOME, else the account's own from the password database); empty when there is
+// none.
 QString RecoveryFolder();
+
+// The quiet line's text for a journal that cannot be kept.
+QString JournalLostNotice(const QString& reason);
 
 // What the student is told about `outcomes` (files written into `folder`); empty when there
 // is nothing to tell.
@@ -23,22 +29,31 @@ QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QStr
 class JournalKeeper : public QObject {
   Q_OBJECT
  public:
-  // Recovers the journals in JournalFolder() that no running program holds (one line per
-  // journal on standard error), then journals every attempt of `program`'s workbench until an
-  // orderly end. The student hears of the recovery once, in a message over the selection
-  // screen when it is first shown.
+  // Journals every attempt of `program`'s workbench through the program's writer until an
+  // orderly end; a journal that cannot be kept is shown in the bench's quiet line. Once the
+  // splash's first frame is up, recovers on a thread of its own the journals in
+  // JournalFolder() that no running program holds (one line per journal on standard error)
+  // and removes stale temporary files from the folders the program knows. The student hears
+  // of the recovery once, in a message over the selection screen when it is shown.
   explicit JournalKeeper(Program& program);
   ~JournalKeeper() override;
+
+  // The recovery has run and its outcome is known (for tests).
+  bool Recovered() const { return recovered_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Recover();
+  void Recovered(const std::vector<RecoveryOutcome>& outcomes, const QString& folder);
   void Tell();
 
   Program& program_;
   AttemptJournal journal_;
   QString message_;
+  bool recovered_ = false;
+  std::thread recovery_;
 };
 
 }  // namespace vornax

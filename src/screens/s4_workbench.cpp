@@ -1,6 +1,7 @@
 #include "screens/s4_workbench.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "screens/accessibility.h"
 #include "screens/assets.h"
 #include "screens/sound.h"
 #include "screens/widgets.h"
@@ -39,6 +41,7 @@ QColor ToColor(FieldColor c) {
 
 constexpr QRgb kWhiteText = qRgb(255, 255, 255);
 constexpr QRgb kRedText = qRgb(255, 0, 0);
+constexpr QRgb kQuietText = qRgb(255, 255, 190);
 
 using K = ControlKind;
 using C = Control;
@@ -105,6 +108,8 @@ const BenchRow kLayout[] = {
     {{"I_pg_np2_2",           {568, 213, 145, 25}, K::ImageButton, "b3_np2_2.jpg"},                         C::I_pg_np2_2},
     {{"I_pg_np3_1",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_1.jpg"},                         C::I_pg_np3_1},
     {{"I_pg_np3_2",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_2.jpg"},                         C::I_pg_np3_2},
+    // The quiet line: where the attempts go when they cannot go to their usual place.
+    {{"L_notice",             {16, 490, 760, 19},  K::Label,       nullptr, "",           13, kQuietText}},
     // The bottom row: save, print, new box, exit.
     {{"I_zp_2",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_02.jpg"},                         C::I_zp_2},
     {{"I_zp_1",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_01.jpg"},                         C::I_zp_1},
@@ -206,6 +211,7 @@ void TF_pole::Complete() {
     if (row.shown) controls_[*row.shown] = w;
   }
   L_kod = findChild<QLabel*>("L_kod");
+  L_notice = findChild<QLabel*>("L_notice");
   SG_testir = findChild<QTableWidget*>("SG_testir");
   SG_prover = findChild<QTableWidget*>("SG_prover");
   for (QTableWidget* g : {SG_testir, SG_prover}) SetUpGrid(g);
@@ -278,6 +284,23 @@ void TF_pole::Connect() {
   connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
 }
 
+void TF_pole::SetWriter(DiskWriter* writer) {
+  writer_ = writer;
+}
+
+DiskWriter& TF_pole::Writer() {
+  if (writer_) return *writer_;
+  if (!ownWriter_) ownWriter_ = std::make_unique<DiskWriter>();
+  return *ownWriter_;
+}
+
+void TF_pole::SetStorageNotice(WorkbenchState::Storage source, const QString& text) {
+  const QString before = QString::fromStdString(state_.StorageNotices());
+  state_.SetStorageNotice(source, text.toStdString());
+  if (complete_) Render();
+  if (!text.isEmpty() && !before.contains(text)) Announce(this, text);
+}
+
 void TF_pole::PrintWindowClosed() {
   state_.PrintWindowClosed();
   Render();
@@ -336,6 +359,15 @@ void TF_pole::Render() {
   }
   FillGrid(SG_testir, state_.TestProtocol());
   FillGrid(SG_prover, state_.CheckProtocol());
+  // One line, cut with "…" where it is too long; the whole text in the tooltip.
+  const QString notices = QString::fromStdString(state_.StorageNotices());
+  const QString line = QString(notices).replace('\n', QStringLiteral("  ·  "));
+  const QString shown =
+      L_notice->fontMetrics().elidedText(line, Qt::ElideMiddle, L_notice->width());
+  if (L_notice->text() != shown) L_notice->setText(shown);
+  L_notice->setToolTip(notices);
+  L_notice->setAccessibleName(line);
+  L_notice->setVisible(!notices.isEmpty());
   emit rendered();
 }
 
@@ -406,6 +438,7 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
 // Save: the toolkit's dialog with the two protocol types; the type's extension is appended to
 // the name as typed; replacing an existing file is asked first.
 void TF_pole::I_zp_2Click() {
+  if (savingNow_) return;  // one save at a time: the hourglass says the last one is not done
   const QString cwd = QDir::currentPath();
   Apply(state_.I_zp_2Click());
   QFileDialog dialog(this, QStringLiteral("Запись протокола"));
@@ -434,9 +467,7 @@ void TF_pole::I_zp_2Click() {
                                     QMessageBox::No) == QMessageBox::Yes;
     }
     if (write) {
-      setCursor(Qt::WaitCursor);
-      const SaveResult result = state_.SaveProtocol(kind, chosen);
-      unsetCursor();
+      const SaveResult result = SaveOffThread(kind, chosen);
       if (!result.ok)
         QMessageBox::critical(this, QStringLiteral("Ворнакс"),
                               QStringLiteral("Протокол не записан.\n%1")
@@ -444,6 +475,30 @@ void TF_pole::I_zp_2Click() {
     }
   }
   QDir::setCurrent(cwd);
+}
+
+// The protocol's bytes are taken now; the writer's thread writes and syncs them. The hourglass
+// stays up until it answers, while the window goes on painting and answering (a local event
+// loop: no disk wait on this thread).
+SaveResult TF_pole::SaveOffThread(ProtocolKind kind, const std::filesystem::path& chosen) {
+  savingNow_ = true;
+  setCursor(Qt::WaitCursor);
+  QEventLoop wait;
+  std::optional<SaveResult> answer;
+  Writer().Replace(ProtocolFileName(chosen, kind), state_.ProtocolFileText(kind),
+                   [this, &wait, &answer](const SaveResult& r) {
+                     QMetaObject::invokeMethod(
+                         this,
+                         [&wait, &answer, r] {
+                           answer = r;
+                           wait.quit();
+                         },
+                         Qt::QueuedConnection);
+                   });
+  while (!answer) wait.exec();
+  unsetCursor();
+  savingNow_ = false;
+  return *answer;
 }
 
 }  // namespace vornax

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <memory>
 
 #include "screens/widgets.h"
+#include "workbench/disk_writer.h"
 #include "workbench/workbench_state.h"
 
 class QLabel;
@@ -46,6 +48,17 @@ class TF_pole : public QWidget {
   void SetAttemptSink(AttemptSink* sink) { state_.SetAttemptSink(sink); }
   AttemptSink* GetAttemptSink() const { return state_.GetAttemptSink(); }
 
+  // The writer that saves the protocols (the program's one writer, which the journal shares);
+  // without one the bench makes its own. `writer` must outlive the bench's pending saves.
+  void SetWriter(DiskWriter* writer);
+  DiskWriter& Writer();
+  // A save is on its way to the disk: the hourglass is up and another save waits.
+  bool Saving() const { return savingNow_; }
+
+  // The quiet line: a notice of where attempts go (empty: withdrawn), shown on the bench and
+  // told to the screen reader when it appears.
+  void SetStorageNotice(WorkbenchState::Storage source, const QString& text);
+
   // The print preparation window was closed: the print image I_pp_2 comes back.
   void PrintWindowClosed();
   ScreenSound* Sound() const { return sound_; }
@@ -67,6 +80,7 @@ class TF_pole : public QWidget {
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
   void I_zp_2Click();
+  SaveResult SaveOffThread(ProtocolKind kind, const std::filesystem::path& chosen);
 
   const AssetLocator& assets_;
   bool complete_ = false;
@@ -80,7 +94,12 @@ class TF_pole : public QWidget {
   ExitConfirmation* confirm_ = nullptr;
   ScreenSound* sound_ = nullptr;
   QTimer *Timer1 = nullptr, *Timer2 = nullptr;
-  QString lastFilter_;  // the save dialog's file type chosen last
+  QLabel* L_notice = nullptr;  // the quiet line
+  QString lastFilter_;         // the save dialog's file type chosen last
+  bool savingNow_ = false;
+  DiskWriter* writer_ = nullptr;
+  // Last: goes first, finishing its queue while the bench that hears its answers still stands.
+  std::unique_ptr<DiskWriter> ownWriter_;
 };
 
 }  // namespace vornax

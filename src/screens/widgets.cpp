@@ -18,6 +18,7 @@
 #include "boxes/text1251.h"
 #include "screens/accessibility.h"
 #include "screens/assets.h"
+#include "screens/fitting_message.h"
 
 namespace vornax {
 
@@ -95,12 +96,11 @@ QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row
 
 void Pictures::Report(QWidget* screen) const {
   if (missing_.isEmpty()) return;
-  auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ворнакс"),
-                              QStringLiteral("Не удалось прочитать картинки:\n%1\n\nИскали в:\n%2")
-                                  .arg(missing_.join('\n'), assets_.Dirs().join('\n')),
-                              QMessageBox::Ok, screen);
+  QMessageBox* box =
+      FittingMessage(screen, QMessageBox::Critical, QStringLiteral("Ворнакс"),
+                     QStringLiteral("Не удалось прочитать картинки:\n%1\n\nИскали в:\n%2")
+                         .arg(missing_.join('\n'), assets_.Dirs().join('\n')));
   box->setObjectName("MissingPictures");
-  box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   // The screens are made hidden and centred only when shown: the message is centred where they
   // will stand, and stays above the screen that is shown next.

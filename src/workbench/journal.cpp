@@ -14,11 +14,13 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "boxes/catalogue.h"
 #include "boxes/text1251.h"
+#include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
 
 namespace vornax {
@@ -30,8 +32,6 @@ namespace {
 const std::string kMagic = "vornax-journal";
 const std::string kTestingTag = "tes";
 const std::string kCheckingTag = "pro";
-// A journal is read whole; anything larger than this is taken for something else.
-constexpr std::size_t kMaxJournalBytes = std::size_t{256} << 20;
 
 uint32_t Crc32(std::string_view s) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -127,107 +127,13 @@ std::string LocalTimestamp() {
   return buf;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Makes a new or removed name in `folder` survive a power cut.
-void SyncFolder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 bool Missing(const fs::path& p) {
   struct stat st {};
   return lstat(p.c_str(), &st) != 0 && errno == ENOENT;
 }
 
 std::string Reason(int err) {
-  return std::strerror(err);
-}
-
-// Writes `bytes` under the first free name of stem + ext, stem + " (2)" + ext, … in `folder`:
-// first into a hidden file, then linked to the free name (an existing file is never
-// replaced, and no name ever shows a half-written file).
-SaveResult WriteNewFile(const fs::path& folder, const std::string& stem, const std::string& ext,
-                        const std::string& bytes) {
-  SaveResult r;
-  r.path = folder / (stem + ext);
-  auto fail = [&r](int err) {
-    r.ok = false;
-    r.reason = Reason(err);
-    return r;
-  };
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return fail(ec.value());
-  const fs::path temp = folder / ("." + stem + ext + "." + std::to_string(getpid()) + ".part");
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return fail(errno);
-  if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
-    const int err = errno;
-    close(fd);
-    unlink(temp.c_str());
-    return fail(err);
-  }
-  if (close(fd) != 0) {
-    const int err = errno;
-    unlink(temp.c_str());
-    return fail(err);
-  }
-  for (int n = 1; n <= 1000; ++n) {
-    const fs::path target = folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext);
-    if (link(temp.c_str(), target.c_str()) == 0) {
-      unlink(temp.c_str());
-      SyncFolder(folder);
-      r.ok = true;
-      r.path = target;
-      return r;
-    }
-    const int err = errno;
-    if (err == EEXIST) continue;
-    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS) {
-      unlink(temp.c_str());
-      return fail(err);
-    }
-    // A file system without hard links: take the name if nobody has it.
-    if (!Missing(target)) continue;
-    if (rename(temp.c_str(), target.c_str()) != 0) {
-      const int renameError = errno;
-      unlink(temp.c_str());
-      return fail(renameError);
-    }
-    SyncFolder(folder);
-    r.ok = true;
-    r.path = target;
-    return r;
-  }
-  unlink(temp.c_str());
-  return fail(EEXIST);
-}
-
-bool ReadWhole(int fd, std::string& out) {
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > kMaxJournalBytes) return true;
-  }
+  return SystemReason(err);
 }
 
 }  // namespace
@@ -235,22 +141,37 @@ bool ReadWhole(int fd, std::string& out) {
 fs::path JournalFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return fs::path(state) / "vornax";
-  const char* home = std::getenv("HOME");
-  std::string base = home && home[0] ? home : "";
-  if (base.empty()) {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) base = pw->pw_dir;
-  }
-  if (base.empty()) return {};  // nowhere to keep a journal
-  return fs::path(base) / ".local" / "state" / "vornax";
+  const fs::path home = HomeFolder();
+  if (home.empty()) return {};  // nowhere to keep a journal
+  return home / ".local" / "state" / "vornax";
 }
 
-AttemptJournal::AttemptJournal(fs::path folder, pid_t pid, std::ostream* warnings)
+AttemptJournal::AttemptJournal(fs::path folder, pid_t pid, std::ostream* warnings,
+                               DiskWriter* writer)
     : folder_(std::move(folder)),
       pid_(pid != 0 ? pid : getpid()),
-      warnings_(warnings ? warnings : &std::cerr) {}
+      warnings_(warnings ? warnings : &std::cerr),
+      writer_(writer) {}
 
 AttemptJournal::~AttemptJournal() {
+  if (writer_) writer_->Flush();  // the queued records reach the file first
   Close(false);
+}
+
+void AttemptJournal::SetLostListener(LostListener listener) {
+  lost_ = std::move(listener);
+}
+
+void AttemptJournal::Run(std::function<void()> job) {
+  if (writer_)
+    writer_->Post(std::move(job));
+  else
+    job();
+}
+
+fs::path AttemptJournal::Path() const {
+  std::lock_guard<std::mutex> lock(pathMutex_);
+  return path_;
 }
 
 void AttemptJournal::Warn(const std::string& what, int err) {
@@ -259,11 +180,12 @@ void AttemptJournal::Warn(const std::string& what, int err) {
   *warnings_ << "vornax: attempts are not journalled (" << what << ": " << Reason(err)
              << "); work goes on without a journal\n";
   warnings_->flush();
+  if (lost_) lost_(what + ": " + Reason(err));
 }
 
 bool AttemptJournal::Open() {
   if (folder_.empty()) {
-    Warn("no home folder", ENOENT);
+    Warn("нет домашней папки", ENOENT);
     return false;
   }
   // The folder is private to its user; the folders above it are the usual ones.
@@ -277,6 +199,10 @@ bool AttemptJournal::Open() {
     Warn(folder_.string(), errno);
     return false;
   }
+  if (struct stat st{}; stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Warn(folder_.string(), ENOTDIR);  // a file where the folder should be
+    return false;
+  }
   const std::string header = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code_ +
                              "\ninputs\t" + std::to_string(InputCount(code_)) + "\noutputs\t" +
                              std::to_string(OutputCount(code_)) + "\nstarted\t" + started_ +
@@ -284,19 +210,21 @@ bool AttemptJournal::Open() {
   // The header goes into a hidden file first: under its real name a journal is always whole
   // and always locked by its program.
   const fs::path temp = folder_ / ("." + std::to_string(pid_) + kJournalExtension + ".new");
-  const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
+  FileHandle fd(open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
     Warn(temp.string(), errno);
     return false;
   }
   auto abandon = [&](const std::string& what, int err) {
-    close(fd);
+    fd.Close();
     unlink(temp.c_str());
     Warn(what, err);
     return false;
   };
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return abandon(temp.string(), errno);
-  if (!WriteAll(fd, header) || fsync(fd) != 0) return abandon(temp.string(), errno);
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return abandon(temp.string(), errno);
+  int err = WriteAll(fd.Get(), header);
+  if (err == 0) err = SyncFile(fd.Get());
+  if (err != 0) return abandon(temp.string(), err);
   // "<pid>.journal"; a journal of an earlier process with the same id that still waits for
   // recovery keeps its name, this one becomes "<pid>-2.journal".
   fs::path name;
@@ -309,141 +237,217 @@ bool AttemptJournal::Open() {
   }
   if (rename(temp.c_str(), name.c_str()) != 0) return abandon(name.string(), errno);
   SyncFolder(folder_);
-  fd_ = fd;
+  fd_ = std::move(fd);
   size_ = static_cast<off_t>(header.size());
+  std::lock_guard<std::mutex> lock(pathMutex_);
   path_ = name;
   return true;
 }
 
 void AttemptJournal::Close(bool remove) {
-  if (fd_ < 0) return;
+  if (!fd_) return;
+  std::lock_guard<std::mutex> lock(pathMutex_);
   if (remove) {
     unlink(path_.c_str());  // still locked while the name goes
     SyncFolder(folder_);
   }
-  close(fd_);
-  fd_ = -1;
+  fd_.Close();
   path_.clear();
 }
 
 void AttemptJournal::SessionStarted(const std::string& code) {
-  Close(true);  // a session that never ended is over: the bench starts afresh
-  code_ = code;
-  started_ = LocalTimestamp();
-  failed_ = false;
+  Run([this, code, started = LocalTimestamp()] {
+    Close(true);  // a session that never ended is over: the bench starts afresh
+    code_ = code;
+    started_ = started;
+    failed_ = false;
+  });
 }
 
 void AttemptJournal::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
-  if (code_.empty() || failed_) return;
-  if (fd_ < 0 && !Open()) {
-    failed_ = true;
-    return;
-  }
   std::string body = kind == ProtocolKind::Testing ? kTestingTag : kCheckingTag;
   for (const std::string& cell : row) body += "\t" + EncodeCell(cell);
-  const std::string line = body + "\t" + Hex8(Crc32(body)) + "\n";
-  if (!WriteAll(fd_, line) || fdatasync(fd_) != 0) {
-    const int err = errno;
-    // No half record stays behind; later attempts of this session go unrecorded, so the
-    // journal never has a gap.
-    if (ftruncate(fd_, size_) == 0) fdatasync(fd_);
-    failed_ = true;
-    Warn(path_.string(), err);
-    return;
-  }
-  size_ += static_cast<off_t>(line.size());
+  Run([this, line = body + "\t" + Hex8(Crc32(body)) + "\n"] {
+    if (code_.empty() || failed_) return;
+    if (!fd_ && !Open()) {
+      failed_ = true;
+      return;
+    }
+    int err = WriteAll(fd_.Get(), line);
+    if (err == 0) err = SyncData(fd_.Get());
+    if (err != 0) {
+      // No half record stays behind; later attempts of this session go unrecorded, so the
+      // journal never has a gap.
+      if (ftruncate(fd_.Get(), size_) == 0) SyncData(fd_.Get());
+      failed_ = true;
+      Warn(Path().string(), err);
+      return;
+    }
+    size_ += static_cast<off_t>(line.size());
+  });
 }
 
 void AttemptJournal::SessionEnded() {
-  Close(true);
-  code_.clear();
-  failed_ = false;
+  Run([this] {
+    Close(true);
+    code_.clear();
+    failed_ = false;
+  });
 }
 
-JournalContents ReadJournal(const std::string& bytes) {
-  JournalContents c;
-  auto notAJournal = [&c](const std::string& problem) {
-    c.status = JournalContents::Status::NotAJournal;
-    c.problem = problem;
-    return c;
-  };
-  std::vector<std::string_view> lines = Split(bytes, '\n');
-  // The last piece has no line end: empty when the file ends cleanly, a torn record otherwise.
-  const std::string_view tail = lines.back();
-  lines.pop_back();
+// Reading ------------------------------------------------------------------------------------
 
-  const std::string versionPrefix = kMagic + " ";
-  if (lines.empty() || lines[0].substr(0, versionPrefix.size()) != versionPrefix ||
-      !AllDigits(lines[0].substr(versionPrefix.size())))
-    return notAJournal("the first line is not \"" + kMagic + " <version>\"");
-  const std::string_view version = lines[0].substr(versionPrefix.size());
-  if (version != std::to_string(kJournalVersion)) {
-    if (version.size() < 9 && std::stoi(std::string(version)) > kJournalVersion) {
-      c.status = JournalContents::Status::NewerVersion;
-      return c;
+JournalReader::JournalReader(RowCall row) : row_(std::move(row)) {}
+
+void JournalReader::NotAJournal(std::string problem) {
+  c_.status = JournalContents::Status::NotAJournal;
+  c_.problem = std::move(problem);
+  done_ = true;
+}
+
+bool JournalReader::Feed(std::string_view bytes) {
+  while (!bytes.empty() && !done_) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, end);
+    if (!overlong_) {
+      if (line_.size() + piece.size() > kMaxRecordBytes) {
+        overlong_ = true;
+        line_.clear();
+      } else {
+        line_.append(piece);
+      }
     }
-    return notAJournal("unknown version " + std::string(version));
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+    if (overlong_)
+      Overlong();
+    else
+      Line(line_);
+    line_.clear();
+    overlong_ = false;
   }
+  return !done_;
+}
 
+// A line longer than any record: damaged whatever it holds.
+void JournalReader::Overlong() {
+  if (c_.status != JournalContents::Status::Journal)
+    return NotAJournal("слишком длинная строка в заголовке");
+  damaged_ = true;
+  ++c_.skipped;
+}
+
+void JournalReader::Line(std::string_view line) {
+  if (c_.status != JournalContents::Status::Journal) {
+    header_.emplace_back(line);
+    if (header_.size() == 1) {
+      const std::string versionPrefix = kMagic + " ";
+      const std::string_view first = header_[0];
+      if (first.substr(0, versionPrefix.size()) != versionPrefix ||
+          !AllDigits(first.substr(versionPrefix.size())))
+        return NotAJournal("первая строка не «" + kMagic + " <версия>»");
+      const std::string_view version = first.substr(versionPrefix.size());
+      if (version != std::to_string(kJournalVersion)) {
+        if (version.size() < 9 && std::stoi(std::string(version)) > kJournalVersion) {
+          c_.status = JournalContents::Status::NewerVersion;
+          done_ = true;
+          return;
+        }
+        return NotAJournal("неизвестная версия " + std::string(version));
+      }
+    }
+    if (header_.size() == 6) Header();
+    return;
+  }
+  if (damaged_) {
+    ++c_.skipped;
+    return;
+  }
+  if (!Record(line)) {
+    damaged_ = true;
+    ++c_.skipped;
+  }
+}
+
+void JournalReader::Header() {
   static const char* const kKeys[] = {"box", "inputs", "outputs", "started", "pid"};
   std::string values[5];
   for (int k = 0; k < 5; ++k) {
     const std::string prefix = std::string(kKeys[k]) + "\t";
-    if (lines.size() <= static_cast<std::size_t>(k + 1) ||
-        lines[k + 1].substr(0, prefix.size()) != prefix)
-      return notAJournal(std::string("no \"") + kKeys[k] + "\" line");
-    values[k] = lines[k + 1].substr(prefix.size());
+    const std::string& line = header_[static_cast<std::size_t>(k) + 1];
+    if (line.compare(0, prefix.size(), prefix) != 0)
+      return NotAJournal(std::string("нет строки «") + kKeys[k] + "»");
+    values[k] = line.substr(prefix.size());
   }
   const std::string& code = values[0];
-  if (!IsBoxCode(code)) return notAJournal("\"" + code + "\" is no box code");
+  if (!IsBoxCode(code)) return NotAJournal("«" + code + "» — не номер ящика");
   if (values[1] != std::to_string(InputCount(code)) ||
       values[2] != std::to_string(OutputCount(code)))
-    return notAJournal("the shape does not fit box " + code);
-  if (!IsTimestamp(values[3])) return notAJournal("the start time is unreadable");
-  if (!AllDigits(values[4])) return notAJournal("the process id is unreadable");
-
-  c.status = JournalContents::Status::Journal;
-  c.code = code;
-  c.started = values[3];
-  c.test = ProtocolTable::Layout(InputCount(code), OutputCount(code));
-  c.check = ProtocolTable::Layout(InputCount(code), OutputCount(code));
-  const std::size_t columns = static_cast<std::size_t>(c.test.ColumnCount());
-
-  auto record = [&](std::string_view line) {
-    const std::size_t crcAt = line.rfind('\t');
-    if (crcAt == std::string_view::npos) return false;
-    const std::string_view body = line.substr(0, crcAt);
-    if (line.substr(crcAt + 1) != Hex8(Crc32(body))) return false;
-    const std::vector<std::string_view> fields = Split(body, '\t');
-    ProtocolTable* table = fields[0] == kTestingTag    ? &c.test
-                           : fields[0] == kCheckingTag ? &c.check
-                                                       : nullptr;
-    if (!table || fields.size() != 1 + columns) return false;
-    std::vector<std::string> row;
-    for (std::size_t i = 1; i < fields.size(); ++i) {
-      auto cell = DecodeCell(fields[i]);
-      if (!cell) return false;
-      row.push_back(std::move(*cell));
-    }
-    if (row[0] != std::to_string(table->AttemptCount() + 1)) return false;
-    table->rows.push_back(std::move(row));
-    return true;
-  };
-  for (std::size_t i = 6; i < lines.size(); ++i) {
-    if (!record(lines[i])) {
-      c.skipped = static_cast<int>(lines.size() - i) + (tail.empty() ? 0 : 1);
-      return c;
-    }
-  }
-  if (!tail.empty()) c.skipped = 1;
-  return c;
+    return NotAJournal("число входов и выходов не подходит ящику " + code);
+  if (!IsTimestamp(values[3])) return NotAJournal("время начала не читается");
+  if (!AllDigits(values[4])) return NotAJournal("номер процесса не читается");
+  c_.status = JournalContents::Status::Journal;
+  c_.code = code;
+  c_.started = values[3];
+  c_.test = ProtocolTable::Layout(InputCount(code), OutputCount(code));
+  c_.check = ProtocolTable::Layout(InputCount(code), OutputCount(code));
+  columns_ = static_cast<std::size_t>(c_.test.ColumnCount());
+  header_.clear();
 }
 
-std::vector<RecoveryOutcome> RecoverJournals(const fs::path& journalFolder,
-                                             const fs::path& targetFolder) {
+bool JournalReader::Record(std::string_view line) {
+  const std::size_t crcAt = line.rfind('\t');
+  if (crcAt == std::string_view::npos) return false;
+  const std::string_view body = line.substr(0, crcAt);
+  if (line.substr(crcAt + 1) != Hex8(Crc32(body))) return false;
+  const std::vector<std::string_view> fields = Split(body, '\t');
+  const int which = fields[0] == kTestingTag ? 0 : fields[0] == kCheckingTag ? 1 : -1;
+  if (which < 0 || fields.size() != 1 + columns_) return false;
+  std::vector<std::string> row;
+  for (std::size_t i = 1; i < fields.size(); ++i) {
+    auto cell = DecodeCell(fields[i]);
+    if (!cell) return false;
+    row.push_back(std::move(*cell));
+  }
+  if (row[0] != std::to_string(attempts_[which] + 1)) return false;
+  ++attempts_[which];
+  const ProtocolKind kind = which == 0 ? ProtocolKind::Testing : ProtocolKind::Checking;
+  if (row_)
+    row_(kind, row);
+  else
+    (which == 0 ? c_.test : c_.check).rows.push_back(std::move(row));
+  return true;
+}
+
+const JournalContents& JournalReader::Finish() {
+  if (done_) return c_;
+  const bool torn = !line_.empty() || overlong_;
+  if (c_.status != JournalContents::Status::Journal) {
+    if (header_.empty() && !torn)
+      NotAJournal("файл пуст");
+    else if (header_.empty())
+      NotAJournal("первая строка не «" + kMagic + " <версия>»");
+    else
+      NotAJournal("заголовок оборван");
+    return c_;
+  }
+  if (torn) ++c_.skipped;
+  done_ = true;
+  return c_;
+}
+
+JournalContents ReadJournal(const std::string& bytes) {
+  JournalReader reader(nullptr);  // the rows are collected into its tables
+  reader.Feed(bytes);
+  return reader.Finish();
+}
+
+// Recovery -----------------------------------------------------------------------------------
+
+std::vector<fs::path> FindJournals(const fs::path& folder) {
   std::vector<fs::path> found;
   std::error_code ec;
-  for (fs::directory_iterator it(journalFolder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.' || name.size() <= kJournalExtension.size() ||
         name.compare(name.size() - kJournalExtension.size(), kJournalExtension.size(),
@@ -454,110 +458,212 @@ std::vector<RecoveryOutcome> RecoverJournals(const fs::path& journalFolder,
     found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
+  return found;
+}
 
-  std::vector<RecoveryOutcome> outcomes;
-  for (const fs::path& path : found) {
-    RecoveryOutcome o;
-    o.journal = path;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-      if (errno == ENOENT) continue;  // recovered by another program meanwhile
-      o.reason = Reason(errno);
-      outcomes.push_back(std::move(o));
-      continue;
+FileHandle ClaimJournal(const fs::path& journal, std::string* failure) {
+  FileHandle fd(open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!fd) {
+    // Gone: recovered by another program meanwhile.
+    if (errno != ENOENT && failure) *failure = Reason(errno);
+    return {};
+  }
+  // A journal whose lock is held belongs to a running program. A name that no longer leads
+  // to the file that was locked was recovered by another program meanwhile.
+  struct stat opened {
+  }, named{};
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || fstat(fd.Get(), &opened) != 0 ||
+      stat(journal.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+      opened.st_dev != named.st_dev)
+    return {};
+  return fd;
+}
+
+namespace {
+
+// "21101 2026-12-16 09-05"
+std::string RecoveredStem(const std::string& code, const std::string& started) {
+  return code + " " + started.substr(0, 10) + " " + started.substr(11, 2) + "-" +
+         started.substr(14, 2);
+}
+
+// The two protocols of a journal written into the target as their rows are read.
+class RecoveredFiles {
+ public:
+  explicit RecoveredFiles(const fs::path& target) : target_(target) {}
+
+  // A row of `kind`; false when its file cannot be written (`error` says why).
+  bool Row(const JournalContents& c, ProtocolKind kind, const std::vector<std::string>& row) {
+    if (failed_) return false;
+    const int k = kind == ProtocolKind::Testing ? 0 : 1;
+    if (!files_[k]) {
+      const bool testing = kind == ProtocolKind::Testing;
+      files_[k] =
+          std::make_unique<NewFile>(target_, RecoveredStem(c.code, c.started),
+                                    testing ? kTestProtocolExtension : kCheckProtocolExtension);
+      ProtocolTable empty = ProtocolTable::Layout(InputCount(c.code), OutputCount(c.code));
+      int err = files_[k]->Begin();
+      if (err == 0)
+        err = files_[k]->Append(
+            ProtocolText(c.code, testing ? kTestProtocolHeader : kCheckProtocolHeader, empty));
+      if (err != 0) return Fail(files_[k]->FirstName(), err);
+      one_ = empty;
     }
-    // A journal whose lock is held belongs to a running program. A name that no longer leads
-    // to the file that was locked was recovered by another program meanwhile.
-    struct stat opened {
-    }, named{};
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 ||
-        stat(path.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
-        opened.st_dev != named.st_dev) {
-      close(fd);
-      continue;
+    one_.rows.assign(1, row);
+    if (const int err = files_[k]->Append(AttemptText(one_, 1)); err != 0)
+      return Fail(files_[k]->FirstName(), err);
+    return true;
+  }
+
+  // Commits the files (testing first); on failure none stays.
+  bool Commit(std::vector<fs::path>* names) {
+    for (auto& f : files_) {
+      if (!f) continue;
+      const SaveResult r = f->Commit();
+      if (!r.ok) {
+        failed_ = true;
+        error_ = r;
+        for (const fs::path& n : *names) unlink(n.c_str());
+        names->clear();
+        return false;
+      }
+      names->push_back(r.path);
     }
-    std::string bytes;
-    if (!ReadWhole(fd, bytes)) {
-      o.reason = Reason(errno);
-      close(fd);
-      outcomes.push_back(std::move(o));
-      continue;
-    }
-    if (bytes.empty()) {  // nothing was ever written into it
-      unlink(path.c_str());
-      close(fd);
-      continue;
-    }
-    JournalContents c;
-    if (bytes.size() > kMaxJournalBytes)
-      c.problem = "larger than any journal";
+    return true;
+  }
+
+  const SaveResult& Error() const { return error_; }
+
+ private:
+  bool Fail(const fs::path& path, int err) {
+    failed_ = true;
+    error_.ok = false;
+    error_.path = path;
+    error_.error = err;
+    error_.reason = Reason(err);
+    return false;
+  }
+
+  fs::path target_;
+  std::unique_ptr<NewFile> files_[2];
+  ProtocolTable one_;  // the row being written
+  bool failed_ = false;
+  SaveResult error_;
+};
+
+}  // namespace
+
+void ReadClaimedJournal(int fd, const fs::path& targetFolder, RecoveryOutcome& o) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    o.result = RecoveryOutcome::Result::Failed;
+    o.reason = Reason(errno);
+    return;
+  }
+  if (st.st_size == 0) {  // nothing was ever written into it
+    o.result = RecoveryOutcome::Result::Empty;
+    return;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxJournalBytes) {
+    o.result = RecoveryOutcome::Result::TooLarge;
+    o.reason = "файл больше " + std::to_string(kMaxJournalBytes >> 20) + " МБ";
+    return;
+  }
+  RecoveredFiles files(targetFolder);
+  bool writing = true;
+  JournalReader* self = nullptr;
+  JournalReader reader([&](ProtocolKind kind, const std::vector<std::string>& row) {
+    if (writing) writing = files.Row(self->Contents(), kind, row);
+    if (kind == ProtocolKind::Testing)
+      ++o.testAttempts;
     else
-      c = ReadJournal(bytes);
-    if (c.status == JournalContents::Status::NewerVersion) {
-      close(fd);
-      continue;
+      ++o.checkAttempts;
+  });
+  self = &reader;
+  char buf[65536];
+  for (bool more = true; more;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      o.result = RecoveryOutcome::Result::Failed;
+      o.reason = Reason(errno);
+      return;
     }
-    if (c.status == JournalContents::Status::NotAJournal) {
-      o.result = RecoveryOutcome::Result::NotAJournal;
-      o.reason = c.problem;
-      fs::path aside = path.string() + kBadJournalExtension;
+    more = n > 0 && reader.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  }
+  const JournalContents& c = reader.Finish();
+  if (c.status == JournalContents::Status::NewerVersion) {
+    o.result = RecoveryOutcome::Result::Newer;
+    return;
+  }
+  if (c.status == JournalContents::Status::NotAJournal) {
+    o.result = RecoveryOutcome::Result::NotAJournal;
+    o.reason = c.problem;
+    return;
+  }
+  o.code = c.code;
+  o.started = c.started;
+  o.skipped = c.skipped;
+  if (o.testAttempts == 0 && o.checkAttempts == 0 && o.skipped == 0) {
+    o.result = RecoveryOutcome::Result::Empty;
+    return;
+  }
+  // Next time from the start: no half set of files.
+  if (!writing || !files.Commit(&o.files)) {
+    o.result = RecoveryOutcome::Result::Failed;
+    o.reason = files.Error().Message();
+    o.files.clear();
+    return;
+  }
+  o.result = RecoveryOutcome::Result::Recovered;
+}
+
+void DisposeJournal(const fs::path& journalFolder, RecoveryOutcome& o) {
+  switch (o.result) {
+    case RecoveryOutcome::Result::Recovered:
+    case RecoveryOutcome::Result::Empty:
+      unlink(o.journal.c_str());
+      SyncFolder(journalFolder);
+      return;
+    case RecoveryOutcome::Result::NotAJournal:
+    case RecoveryOutcome::Result::TooLarge: {
+      fs::path aside = o.journal.string() + kBadJournalExtension;
       for (int n = 2; !Missing(aside) && n <= 1000; ++n)
-        aside = path.string() + "." + std::to_string(n) + kBadJournalExtension;
-      if (rename(path.c_str(), aside.c_str()) == 0) {
+        aside = o.journal.string() + "." + std::to_string(n) + kBadJournalExtension;
+      if (rename(o.journal.c_str(), aside.c_str()) == 0) {
         o.movedTo = aside;
         SyncFolder(journalFolder);
       } else {
+        o.reason += "; его не удалось переименовать: " + Reason(errno);
         o.result = RecoveryOutcome::Result::Failed;
-        o.reason = c.problem + "; it cannot be moved aside: " + Reason(errno);
       }
-      close(fd);
-      outcomes.push_back(std::move(o));
-      continue;
+      return;
     }
+    case RecoveryOutcome::Result::Failed:
+    case RecoveryOutcome::Result::Newer:
+      return;
+  }
+}
 
-    o.code = c.code;
-    o.started = c.started;
-    o.testAttempts = c.test.AttemptCount();
-    o.checkAttempts = c.check.AttemptCount();
-    o.skipped = c.skipped;
-    if (o.testAttempts == 0 && o.checkAttempts == 0 && o.skipped == 0) {
-      unlink(path.c_str());
-      SyncFolder(journalFolder);
-      close(fd);
+std::vector<RecoveryOutcome> RecoverJournals(const fs::path& journalFolder,
+                                             const fs::path& targetFolder) {
+  std::vector<RecoveryOutcome> outcomes;
+  for (const fs::path& path : FindJournals(journalFolder)) {
+    RecoveryOutcome o;
+    o.journal = path;
+    std::string failure;
+    const FileHandle fd = ClaimJournal(path, &failure);
+    if (!fd) {
+      if (!failure.empty()) {
+        o.reason = failure;
+        outcomes.push_back(std::move(o));
+      }
       continue;
     }
-    // "21101 2026-12-16 09-05"
-    const std::string stem = c.code + " " + c.started.substr(0, 10) + " " +
-                             c.started.substr(11, 2) + "-" + c.started.substr(14, 2);
-    bool written = true;
-    const struct {
-      const ProtocolTable& table;
-      const std::string& header;
-      const std::string& extension;
-    } kinds[] = {{c.test, kTestProtocolHeader, kTestProtocolExtension},
-                 {c.check, kCheckProtocolHeader, kCheckProtocolExtension}};
-    for (const auto& kind : kinds) {
-      if (kind.table.AttemptCount() == 0) continue;
-      const SaveResult r = WriteNewFile(targetFolder, stem, kind.extension,
-                                        ProtocolText(c.code, kind.header, kind.table));
-      if (!r.ok) {
-        o.reason = r.Message();
-        written = false;
-        break;
-      }
-      o.files.push_back(r.path);
-    }
-    if (written) {
-      o.result = RecoveryOutcome::Result::Recovered;
-      unlink(path.c_str());
-      SyncFolder(journalFolder);
-    } else {
-      // Next time from the start: no half set of files.
-      for (const fs::path& f : o.files) unlink(f.c_str());
-      o.files.clear();
-    }
-    close(fd);
-    outcomes.push_back(std::move(o));
+    ReadClaimedJournal(fd.Get(), targetFolder, o);
+    DisposeJournal(journalFolder, o);  // still locked while it goes
+    if (o.result != RecoveryOutcome::Result::Empty && o.result != RecoveryOutcome::Result::Newer)
+      outcomes.push_back(std::move(o));
   }
   return outcomes;
 }

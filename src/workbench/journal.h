@@ -22,12 +22,17 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "workbench/attempt_sink.h"
+#include "workbench/disk_writer.h"
+#include "workbench/durable_file.h"
 #include "workbench/protocol_table.h"
 
 namespace vornax {
@@ -35,21 +40,38 @@ namespace vornax {
 inline constexpr int kJournalVersion = 1;
 inline const std::string kJournalExtension = ".journal";
 inline const std::string kBadJournalExtension = ".bad";  // appended to a file that is no journal
+// A journal larger than this is set aside unread. A student who makes an attempt every two
+// seconds (the box's own work cycle) for twelve hours makes 21 600; even with every field
+// filled with a 1000-letter text a record stays under 3 KB: 64 MB is out of reach of any
+// real session.
+inline constexpr std::uintmax_t kMaxJournalBytes = std::uintmax_t{64} << 20;
+// A record longer than this is damaged (five fields of the longest text an edit field takes,
+// every letter escaped, stay far below it).
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 
-// $XDG_STATE_HOME/vornax, or ~/.local/state/vornax when XDG_STATE_HOME is unset, empty or not an
-// absolute path; empty when there is no home folder either.
+// $XDG_STATE_HOME/vornax, or <home>/.local/state/vornax (HomeFolder: $HOME, else the account's
+// home from the password database) when XDG_STATE_HOME is unset, empty or not an absolute path;
+// empty when there is no home folder either.
 std::filesystem::path JournalFolder();
 
 // Keeps this process's journal. Nothing is written until the first attempt of a session; an
 // orderly end (SessionEnded) removes the file, anything else leaves it for recovery. When the
-// folder cannot be written the bench works on without a journal and `warnings` gets one line
-// saying so, once for the life of the object.
+// folder cannot be written the bench works on without a journal; `warnings` gets one line
+// saying so and the lost-journal listener the Russian reason, once for the life of the object.
+//
+// With a writer, every file operation runs on the writer's thread in the order of the calls
+// (the calls themselves never wait for a disk); without one, in the calling thread.
 class AttemptJournal : public AttemptSink {
  public:
+  // Called (on the thread that writes) when the journal cannot be kept: the Russian reason
+  // with the path concerned.
+  using LostListener = std::function<void(const std::string& reason)>;
+
   // `pid` names the file (0: this process); `warnings` nullptr: standard error.
   explicit AttemptJournal(std::filesystem::path folder, pid_t pid = 0,
-                          std::ostream* warnings = nullptr);
-  ~AttemptJournal() override;  // closes the file and leaves it where it is
+                          std::ostream* warnings = nullptr, DiskWriter* writer = nullptr);
+  ~AttemptJournal() override;  // finishes queued records, closes the file, leaves it in place
+  void SetLostListener(LostListener listener);
   AttemptJournal(const AttemptJournal&) = delete;
   AttemptJournal& operator=(const AttemptJournal&) = delete;
 
@@ -57,24 +79,30 @@ class AttemptJournal : public AttemptSink {
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;
 
-  // The journal file of the current session; empty before its first attempt, after its end,
-  // and while no journal can be kept.
-  const std::filesystem::path& Path() const { return path_; }
+  // The journal file of the current session as far as the writer got; empty before its first
+  // attempt, after its end, and while no journal can be kept.
+  std::filesystem::path Path() const;
 
  private:
+  void Run(std::function<void()> job);
   bool Open();
   void Close(bool remove);
   void Warn(const std::string& what, int err);
 
+  // Set at construction.
   std::filesystem::path folder_;
   pid_t pid_;
   std::ostream* warnings_;
+  DiskWriter* writer_;
+  LostListener lost_;
+  // Touched only by the thread that writes.
   bool warned_ = false;
   std::string code_;
   std::string started_;
   bool failed_ = false;  // a write failed: the rest of this session goes unrecorded
-  int fd_ = -1;
+  FileHandle fd_;
   off_t size_ = 0;  // bytes of complete records
+  mutable std::mutex pathMutex_;
   std::filesystem::path path_;
 };
 
@@ -86,7 +114,7 @@ struct JournalContents {
     NewerVersion,  // written by a later version of the program: left alone
   };
   Status status = Status::NotAJournal;
-  std::string problem;  // NotAJournal: what is wrong, in English
+  std::string problem;  // NotAJournal: what is wrong, in Russian
   std::string code;
   std::string started;  // as written, "YYYY-MM-DDTHH:MM:SS±hhmm"
   ProtocolTable test, check;
@@ -94,11 +122,45 @@ struct JournalContents {
 };
 JournalContents ReadJournal(const std::string& bytes);
 
+// Reads a journal record by record as its bytes come, in memory that does not grow with the
+// file: each complete row goes to `row` as soon as it is read, not into the tables of
+// `Contents()` (no `row`: into those tables).
+class JournalReader {
+ public:
+  using RowCall = std::function<void(ProtocolKind kind, const std::vector<std::string>& row)>;
+  explicit JournalReader(RowCall row);
+  // The next bytes of the file; false once nothing more is needed (not a journal, newer).
+  bool Feed(std::string_view bytes);
+  // The end of the file: the last piece without a line end is a torn record.
+  const JournalContents& Finish();
+  const JournalContents& Contents() const { return c_; }
+
+ private:
+  void Line(std::string_view line);
+  void Overlong();
+  void Header();
+  bool Record(std::string_view line);
+  void NotAJournal(std::string problem);
+
+  RowCall row_;
+  JournalContents c_;
+  std::vector<std::string> header_;
+  std::string line_;
+  bool overlong_ = false;
+  bool done_ = false;     // status decided for good: the rest is not read
+  bool damaged_ = false;  // a bad record was met: the rest counts as skipped
+  int attempts_[2] = {0, 0};
+  std::size_t columns_ = 0;
+};
+
 // What became of one journal found at start-up.
 struct RecoveryOutcome {
   enum class Result {
     Recovered,    // protocols written (`files`), journal removed
     NotAJournal,  // moved aside to `movedTo`
+    TooLarge,     // over kMaxJournalBytes: moved aside to `movedTo` unread
+    Empty,        // no attempt in it: removed, nothing to tell (RecoverJournals leaves it out)
+    Newer,        // a later version's: left alone, nothing to tell (left out as well)
     Failed,       // nothing written or moved; `reason`; the journal stays for the next start
   };
   Result result = Result::Failed;
@@ -117,9 +179,23 @@ struct RecoveryOutcome {
 // attempts is written into `targetFolder` (created when needed) as the save operation writes
 // it after the last recorded attempt, under a name that is not taken yet ("21101 2026-12-16
 // 09-05.tes", then "… (2).tes", …); then the journal is removed. A journal without any
-// record is removed silently; a file that is no journal is renamed with ".bad" appended.
-// In file name order.
+// record is removed silently; a file that is no journal, or one too large for any journal, is
+// renamed with ".bad" appended. In file name order; each journal read once, in one pass.
+// The four steps, each usable alone:
 std::vector<RecoveryOutcome> RecoverJournals(const std::filesystem::path& journalFolder,
                                              const std::filesystem::path& targetFolder);
+
+// Scan: the journal files of `folder` ("*.journal", plain files, not hidden), sorted by name.
+std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& folder);
+// Claim: the journal opened and locked, when no running program holds it and the name still
+// leads to it; an empty handle otherwise (a failure to open is told in `failure`).
+FileHandle ClaimJournal(const std::filesystem::path& journal, std::string* failure);
+// Read: the claimed journal read in one pass, its protocols written into `targetFolder` as they
+// are read; `o.journal` must be set. Fills in `o`: Recovered, NotAJournal, TooLarge (not read
+// at all), Empty, Newer or Failed (nothing then stays in the target).
+void ReadClaimedJournal(int fd, const std::filesystem::path& targetFolder, RecoveryOutcome& o);
+// Dispose: removes a recovered or empty journal, moves aside one that is no journal or too
+// large (a failure to do so turns the outcome into Failed).
+void DisposeJournal(const std::filesystem::path& journalFolder, RecoveryOutcome& o);
 
 }  // namespace vornax

@@ -431,4 +431,23 @@ SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
   return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_));
 }
 
+std::string WorkbenchState::ProtocolFileText(ProtocolKind kind) const {
+  return kind == ProtocolKind::Testing
+             ? ProtocolText(currentCode_, kTestProtocolHeader, testProtocol_)
+             : ProtocolText(currentCode_, kCheckProtocolHeader, checkProtocol_);
+}
+
+void WorkbenchState::SetStorageNotice(Storage source, std::string text) {
+  if (text.empty())
+    storageNotices_.erase(source);
+  else
+    storageNotices_[source] = std::move(text);
+}
+
+std::string WorkbenchState::StorageNotices() const {
+  std::string all;
+  for (const auto& [source, text] : storageNotices_) all += (all.empty() ? "" : "\n") + text;
+  return all;
+}
+
 }  // namespace vornax

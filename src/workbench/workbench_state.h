@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +190,16 @@ class WorkbenchState {
                                const std::string& header = kTestProtocolHeader) const;
   SaveResult WriteCheckProtocol(const std::filesystem::path& file,
                                 const std::string& header = kCheckProtocolHeader) const;
+  // The bytes SaveProtocol writes for `kind`, for a screen that hands them to the writer.
+  std::string ProtocolFileText(ProtocolKind kind) const;
+
+  // Where the attempts go when something keeps them from their usual place: one notice per
+  // source, shown together in the bench's quiet line and told to the screen reader once.
+  // UTF-8, like the system's reasons. An empty text withdraws the source's notice.
+  enum class Storage { Journal };
+  void SetStorageNotice(Storage source, std::string text);
+  // Every notice, one per line in the order of the sources; empty when there is none.
+  std::string StorageNotices() const;
 
   // What the screen shows.
   const std::string& CurrentCode() const { return currentCode_; }  // L_kod
@@ -233,6 +244,7 @@ class WorkbenchState {
   std::array<std::string, 3> langs_{};
   ProtocolTable testProtocol_, checkProtocol_;
   AttemptSink* sink_ = nullptr;
+  std::map<Storage, std::string> storageNotices_;
 };
 
 }  // namespace vornax

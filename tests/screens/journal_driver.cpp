@@ -4,15 +4,20 @@
 // with three inputs and two outputs. It saves both protocols with the bench's own save into the
 // folder given as its argument (expected.tes, expected.pro), prints "ready <code> <testing>
 // <hypothesis>" and waits to be killed.
-//   usage: vornax_journal_driver <folder>
+// With "slow", every sync of the disk takes 300 ms: six attempts on the first box pile up in
+// the writer's queue; once the first is on disk the driver saves that protocol as
+// expected.tes, prints "ready <code> <attempts> <records still queued>" and waits to be killed.
+//   usage: vornax_journal_driver <folder> [slow]
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
+#include <thread>
 
 #include "screens/assets.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
+#include "workbench/durable_file.h"
 
 using namespace vornax;
 
@@ -53,11 +58,37 @@ void Attempt(TF_pole& bench) {
   WaitShown(&bench, "I_jachik");
 }
 
+int SlowSync(int fd, bool data) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return data ? fdatasync(fd) : fsync(fd);
+}
+
+// A slow disk: attempts made faster than the disk takes them, killed with records queued.
+int SlowRun(Program& p, const std::filesystem::path& folder) {
+  SetSyncCall(&SlowSync);
+  Click(&p.F_otkr, "SB_ytv");
+  for (int n = 0; n < 6; ++n) {
+    Type(&p.F_pole, "E_int1", QString::number(n));
+    Attempt(p.F_pole);
+  }
+  const WorkbenchState& s = p.F_pole.State();
+  const std::filesystem::path journal =
+      JournalFolder() / (std::to_string(QCoreApplication::applicationPid()) + ".journal");
+  if (!QTest::qWaitFor([&] { return std::filesystem::exists(journal); }, 30000))
+    qFatal("the journal never came");
+  const SaveResult r = s.SaveProtocol(ProtocolKind::Testing, folder / "expected");
+  if (!r.ok) qFatal("%s", r.Message().c_str());
+  std::printf("ready %s %d %zu\n", s.CurrentCode().c_str(), s.TestAttempts(), p.writer.Pending());
+  std::fflush(stdout);
+  return QCoreApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) qFatal("usage: vornax_journal_driver <folder>");
+  if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "slow"))
+    qFatal("usage: vornax_journal_driver <folder> [slow]");
   const std::filesystem::path folder = argv[1];
   const AssetLocator assets({QStringLiteral(VORNAX_TEST_ASSETS)});
   Program p(assets);
@@ -65,6 +96,7 @@ int main(int argc, char** argv) {
   p.F_pole.SetCycleInterval(20);
   p.Start();
   p.F_zast.EndSplash();
+  if (argc == 3) return SlowRun(p, folder);
 
   // A first box, left in an orderly way: its attempt is given up.
   Click(&p.F_otkr, "SB_ytv");
@@ -96,6 +128,7 @@ int main(int argc, char** argv) {
     const SaveResult r = s.SaveProtocol(kind, folder / "expected");
     if (!r.ok) qFatal("%s", r.Message().c_str());
   }
+  p.writer.Flush();  // "ready": every record is on disk
   std::printf("ready %s %d %d\n", s.CurrentCode().c_str(), s.TestAttempts(), s.CheckAttempts());
   std::fflush(stdout);
   return app.exec();

@@ -165,6 +165,48 @@ class JournalRecoveryTest : public QObject {
     }
   }
 
+  // Killed while records wait in the writer's queue: what was on disk comes back, in order
+  // and undamaged; what was still queued is lost, and nothing else.
+  void killedWithRecordsQueuedLosesOnlyTheQueue() {
+    Places places;
+    QProcess driver;
+    driver.setProcessEnvironment(places.Environment());
+    driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), {places.side, QStringLiteral("slow")});
+    QVERIFY(driver.waitForStarted());
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains('\n') && clock.elapsed() < 60000 && driver.state() == QProcess::Running) {
+      driver.waitForReadyRead(200);
+      out += driver.readAllStandardOutput();
+    }
+    const QStringList ready = QString::fromUtf8(out).trimmed().split(' ');
+    QVERIFY2(ready.size() == 4 && ready[0] == "ready",
+             qPrintable(out + driver.readAllStandardError()));
+    QCOMPARE(ready[2], QStringLiteral("6"));
+    QVERIFY2(ready[3].toInt() > 0, "records were queued when the kill came");
+    ::kill(static_cast<pid_t>(driver.processId()), SIGKILL);
+    QVERIFY(driver.waitForFinished(10000));
+
+    const QString err = RunVornaxUntilTold(places);
+    const QRegularExpression said(
+        QStringLiteral("recovered (\\d) testing and 0 hypothesis attempts of box %1 "
+                       "\\(0 damaged records skipped\\)")
+            .arg(ready[1]));
+    const QRegularExpressionMatch m = said.match(err);
+    QVERIFY2(m.hasMatch(), qPrintable(err));
+    const int recovered = m.captured(1).toInt();
+    // Those queued at the kill are lost (how many the writer took meanwhile depends on the
+    // machine's speed); none is damaged or out of order.
+    QVERIFY2(recovered >= 1 && recovered <= 6, qPrintable(m.captured(0)));
+    const QString folder = places.home + "/" + kRecoveredName;
+    const QStringList files = Files(folder);
+    QCOMPARE(files.size(), 1);
+    const QByteArray got = ReadAll(folder + "/" + files[0]);
+    const QByteArray all = ReadAll(places.side + "/expected.tes");
+    QVERIFY2(all.startsWith(got), got.constData());
+  }
+
   void tornAndForeignJournalsThroughTheProgram() {
     Places places;  // no documents folder: the home folder takes the recovered files
     LeaveTornJournal(places, places.side + "/expected");
@@ -202,9 +244,13 @@ class JournalRecoveryTest : public QObject {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
     JournalKeeper keeper(p);
-    QCOMPARE(Files(places.journals), QStringList{});  // recovered before anything is shown
+    // Nothing is read before the first frame, and then off the window's thread.
+    QCOMPARE(Files(places.journals).size(), 1);
     p.Start();
     QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
+    QTRY_VERIFY(keeper.Recovered());
+    QCOMPARE(Files(places.journals), QStringList{});
+    QVERIFY(!p.F_otkr.findChild<QMessageBox*>());  // not over the splash
     p.F_zast.EndSplash();
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = p.F_otkr.findChild<QMessageBox*>("recoveryMessage")) && box->isVisible());
@@ -227,20 +273,20 @@ class JournalRecoveryTest : public QObject {
     Click(&p.F_pole, "I_jachik");
     QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
     const QString mine = QString::number(QCoreApplication::applicationPid()) + ".journal";
-    QCOMPARE(Files(places.journals), QStringList{mine});
+    QTRY_COMPARE(Files(places.journals), QStringList{mine});
     Click(&p.F_pole, "I_nb_1");
-    QCOMPARE(Files(places.journals), QStringList{});
+    QTRY_COMPARE(Files(places.journals), QStringList{});
     QTest::qWait(50);
     QVERIFY(!p.F_otkr.findChild<QMessageBox*>());
 
     Click(&p.F_otkr, "SB_ytv");
     Click(&p.F_pole, "I_jachik");
     QTRY_VERIFY(Shown(&p.F_pole, "I_metla"));
-    QCOMPARE(Files(places.journals), QStringList{mine});
+    QTRY_COMPARE(Files(places.journals), QStringList{mine});
     Click(&p.F_pole, "I_exit2");
     Hover(&p.F_pole, "I_po_d1");
     Click(&p.F_pole, "I_po_d2");  // "Да"
-    QCOMPARE(Files(places.journals), QStringList{});
+    QTRY_COMPARE(Files(places.journals), QStringList{});
   }
 };
 
