@@ -156,14 +156,6 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
     });
     who->open();
   });
-  line_ = new QLabel(&program_.F_pole);
-  line_->setObjectName(QStringLiteral("L_papka"));
-  line_->setGeometry(16, 490, 760, 20);
-  line_->setFont(ArialPx(14));
-  line_->setStyleSheet(QStringLiteral("color: #ffff80"));
-  line_->setText(UnavailableText());
-  line_->setAccessibleName(UnavailableText());
-  line_->hide();
   new OnShow(&program_.F_otkr, [this] { ApplyLesson(); });
 }
 
@@ -180,7 +172,7 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
   // Attempts the share never took when the program ends go with the recovered protocols.
   const QString aside = QDir(RecoveryFolder()).filePath(klass + "/" + student);
   courier_ = std::make_unique<ClassCourier>(
-      ToPath(classDir), ToPath(studentFolder_), ToPath(aside),
+      program_.writer, ToPath(classDir), ToPath(studentFolder_), ToPath(aside),
       [this](const SaveResult& r, const std::vector<std::string>& lesson) {
         QStringList codes;
         for (const std::string& c : lesson) codes << QString::fromStdString(c);
@@ -226,14 +218,12 @@ void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringLis
     lesson_ = lesson;
     if (program_.F_otkr.isVisible()) ApplyLesson();
   }
-  const bool wasShown = !line_->isHidden();
-  if (ok == wasShown) {
-    line_->setVisible(!ok);
-    if (!ok) {
-      line_->raise();
-      Announce(&program_.F_pole, UnavailableText());
-      std::fprintf(stderr, "vornax: class folder unavailable: %s\n", qPrintable(reason));
-    }
+  // The bench's quiet line, shared with the journal's notice; said once when it appears.
+  if (ok != delivering_) {
+    delivering_ = ok;
+    program_.F_pole.SetStorageNotice(WorkbenchState::Storage::ClassFolder,
+                                     ok ? QString() : UnavailableText());
+    if (!ok) std::fprintf(stderr, "vornax: class folder unavailable: %s\n", qPrintable(reason));
   }
   emit delivered(ok);
 }

@@ -81,7 +81,7 @@ class ClassroomStudent : public QObject, public AttemptSink {
   AttemptSink* next_ = nullptr;  // the journal
   std::unique_ptr<ClassCourier> courier_;
   std::uint64_t session_ = 0;
-  QLabel* line_ = nullptr;  // the quiet line on the bench
+  bool delivering_ = true;  // the last round reached the share
   QStringList lesson_, lessonShown_;
 };
 

@@ -10,7 +10,7 @@
 namespace vornax {
 
 struct ClassCourier::Shared {
-  // What the window handed over, applied to `delivery` on the courier's thread.
+  // What the window handed over, applied to `delivery` on the writer's thread.
   struct Job {
     bool start = false;
     std::uint64_t session = 0;
@@ -18,98 +18,101 @@ struct ClassCourier::Shared {
     std::string code, bytes, bytes2;
   };
 
-  Shared(std::filesystem::path studentDir, ClassDelivery::Writer write)
-      : delivery(std::move(studentDir), std::move(write)) {}
+  Shared(DiskWriter& w, std::filesystem::path studentDir, ClassDelivery::Writer write)
+      : writer(w), delivery(std::move(studentDir), std::move(write)) {}
 
+  DiskWriter& writer;
   std::mutex mutex;
   std::mutex reportMutex;  // held while `report` runs or changes
-  std::condition_variable wake, settled;
+  std::condition_variable tick, settled;
   std::deque<Job> jobs;
   bool stop = false, finished = false;
+  bool roundQueued = false;
   bool pending = false;      // delivery has something it could not write yet
   std::uint64_t handed = 0;  // jobs handed over
   std::uint64_t tried = 0;   // jobs applied and followed by a delivery round
 
-  // Touched only by the courier's thread.
+  // Touched only on the writer's thread.
   ClassDelivery delivery;
   std::filesystem::path classDir, aside;
   Report report;
   bool (*isCode)(const std::string&) = nullptr;
   std::chrono::milliseconds retry{5000};
+  std::chrono::steady_clock::time_point nextLesson{};
 
-  void Run();
+  // Queues one round on the writer unless one is waiting there already. Under `mutex`.
+  void QueueRound(const std::shared_ptr<Shared>& self) {
+    if (roundQueued) return;
+    roundQueued = true;
+    writer.Post([self] { self->Round(false); });
+  }
+  void Round(bool last);
+  void Ticker(const std::shared_ptr<Shared>& self);
 };
 
-void ClassCourier::Shared::Run() {
+void ClassCourier::Shared::Round(bool last) {
   std::unique_lock<std::mutex> lock(mutex);
-  auto nextLesson = std::chrono::steady_clock::now();
-  for (;;) {
-    const bool stopping = stop;
-    std::deque<Job> batch;
-    batch.swap(jobs);
-    const std::uint64_t upTo = handed;
-    lock.unlock();
-    for (Job& j : batch) {
-      if (j.start)
-        delivery.SessionStarted(j.session, j.code, std::move(j.bytes), std::move(j.bytes2));
-      else
-        delivery.ProtocolChanged(j.session, j.kind, std::move(j.bytes));
-    }
-    const auto now = std::chrono::steady_clock::now();
-    const bool lessonDue = now >= nextLesson;
-    std::vector<std::string> lesson;
-    if (lessonDue) {
-      lesson = ReadLessonBoxes(classDir, isCode);
-      nextLesson = now + retry;
-    }
-    const bool work = !batch.empty() || delivery.Pending();
-    SaveResult result;
-    result.ok = true;
-    if (work) result = delivery.Deliver();
-    if (work || lessonDue) {
-      std::lock_guard<std::mutex> hold(reportMutex);
-      if (report) report(result, lesson);
-    }
-    lock.lock();
-    pending = delivery.Pending();
-    tried = upTo;
-    settled.notify_all();
-    if (stopping && jobs.empty()) {
-      if (pending && !aside.empty()) {
-        lock.unlock();
-        const auto files = delivery.SaveAside(aside);
-        if (!files.empty())
-          std::fprintf(stderr,
-                       "vornax: the class folder %s could not be written; %zu protocol files "
-                       "kept in %s instead\n",
-                       delivery.StudentDir().c_str(), files.size(), aside.c_str());
-        lock.lock();
-        pending = delivery.Pending();
-      }
-      break;
-    }
-    if (jobs.empty() && !stop) {
-      const auto wait = pending ? retry
-                                : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      nextLesson - std::chrono::steady_clock::now());
-      wake.wait_for(lock, wait, [this] { return stop || !jobs.empty(); });
-    }
+  roundQueued = false;
+  std::deque<Job> batch;
+  batch.swap(jobs);
+  const std::uint64_t upTo = handed;
+  lock.unlock();
+  for (Job& j : batch) {
+    if (j.start)
+      delivery.SessionStarted(j.session, j.code, std::move(j.bytes), std::move(j.bytes2));
+    else
+      delivery.ProtocolChanged(j.session, j.kind, std::move(j.bytes));
   }
-  finished = true;
+  const auto now = std::chrono::steady_clock::now();
+  const bool lessonDue = !last && now >= nextLesson;
+  std::vector<std::string> lesson;
+  if (lessonDue) {
+    lesson = ReadLessonBoxes(classDir, isCode);
+    nextLesson = now + retry;
+  }
+  const bool work = !batch.empty() || delivery.Pending();
+  SaveResult result;
+  result.ok = true;
+  if (work) result = delivery.Deliver();
+  if (last && delivery.Pending() && !aside.empty()) {
+    const auto files = delivery.SaveAside(aside);
+    if (!files.empty())
+      std::fprintf(stderr,
+                   "vornax: the class folder %s could not be written; %zu protocol files "
+                   "kept in %s instead\n",
+                   delivery.StudentDir().c_str(), files.size(), aside.c_str());
+  }
+  if (work || lessonDue) {
+    std::lock_guard<std::mutex> hold(reportMutex);
+    if (report) report(result, lesson);
+  }
+  lock.lock();
+  pending = delivery.Pending();
+  tried = upTo;
+  if (last) finished = true;
   settled.notify_all();
 }
 
-ClassCourier::ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir,
-                           std::filesystem::path aside, Report report,
-                           bool (*isCode)(const std::string&), std::chrono::milliseconds retry,
-                           ClassDelivery::Writer write)
-    : shared_(std::make_shared<Shared>(std::move(studentDir), std::move(write))) {
+// Queues a round every `retry`: failed deliveries are tried again, the lesson read again.
+void ClassCourier::Shared::Ticker(const std::shared_ptr<Shared>& self) {
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!stop) {
+    QueueRound(self);
+    tick.wait_for(lock, retry, [this] { return stop; });
+  }
+}
+
+ClassCourier::ClassCourier(DiskWriter& writer, std::filesystem::path classDir,
+                           std::filesystem::path studentDir, std::filesystem::path aside,
+                           Report report, bool (*isCode)(const std::string&),
+                           std::chrono::milliseconds retry, ClassDelivery::Writer write)
+    : shared_(std::make_shared<Shared>(writer, std::move(studentDir), std::move(write))) {
   shared_->classDir = std::move(classDir);
   shared_->aside = std::move(aside);
   shared_->report = std::move(report);
   shared_->isCode = isCode;
   shared_->retry = retry;
-  std::thread([s = shared_] { s->Run(); }).detach();
+  ticker_ = std::thread([s = shared_] { s->Ticker(s); });
 }
 
 ClassCourier::~ClassCourier() {
@@ -119,7 +122,11 @@ ClassCourier::~ClassCourier() {
   }
   std::unique_lock<std::mutex> lock(shared_->mutex);
   shared_->stop = true;
-  shared_->wake.notify_all();
+  shared_->tick.notify_all();
+  lock.unlock();
+  ticker_.join();  // it only queues: never waits for a disk
+  lock.lock();
+  shared_->writer.Post([s = shared_] { s->Round(true); });
   shared_->settled.wait_for(lock, kGrace, [this] { return shared_->finished; });
 }
 
@@ -134,7 +141,7 @@ void ClassCourier::SessionStarted(std::uint64_t session, const std::string& code
   j.bytes2 = std::move(emptyCheck);
   shared_->jobs.push_back(std::move(j));
   ++shared_->handed;
-  // A new session alone writes nothing: no need to wake the thread for it.
+  // A new session alone writes nothing: its first attempt queues the round.
 }
 
 void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes) {
@@ -145,13 +152,13 @@ void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std
   j.bytes = std::move(bytes);
   shared_->jobs.push_back(std::move(j));
   ++shared_->handed;
-  shared_->wake.notify_all();
+  shared_->QueueRound(shared_);
 }
 
 void ClassCourier::Settle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   const std::uint64_t target = shared_->handed;
-  shared_->wake.notify_all();
+  shared_->QueueRound(shared_);
   shared_->settled.wait_for(lock, limit,
                             [&] { return shared_->tried >= target || shared_->finished; });
 }

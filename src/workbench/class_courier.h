@@ -1,6 +1,7 @@
-// The thread that carries a student's protocols into the class folder: the window hands it
-// each protocol as a save would write it and never waits; the thread writes, and when the share
-// is slow, full, read-only or gone it keeps everything and tries again until it is back.
+// Carries a student's protocols into the class folder: the window hands it each protocol as a
+// save would write it and never waits; the program's one writer thread (DiskWriter) writes, in
+// order with the journal's records and the saves, and when the share is slow, full, read-only
+// or gone everything is kept and tried again until it is back.
 #pragma once
 
 #include <chrono>
@@ -9,30 +10,33 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "workbench/class_folder.h"
+#include "workbench/disk_writer.h"
 
 namespace vornax {
 
 class ClassCourier {
  public:
-  // Called on the courier's thread after every delivery round: ok, or the failure that stopped
+  // Called on the writer's thread after every delivery round: ok, or the failure that stopped
   // it (the share's path and the system's reason). `lesson`: the lesson's box codes read from
   // `classDir` on the same round (the class folder is never read from the window's thread).
   using Report =
       std::function<void(const SaveResult& delivery, const std::vector<std::string>& lesson)>;
 
-  // Delivers into `studentDir` (…/<класс>/<Фамилия Имя>); reads the lesson's boxes from
-  // `classDir` (…/<класс>) at start and then every `retry`, which is also the pause before
-  // a failed delivery is tried again. `isCode` tells a box code. What is still undelivered
+  // Delivers through `writer` into `studentDir` (…/<класс>/<Фамилия Имя>); reads the lesson's
+  // boxes from `classDir` (…/<класс>) at start and then every `retry`, which is also the pause
+  // before a failed delivery is tried again (a small timer thread queues the rounds; every disk
+  // operation is the writer's). `isCode` tells a box code. What is still undelivered
   // when the courier is destroyed is saved into the local folder `aside` (none: empty).
-  ClassCourier(std::filesystem::path classDir, std::filesystem::path studentDir,
+  ClassCourier(DiskWriter& writer, std::filesystem::path classDir, std::filesystem::path studentDir,
                std::filesystem::path aside, Report report, bool (*isCode)(const std::string&),
                std::chrono::milliseconds retry = std::chrono::seconds(5),
                ClassDelivery::Writer write = WriteFileSafely);
-  // Gives the thread up to `grace` to deliver what is left; a thread still stuck in a hung
-  // share after that is left to finish alone (it owns everything it uses).
+  // Gives the writer up to kGrace to deliver what is left and to keep the rest in `aside`; a
+  // writer still stuck in a hung share after that finishes alone (its job owns all it uses).
   ~ClassCourier();
   ClassCourier(const ClassCourier&) = delete;
   ClassCourier& operator=(const ClassCourier&) = delete;
@@ -51,6 +55,7 @@ class ClassCourier {
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  std::thread ticker_;
 };
 
 }  // namespace vornax

@@ -196,7 +196,7 @@ class WorkbenchState {
   // Where the attempts go when something keeps them from their usual place: one notice per
   // source, shown together in the bench's quiet line and told to the screen reader once.
   // UTF-8, like the system's reasons. An empty text withdraws the source's notice.
-  enum class Storage { Journal };
+  enum class Storage { Journal, ClassFolder };
   void SetStorageNotice(Storage source, std::string text);
   // Every notice, one per line in the order of the sources; empty when there is none.
   std::string StorageNotices() const;

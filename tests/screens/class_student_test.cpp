@@ -124,7 +124,7 @@ class ClassStudentTest : public QObject {
     qInfo("slowest delivery after an attempt: %lld ms", slowest);
     QCOMPARE(QDir(folder).entryList(QDir::Files),
              (QStringList{"11101.pro", "11101.tes", "12101.pro", "12101.tes"}));
-    QVERIFY(!Shown(&p.F_pole, "L_papka"));
+    QVERIFY(!Shown(&p.F_pole, "L_notice"));
 
     // A new session on a box already worked on continues in new files.
     Enter(p, "11101");
@@ -167,8 +167,8 @@ class ClassStudentTest : public QObject {
       QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
     }
     Attempt(p, "E_int1", QStringLiteral("два"));
-    QTRY_VERIFY(Shown(&p.F_pole, "L_papka"));
-    QCOMPARE(Text(&p.F_pole, "L_papka"), ClassroomStudent::UnavailableText());
+    QTRY_VERIFY(Shown(&p.F_pole, "L_notice"));
+    QCOMPARE(Text(&p.F_pole, "L_notice"), ClassroomStudent::UnavailableText());
     QCOMPARE(LastAnnouncement(&p.F_pole), ClassroomStudent::UnavailableText());
     Click(&p.F_pole, "I_prover_neakt");
     Attempt(p, "E_out1", QStringLiteral("три"));
@@ -187,7 +187,7 @@ class ClassStudentTest : public QObject {
     }
     QTRY_COMPARE(Bytes(folder + "/11101.tes"), tes);
     QTRY_COMPARE(Bytes(folder + "/11101.pro"), pro);
-    QTRY_VERIFY(!Shown(&p.F_pole, "L_papka"));
+    QTRY_VERIFY(!Shown(&p.F_pole, "L_notice"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"11101.pro", "11101.tes"}));
   }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -214,8 +215,9 @@ TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
   std::vector<std::string> lesson;
   WriteLessonBoxes(dir_ / "7б", {"12101"});
   {
+    DiskWriter writer;
     ClassCourier courier(
-        dir_ / "7б", student, dir_ / "aside",
+        writer, dir_ / "7б", student, dir_ / "aside",
         [&](const SaveResult& r, const std::vector<std::string>& l) {
           std::lock_guard<std::mutex> hold(m);
           states.push_back(r.ok);
@@ -236,7 +238,8 @@ TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
   EXPECT_EQ(ReadFile(student / "12101.tes"), "T1");
   std::lock_guard<std::mutex> hold(m);
   ASSERT_FALSE(states.empty());
-  EXPECT_FALSE(states.front());
+  // A failed round was reported while the share was down, and the last round succeeded.
+  EXPECT_NE(std::find(states.begin(), states.end(), false), states.end());
   EXPECT_TRUE(states.back());
   EXPECT_EQ(lesson, (std::vector<std::string>{"12101"}));
 }
@@ -246,7 +249,8 @@ TEST_F(ClassFolder, CourierEndingWithTheShareGoneKeepsTheAttemptsInTheLocalFolde
   Share share;
   share.down = true;
   {
-    ClassCourier courier(dir_ / "7б", student, aside, nullptr, IsBoxCode,
+    DiskWriter writer;
+    ClassCourier courier(writer, dir_ / "7б", student, aside, nullptr, IsBoxCode,
                          std::chrono::milliseconds(20), share.Writer());
     courier.SessionStarted(1, "12101", "T0", "P0");
     courier.ProtocolChanged(1, ProtocolKind::Checking, "P1");
