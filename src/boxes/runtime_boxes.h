@@ -15,6 +15,8 @@ class RuntimeBox {
 
   // Five digits: inputs, outputs, level, then 50..99.
   virtual const std::string& Code() const = 0;
+  // The box's name as its author wrote it (UTF-8), for the teacher's lists and reports.
+  virtual const std::string& Name() const = 0;
 
   // As a built-in rule: every result cleared first, refusals only through the flags. Texts
   // are Windows-1251 bytes.
@@ -35,7 +37,7 @@ void SetRuntimeBoxes(std::vector<std::shared_ptr<RuntimeBox>> boxes);
 // The run-time boxes now registered, by code.
 std::vector<std::string> RuntimeCodes();
 
-// The run-time box with this code; nullptr when there is none.
+// The run-time box with this code; nullptr when there is none (a built-in code included).
 RuntimeBox* FindRuntimeBox(const std::string& code);
 
 // True for a code a run-time box may have: inputs 1-3, outputs 1-2, level 1-3, number 50..99.

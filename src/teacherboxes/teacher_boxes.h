@@ -63,7 +63,7 @@ class TeacherBox : public RuntimeBox {
   TeacherBox& operator=(const TeacherBox&) = delete;
 
   const std::string& Code() const override { return code_; }
-  const std::string& Name() const { return name_; }                // UTF-8
+  const std::string& Name() const override { return name_; }       // UTF-8
   const std::string& Description() const { return description_; }  // UTF-8
   const std::filesystem::path& File() const { return file_; }
   int Inputs() const { return inputs_; }

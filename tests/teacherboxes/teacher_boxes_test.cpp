@@ -528,6 +528,7 @@ TEST(Registry, RefusesRuntimeCodesThatAreNotOfTheirForm) {
   struct Fake : RuntimeBox {
     explicit Fake(std::string c) : code(std::move(c)) {}
     const std::string& Code() const override { return code; }
+    const std::string& Name() const override { return code; }
     void Rule(bool&, bool&, bool&, bool&, bool&, std::string& o1, std::string&, const std::string&,
               const std::string&, const std::string&) override {
       o1 = code;
