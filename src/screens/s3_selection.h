@@ -36,6 +36,9 @@ class TF_otkr : public QWidget {
   // Fills LV_kod from the pressed buttons (SelectionList): every code of the group, the first
   // selected; or, when inputs or outputs are random, one code drawn from the group, selected.
   void BuildBoxList();
+  // The boxes known changed (the teacher's boxes arrived): a list of every box of a group is
+  // built again, the selected code kept; a drawn box stays as drawn.
+  void BoxesChanged();
 
   ScreenSound* Sound() const { return sound_; }
 

@@ -45,6 +45,12 @@ LuaSandbox& Self(lua_State* L) {
   return *static_cast<LuaSandbox*>(ud);
 }
 
+// The program's Random and the built-in boxes belong to the thread that runs the boxes: a file
+// being loaded, perhaps on another thread, does not reach them.
+void OnlyInCalls(lua_State* L, const char* what) {
+  if (!Self(L).inCall) luaL_error(L, "%s: только внутри правила или функции tasks", what);
+}
+
 void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto* s = static_cast<LuaSandbox*>(ud);
   const std::size_t old = ptr ? osize : 0;
@@ -399,6 +405,7 @@ int PushOutputs(lua_State* L, int count) {
 
 // box(code, ...): the outputs of a built-in box; its refusals end the call as the caller's.
 int LuaBox(lua_State* L) {
+  OnlyInCalls(L, "box");
   const char* code = luaL_checkstring(L, 1);
   LuaSandbox& s = Self(L);
   s.scratch = code;
@@ -420,6 +427,7 @@ int LuaBox(lua_State* L) {
 
 // The rule made by chain(...): upvalues inputs, outputs, count, then the codes.
 int ChainCall(lua_State* L) {
+  OnlyInCalls(L, "chain");
   LuaSandbox& s = Self(L);
   const int count = static_cast<int>(lua_tointeger(L, lua_upvalueindex(3)));
   const char* first = lua_tostring(L, lua_upvalueindex(4));
@@ -541,6 +549,7 @@ int LuaLookup(lua_State* L) {
 // --- the program's random source ---------------------------------------------------------------
 
 int LuaRandom(lua_State* L) {
+  OnlyInCalls(L, "random");
   const lua_Integer n = luaL_checkinteger(L, 1);
   luaL_argcheck(L, n >= 1 && n <= std::numeric_limits<int>::max(), 1, "нужно от 1");
   lua_pushinteger(L, Random(static_cast<int>(n)) + 1);
@@ -548,6 +557,7 @@ int LuaRandom(lua_State* L) {
 }
 
 int LuaRandomNumber(lua_State* L) {
+  OnlyInCalls(L, "random_number");
   const lua_Integer a = luaL_checkinteger(L, 1), b = luaL_checkinteger(L, 2);
   luaL_argcheck(L, a <= b, 2, "нужно не меньше первого");
   luaL_argcheck(L, b - a < std::numeric_limits<int>::max() && b - a >= 0, 2, "слишком широко");
@@ -557,6 +567,7 @@ int LuaRandomNumber(lua_State* L) {
 
 // random_word([n]): n Russian letters (3 to 8 when n is not given).
 int LuaRandomWord(lua_State* L) {
+  OnlyInCalls(L, "random_word");
   const lua_Integer n = luaL_optinteger(L, 1, 0);
   luaL_argcheck(L, n >= 0 && n <= 24, 1, "от 1 до 24 букв");
   LuaSandbox& s = Self(L);
@@ -978,11 +989,17 @@ LuaEnd LuaSandbox::Load(const std::string& text) {
 }
 
 LuaEnd LuaSandbox::CallRule() {
-  return Run(RuleBody, true);
+  inCall = true;
+  const LuaEnd end = Run(RuleBody, true);
+  inCall = false;
+  return end;
 }
 
 LuaEnd LuaSandbox::CallTasks() {
-  return Run(TasksBody, false);
+  inCall = true;
+  const LuaEnd end = Run(TasksBody, false);
+  inCall = false;
+  return end;
 }
 
 }  // namespace vornax

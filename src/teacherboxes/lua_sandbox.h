@@ -43,6 +43,9 @@ struct LuaSandbox {
   std::int64_t budget = 0;  // instructions left in this run
   bool outOfTime = false;   // sticky within a run: every later hook stops the run again
   bool inRule = false;      // the refusal helpers act only inside a rule
+  bool inCall = false;      // inside a rule or a tasks function: the program's Random may be drawn
+                            // and built-in boxes run (never while loading, which may be on
+                            // another thread)
   int stopLine = 0;
 
   // The results of one run; members, not locals, so that a Lua error thrown past a C function

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "boxes/catalogue.h"
+#include "boxes/runtime_boxes.h"
 #include "boxes/text1251.h"
 #include "workbench/workbench_texts.h"
 
@@ -395,7 +396,9 @@ JournalContents ReadJournal(const std::string& bytes) {
     values[k] = lines[k + 1].substr(prefix.size());
   }
   const std::string& code = values[0];
-  if (!IsBoxCode(code)) return notAJournal("\"" + code + "\" is no box code");
+  // A teacher's box may not be loaded yet when journals are recovered: its code's form is enough.
+  if (!IsBoxCode(code) && !IsRuntimeCodeForm(code))
+    return notAJournal("\"" + code + "\" is no box code");
   if (values[1] != std::to_string(InputCount(code)) ||
       values[2] != std::to_string(OutputCount(code)))
     return notAJournal("the shape does not fit box " + code);
