@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "boxes/text1251.h"
 #include "cli/teacher.h"
 #include "screen_util.h"
 #include "screens/widgets.h"
@@ -90,7 +91,9 @@ class TeacherBoxTest : public QObject {
   void selectionListsThemAfterTheBuiltInBoxes() {
     const AssetLocator assets = SourceAssets();
     TF_otkr selection(assets);
-    selection.BuildBoxList();
+    selection.show();
+    Click(&selection, "SB_zvuk");
+    for (const char* button : {"SB_int1", "SB_out1", "SB_ur1"}) Click(&selection, button);
     auto* list = Get<QListWidget>(&selection, "LV_kod");
     QStringList codes;
     for (int i = 0; i < list->count(); ++i) codes << list->item(i)->text();
