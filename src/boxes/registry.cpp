@@ -2,6 +2,7 @@
 // built on it.
 #include "boxes/registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -75,11 +76,37 @@ const Box* BoxWithCode(std::string_view code) {
   return at ? *at : nullptr;
 }
 
+// The run-time boxes: their owners, their entries and the index of those entries. Replaced as
+// a whole by SetRuntimeBoxes.
+struct RuntimeSet {
+  std::vector<std::shared_ptr<RuntimeBox>> owners;
+  std::vector<Box> boxes;
+  CodeIndex index;
+};
+
+RuntimeSet& Runtime() {
+  static RuntimeSet set;
+  return set;
+}
+
+const Box* RuntimeWithCode(std::string_view code) {
+  const Box* const* at = Runtime().index.Find(code);
+  return at ? *at : nullptr;
+}
+
 // The box named by `name` = prefix + code, exactly; nullptr for any other name.
 const Box* BoxNamed(const std::string& name, std::string_view prefix) {
   if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0)
     return nullptr;
   return BoxWithCode(std::string_view(name).substr(prefix.size()));
+}
+
+// The run-time box named by `name` = prefix + code; nullptr for any other name.
+RuntimeBox* RuntimeNamed(const std::string& name, std::string_view prefix) {
+  if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0)
+    return nullptr;
+  const Box* box = RuntimeWithCode(std::string_view(name).substr(prefix.size()));
+  return box ? box->runtime : nullptr;
 }
 
 }  // namespace
@@ -96,7 +123,40 @@ const std::vector<Box>& Boxes() {
 }
 
 const Box* FindBox(const std::string& code) {
-  return BoxWithCode(code);
+  if (const Box* box = BoxWithCode(code)) return box;
+  return RuntimeWithCode(code);
+}
+
+bool IsRuntimeCodeForm(const std::string& code) {
+  if (code.size() != 5 || code.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int number = (code[3] - '0') * 10 + (code[4] - '0');
+  return code[0] >= '1' && code[0] <= '3' && code[1] >= '1' && code[1] <= '2' && code[2] >= '1' &&
+         code[2] <= '3' && number >= 50;
+}
+
+void SetRuntimeBoxes(std::vector<std::shared_ptr<RuntimeBox>> boxes) {
+  std::erase_if(boxes, [](const auto& b) { return !b || !IsRuntimeCodeForm(b->Code()); });
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const auto& a, const auto& b) { return a->Code() < b->Code(); });
+  RuntimeSet set;
+  for (const auto& b : boxes) {
+    if (!set.owners.empty() && set.owners.back()->Code() == b->Code()) continue;
+    set.owners.push_back(b);
+    set.boxes.push_back({b->Code(), nullptr, nullptr, nullptr, kNoFacts, b.get()});
+  }
+  for (const Box& box : set.boxes) *const_cast<const Box**>(set.index.Find(box.code)) = &box;
+  Runtime() = std::move(set);
+}
+
+std::vector<std::string> RuntimeCodes() {
+  std::vector<std::string> codes;
+  for (const Box& box : Runtime().boxes) codes.push_back(box.code);
+  return codes;
+}
+
+RuntimeBox* FindRuntimeBox(const std::string& code) {
+  const Box* box = RuntimeWithCode(code);
+  return box ? box->runtime : nullptr;
 }
 
 BoxRule FindRule(const std::string& name) {
@@ -116,12 +176,17 @@ void RunRule(const std::string& name, bool& NeInt1, bool& NeInt2, bool& NeInt3, 
   Out2.clear();
   if (BoxRule rule = FindRule(name))
     rule(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2, In1, In2, In3);
+  else if (RuntimeBox* box = RuntimeNamed(name, "DoAlg"))
+    box->Rule(NeInt1, NeInt2, NeInt3, NmogOut1, NmogOut2, Out1, Out2, In1, In2, In3);
 }
 
 void RunTest(const std::string& name, std::string& In1, std::string& In2, std::string& In3,
              std::string& Lang1, std::string& Lang2, std::string& Lang3) {
   ClearTestResults(In1, In2, In3, Lang1, Lang2, Lang3);
-  if (TestGenerator gen = FindTest(name)) gen(In1, In2, In3, Lang1, Lang2, Lang3);
+  if (TestGenerator gen = FindTest(name))
+    gen(In1, In2, In3, Lang1, Lang2, Lang3);
+  else if (RuntimeBox* box = RuntimeNamed(name, "DoTest"))
+    box->Test(In1, In2, In3, Lang1, Lang2, Lang3);
 }
 
 }  // namespace vornax

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boxes/box.h"
+#include "boxes/runtime_boxes.h"
 
 namespace vornax {
 
@@ -47,21 +48,24 @@ struct BoxEntry {
   unsigned facts = kNoFacts;
 };
 
-// A box as the program sees it, its generator found.
+// A box as the program sees it, its generator found. A run-time box has no rule or generator
+// pointer: `runtime` answers for it.
 struct Box {
   std::string code;
   BoxRule rule;
   TestGenerator generator;
   AnswerChecker checker;
   unsigned facts;
+  RuntimeBox* runtime = nullptr;
 
   bool Has(BoxFact fact) const { return (facts & fact) != 0; }
 };
 
-// Every box, in catalogue order.
+// Every built-in box, in catalogue order.
 const std::vector<Box>& Boxes();
 
-// The box with this code; nullptr when there is none.
+// The box with this code, built-in or run-time; nullptr when there is none. A run-time box's
+// entry lasts until the next SetRuntimeBoxes.
 const Box* FindBox(const std::string& code);
 
 // The rows of each group's myalg_<group>.cpp, in catalogue order.

@@ -10,9 +10,10 @@ namespace vornax {
 inline constexpr int kRandomCount = 0;
 
 // The codes offered for `inputs` (1–3) and `outputs` (1–2), each possibly kRandomCount, at
-// `level` (1–3). With both counts given: every code of that group, in catalogue order. With
-// either count random: the count is drawn from Random (inputs first, then outputs), then one
-// code of the resulting group, every box equally likely. Empty for a group that does not
+// `level` (1–3). With both counts given: every code of that group, in catalogue order, then the
+// run-time boxes of that group by code. With either count random: the count is drawn from Random
+// (inputs first, then outputs), then one code of the resulting group (run-time boxes included),
+// every box equally likely. Empty for a group that does not
 // exist (the draws of the counts are made all the same).
 std::vector<std::string> SelectionList(int inputs, int outputs, int level);
 

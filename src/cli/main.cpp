@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "cli/batch.h"
 #include "cli/box_key.h"
 #include "cli/teacher.h"
+#include "teacherboxes/teacher_boxes.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"
@@ -41,17 +44,22 @@ constexpr const char* kUsage =
     "  report FILE|FOLDER... [--format F]     one row per protocol file: box, attempts, right\n"
     "                                         and wrong; F is table (default), csv or json\n"
     "  describe CODE... | --all [--format md] the key to the boxes, examples run by the box\n"
+    "  check-box FILE...                      check the teacher's own box files (*.vbox)\n"
+    "\n"
+    "run, task and describe also take a box file (FILE.vbox) instead of a CODE; the teacher's\n"
+    "boxes in ~/.local/share/vornax/boxes and the installed sample boxes are known by code\n"
     "\n"
     "options: --help (also after a command), --version\n";
 
 constexpr const char* kRunHelp =
-    "usage: vornax-box run CODE [IN1 [IN2 [IN3]]] [--seed N]\n"
+    "usage: vornax-box run CODE|FILE.vbox [IN1 [IN2 [IN3]]] [--seed N]\n"
     "Runs the rule of box CODE on the given inputs (missing inputs are empty) and prints each\n"
     "output, or \"не понимаю\" for an input the box does not accept and \"не могу\" for an\n"
-    "output it cannot produce. --seed sets the random source for boxes with several answers.\n";
+    "output it cannot produce. --seed sets the random source for boxes with several answers.\n"
+    "A teacher's box file runs the same way; why it failed, if it did, goes to standard error.\n";
 
 constexpr const char* kTaskHelp =
-    "usage: vornax-box task CODE [--seed N] [--count K]\n"
+    "usage: vornax-box task CODE|FILE.vbox [--seed N] [--count K]\n"
     "Draws K (default 1) test tasks of box CODE, one line each: every input of the box with its\n"
     "alphabet tag. With the same seed the same tasks come out.\n";
 
@@ -77,6 +85,13 @@ constexpr const char* kCheckHelp =
     "\"неверно\". An empty ANSWER ('') with --ne1 says the box would not understand the task,\n"
     "with --nmog that it could not answer it.\n";
 
+constexpr const char* kCheckBoxHelp =
+    "usage: vornax-box check-box FILE...\n"
+    "Loads each box file (*.vbox, Lua returning the box's table), runs every task it lists (or\n"
+    "100 tasks its tasks function draws) through its rule and prints \"FILE: годен\" or each\n"
+    "problem as FILE:LINE: reason. A rule that runs too long or takes too much memory is\n"
+    "stopped and named. Exit status 1 when any file is not fit.\n";
+
 constexpr const char* kListHelp =
     "usage: vornax-box list\n"
     "Prints every box code of the catalogue with its inputs, outputs and level, and whether\n"
@@ -100,11 +115,12 @@ constexpr const char* kReportHelp =
     "exit status is 1.\n";
 
 constexpr const char* kDescribeHelp =
-    "usage: vornax-box describe CODE... | --all [--format text|md]\n"
+    "usage: vornax-box describe CODE|FILE.vbox... | --all [--format text|md]\n"
     "The teacher's key: for each box what its rule does, when it answers \"не понимаю\" and\n"
     "\"не могу\", which answers count when several are right, and examples whose outputs are\n"
     "computed by the box now. --all: every box in catalogue order under its group; --format md\n"
-    "makes a Markdown handout. For teachers only: the student's program never shows it.\n";
+    "makes a Markdown handout. For teachers only: the student's program never shows it.\n"
+    "A teacher's box is described by its name, its description and its tasks run by it.\n";
 
 [[noreturn]] void Usage(const std::string& message) {
   std::cerr << "vornax-box: " << message << " (see vornax-box --help)\n";
@@ -135,7 +151,50 @@ std::string Cp1251Arg(const std::string& arg) {
   return *r;
 }
 
+bool IsBoxFileName(const std::string& arg) {
+  return arg.size() > 5 && arg.compare(arg.size() - 5, 5, ".vbox") == 0;
+}
+
+void PrintProblems(const std::vector<BoxProblem>& problems) {
+  for (const BoxProblem& p : problems) std::cerr << p.Format() << "\n";
+}
+
+// A box file named on the command line: loaded and registered in front of every other box.
+// A file that does not load ends the command with status 1, its problems on standard error.
+std::string LoadNamedBox(const std::string& file) {
+  std::vector<BoxProblem> problems;
+  auto box = LoadBoxFile(file, problems);
+  if (!box) {
+    PrintProblems(problems);
+    std::exit(1);
+  }
+  InstallTeacherBoxes({{box}, {}});
+  return box->Code();
+}
+
+// The teacher's boxes of the user's folder and the installed samples, known by code from here
+// on; a file that does not load is left out without a word (check-box names its problems).
+void LoadBoxFoldersQuietly(const std::vector<std::string>& classFolders = {}) {
+  std::vector<std::filesystem::path> folders;
+  for (const std::string& c : classFolders)
+    for (const auto& f : BoxFolders(std::filesystem::path(c), "", "")) folders.push_back(f);
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path user = data && *data ? std::filesystem::path(data)
+                                     : home && *home
+                                         ? std::filesystem::path(home) / ".local" / "share"
+                                         : std::filesystem::path();
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  for (const auto& f :
+       BoxFolders(std::nullopt, user,
+                  ec ? std::filesystem::path() : InstalledBoxFolder(self.parent_path())))
+    folders.push_back(f);
+  InstallTeacherBoxes(LoadBoxFolders(folders));
+}
+
 std::string CheckedCode(const std::string& code) {
+  if (IsBoxFileName(code)) return LoadNamedBox(code);
   if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
   return code;
 }
@@ -194,7 +253,16 @@ int Run(const std::vector<std::string>& args) {
     Usage("box " + code + " has " + std::to_string(InputCount(code)) + " input(s)");
   bool ne[3] = {false, false, false}, nm[2] = {false, false};
   std::string out[2];
-  RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1], in[2]);
+  if (auto box = FindTeacherBox(code)) {
+    // The teacher's box says why it failed, if it did.
+    BoxReply r = box->Call({in[0], in[1], in[2]});
+    std::copy(r.ne.begin(), r.ne.end(), ne);
+    std::copy(r.nmog.begin(), r.nmog.end(), nm);
+    std::copy(r.out.begin(), r.out.end(), out);
+    if (r.problem) std::cerr << r.problem->Format() << "\n";
+  } else {
+    RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1], in[2]);
+  }
   for (int k = 0; k < InputCount(code); ++k)
     if (ne[k]) std::printf("input %d %s: не понимаю\n", k + 1, Quoted(in[k]).c_str());
   for (int k = 0; k < OutputCount(code); ++k) {
@@ -210,9 +278,17 @@ int Task(const std::vector<std::string>& args) {
   Options o = ParseOptions(args, true);
   if (o.positional.size() != 1) Usage("task needs exactly one box code");
   const std::string code = CheckedCode(o.positional[0]);
+  const auto teachers = FindTeacherBox(code);
   for (unsigned long long n = 0; n < o.count; ++n) {
     std::string in[3], lang[3];
-    RunTest("DoTest" + code, in[0], in[1], in[2], lang[0], lang[1], lang[2]);
+    if (teachers) {
+      BoxTask t = teachers->DrawTask();
+      std::copy(t.in.begin(), t.in.end(), in);
+      std::copy(t.lang.begin(), t.lang.end(), lang);
+      if (t.problem) std::cerr << t.problem->Format() << "\n";
+    } else {
+      RunTest("DoTest" + code, in[0], in[1], in[2], lang[0], lang[1], lang[2]);
+    }
     std::string line;
     for (int k = 0; k < InputCount(code); ++k) {
       if (k) line += "  ";
@@ -275,6 +351,7 @@ void NoOtherOptions(const std::vector<std::string>& args, const char* allowed = 
 int Show(const std::vector<std::string>& args) {
   NoOtherOptions(args);
   if (args.empty()) Usage("show needs at least one file");
+  LoadBoxFoldersQuietly();
   return ShowProtocols(args, std::cout, std::cerr);
 }
 
@@ -283,6 +360,13 @@ int Report(const std::vector<std::string>& given) {
   const std::string format = TakeFormat(args, {"table", "csv", "json"});
   NoOtherOptions(args);
   if (args.empty()) Usage("report needs at least one file or folder");
+  // A class folder's own boxes come first: its protocols may be of them.
+  std::vector<std::string> folders;
+  for (const std::string& a : args) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(a, ec)) folders.push_back(a);
+  }
+  LoadBoxFoldersQuietly(folders);
   const std::vector<FileReading> files = CollectProtocols(args);
   const ReportFormat f = format == "csv"    ? ReportFormat::Csv
                          : format == "json" ? ReportFormat::Json
@@ -291,6 +375,39 @@ int Report(const std::vector<std::string>& given) {
   for (const FileReading& file : files)
     if (!file.protocol) return 1;
   return 0;
+}
+
+// The key to a teacher's box: its name and description, and examples computed by the box now
+// (its listed tasks, or tasks drawn from a fixed seed).
+std::string DescribeTeacherBox(TeacherBox& box, bool markdown) {
+  static const char* kLevels[] = {"", "низкий", "средний", "высокий"};
+  std::string s = (markdown ? "## " : "") + std::string("Ящик учителя ") + box.Code() + " «" +
+                  box.Name() + "» (входов: " + std::to_string(box.Inputs()) +
+                  ", выходов: " + std::to_string(box.Outputs()) + ", уровень " +
+                  kLevels[box.Level()] + ")\n";
+  s += (markdown ? "\n" : "") + std::string("Файл: ") + box.File().string() + "\n";
+  if (!box.Description().empty()) s += (markdown ? "\n" : "") + box.Description() + "\n";
+  s += (markdown ? "\n" : "") + std::string("Примеры:\n") + (markdown ? "\n" : "");
+  std::vector<std::array<std::string, 3>> tasks = box.Tasks();
+  if (tasks.size() > 6) tasks.resize(6);
+  if (tasks.empty()) {
+    const uint32_t saved = RandomState();
+    SeedRandom(0x5EED0000u + static_cast<uint32_t>(std::stoul(box.Code())));
+    for (int i = 0; i < 5; ++i) tasks.push_back(box.DrawTask().in);
+    SeedRandom(saved);
+  }
+  for (const auto& in : tasks) {
+    const BoxReply r = box.Call(in);
+    std::string line;
+    for (int k = 0; k < box.Inputs(); ++k)
+      line += (k ? ", " : "") + Quoted(in[k]) + (r.ne[k] ? " (не понимаю)" : "");
+    line += " →";
+    for (int k = 0; k < box.Outputs(); ++k)
+      line += (k ? ", " : " ") + (r.nmog[k] ? std::string("не могу") : Quoted(r.out[k]));
+    if (r.ne[0] || r.ne[1] || r.ne[2]) line = line.substr(0, line.find(" →")) + " → не понимаю";
+    s += (markdown ? "- " : "    ") + line + "\n";
+  }
+  return s;
 }
 
 int Describe(const std::vector<std::string>& given) {
@@ -304,11 +421,36 @@ int Describe(const std::vector<std::string>& given) {
     return 0;
   }
   if (args.empty()) Usage("describe needs a box code or --all");
-  for (const std::string& code : args)
-    if (!IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
-  for (size_t i = 0; i < args.size(); ++i)
-    std::cout << (i ? "\n" : "") << DescribeBox(args[i], FindBoxKey(args[i]), markdown);
+  std::vector<std::string> codes;
+  for (const std::string& code : args) {
+    if (!IsBoxFileName(code) && !IsBoxCode(code)) Usage("no box has the code \"" + code + "\"");
+    codes.push_back(IsBoxFileName(code) ? LoadNamedBox(code) : code);
+  }
+  for (size_t i = 0; i < codes.size(); ++i) {
+    std::cout << (i ? "\n" : "");
+    if (auto box = FindTeacherBox(codes[i]))
+      std::cout << DescribeTeacherBox(*box, markdown);
+    else
+      std::cout << DescribeBox(codes[i], FindBoxKey(codes[i]), markdown);
+  }
   return 0;
+}
+
+int CheckBoxes(const std::vector<std::string>& args) {
+  NoOtherOptions(args);
+  if (args.empty()) Usage("check-box needs at least one box file");
+  int status = 0;
+  for (const std::string& file : args) {
+    const BoxCheck check = CheckBoxFile(file);
+    if (check.fit) {
+      std::printf("%s: годен (ящик %s, заданий проверено: %d)\n", file.c_str(), check.code.c_str(),
+                  check.tasksRun);
+    } else {
+      std::printf("%s\n", FormatCheck(check).c_str());
+      status = 1;
+    }
+  }
+  return status;
 }
 
 // A command whose input or output failed says why and ends with status 1.
@@ -344,17 +486,24 @@ int Dispatch(int argc, char** argv) {
     const char* help;
     int (*fn)(const std::vector<std::string>&);
   };
-  static const Command kCommands[] = {
-      {"list", kListHelp, List},       {"run", kRunHelp, Run},
-      {"task", kTaskHelp, Task},       {"check", kCheckHelp, Check},
-      {"batch", kBatchHelp, Batch},    {"show", kShowHelp, Show},
-      {"report", kReportHelp, Report}, {"describe", kDescribeHelp, Describe}};
+  static const Command kCommands[] = {{"list", kListHelp, List},
+                                      {"run", kRunHelp, Run},
+                                      {"task", kTaskHelp, Task},
+                                      {"check", kCheckHelp, Check},
+                                      {"batch", kBatchHelp, Batch},
+                                      {"show", kShowHelp, Show},
+                                      {"report", kReportHelp, Report},
+                                      {"describe", kDescribeHelp, Describe},
+                                      {"check-box", kCheckBoxHelp, CheckBoxes}};
   for (const Command& c : kCommands) {
     if (cmd != c.name) continue;
     if (WantsHelp(args)) {
       std::fputs(c.help, stdout);
       return 0;
     }
+    // The commands that name boxes by code know the teacher's boxes too; batch stays with the
+    // built-in catalogue, answer for answer.
+    if (c.fn == Run || c.fn == Task || c.fn == Describe) LoadBoxFoldersQuietly();
     return c.fn(args);
   }
   Usage("unknown command \"" + cmd + "\"");

@@ -11,6 +11,7 @@
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
 #include "boxes/random.h"
+#include "boxes/runtime_boxes.h"
 #include "boxes/testsluch.h"
 #include "boxes/text1251.h"
 #include "workbench/workbench_texts.h"
@@ -211,6 +212,12 @@ std::vector<FileReading> CollectProtocols(const std::vector<std::string>& paths)
   return files;
 }
 
+// The box column: a teacher's box is named by its code and its name.
+static std::string BoxColumn(const std::string& code) {
+  const RuntimeBox* box = FindRuntimeBox(code);
+  return box ? code + " «" + box->Name() + "»" : code;
+}
+
 std::string FormatReport(const std::vector<FileReading>& files, ReportFormat format) {
   if (format == ReportFormat::Json) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
@@ -224,6 +231,7 @@ std::string FormatReport(const std::vector<FileReading>& files, ReportFormat for
       const ReadProtocolFile& p = *f.protocol;
       row["kind"] = p.kind == ProtocolKind::Testing ? "testing" : "checking";
       row["box"] = p.code;
+      if (const RuntimeBox* box = FindRuntimeBox(p.code)) row["box_name"] = box->Name();
       row["attempts"] = p.attempts.size();
       if (p.kind == ProtocolKind::Checking) {
         const CheckFigures c = FiguresOf(p);
@@ -251,7 +259,7 @@ std::string FormatReport(const std::vector<FileReading>& files, ReportFormat for
     } else {
       const ReadProtocolFile& p = *f.protocol;
       row[1] = KindName(p.kind);
-      row[2] = p.code;
+      row[2] = BoxColumn(p.code);
       row[3] = std::to_string(p.attempts.size());
       if (p.kind == ProtocolKind::Checking) {
         const CheckFigures c = FiguresOf(p);

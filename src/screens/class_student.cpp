@@ -142,6 +142,7 @@ QString ClassroomStudent::UnavailableText() {
 
 ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder, int retryMs)
     : program_(program), folder_(classFolder), retryMs_(retryMs) {
+  program_.SetClassFolder(classFolder);
   program_.SetBeforeSelection([this](std::function<void()> next) {
     auto* who = new TF_kto(&program_.F_zast);
     who->setWindowModality(Qt::ApplicationModal);
@@ -181,7 +182,7 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
         QMetaObject::invokeMethod(
             this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
       },
-      IsBoxCode, std::chrono::milliseconds(retryMs_));
+      LessonCodeForm, std::chrono::milliseconds(retryMs_));
   next_ = program_.F_pole.GetAttemptSink();
   program_.F_pole.SetAttemptSink(this);
 }
@@ -214,10 +215,8 @@ void ClassroomStudent::SessionEnded() {
 }
 
 void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {
-  if (!lesson.isEmpty() && lesson != lesson_) {
-    lesson_ = lesson;
-    if (program_.F_otkr.isVisible()) ApplyLesson();
-  }
+  if (!lesson.isEmpty()) lesson_ = lesson;
+  if (program_.F_otkr.isVisible()) ApplyLesson();
   // The bench's quiet line, shared with the journal's notice; said once when it appears.
   if (ok != delivering_) {
     delivering_ = ok;
@@ -229,9 +228,9 @@ void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringLis
 }
 
 void ClassroomStudent::ApplyLesson() {
+  // Once per lesson set by the teacher; a teacher's box not loaded yet is tried again later.
   if (lesson_.isEmpty() || lesson_ == lessonShown_) return;
-  lessonShown_ = lesson_;
-  program_.F_otkr.Preselect(lesson_.first());
+  if (program_.F_otkr.Preselect(lesson_.first())) lessonShown_ = lesson_;
 }
 
 }  // namespace vornax

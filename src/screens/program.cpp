@@ -5,6 +5,7 @@
 #include "screens/accessibility.h"
 #include "screens/after_frame.h"
 #include "screens/screen_access.h"
+#include "screens/teacher_boxes_loader.h"
 #include "screens/widgets.h"
 
 namespace vornax {
@@ -90,6 +91,12 @@ void Program::Start() {
   CentreOnScreen(&F_zast);
   F_zast.show();
   if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
+  // The teacher's boxes load beside the splash; the list of boxes takes them in when they come.
+  AfterNextFrame(&F_zast, this, [this] {
+    LoadTeacherBoxesInBackground(
+        this, [this] { F_otkr.BoxesChanged(); },
+        classFolder_.isEmpty() ? std::nullopt : std::optional<QString>(classFolder_));
+  });
 }
 
 }  // namespace vornax

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 #include "screens/assets.h"
@@ -30,6 +31,9 @@ class Program : public QObject {
   void SetBeforeSelection(std::function<void(std::function<void()>)> gate) {
     beforeSelection_ = std::move(gate);
   }
+  // The class folder, when one is set: its "ящики" is the first folder of teacher's boxes.
+  // Before Start.
+  void SetClassFolder(const QString& folder) { classFolder_ = folder; }
 
   TF_zast F_zast;
   TF_otkr F_otkr;
@@ -53,6 +57,7 @@ class Program : public QObject {
 
   int complete_ = 0;
   std::function<void(std::function<void()>)> beforeSelection_;
+  QString classFolder_;
 };
 
 }  // namespace vornax

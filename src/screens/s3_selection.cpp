@@ -176,6 +176,16 @@ bool TF_otkr::Preselect(const QString& code) {
   return !items.isEmpty();
 }
 
+void TF_otkr::BoxesChanged() {
+  if (!complete_ || inputs_->checkedId() == inputs_->buttons().size() ||
+      outputs_->checkedId() == outputs_->buttons().size())
+    return;
+  const QString selected = SelectedCode();
+  BuildBoxList();
+  const auto found = LV_kod->findItems(selected, Qt::MatchExactly);
+  if (!found.isEmpty()) LV_kod->setCurrentItem(found.first());
+}
+
 QString TF_otkr::SelectedCode() const {
   const QList<QListWidgetItem*> items = LV_kod->selectedItems();
   return items.isEmpty() ? QString() : items.first()->text();

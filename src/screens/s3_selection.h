@@ -39,6 +39,9 @@ class TF_otkr : public QWidget {
   // Presses the buttons of `code`'s group and selects `code` in the list (the lesson's box);
   // false, changing nothing, when it is no box of the catalogue.
   bool Preselect(const QString& code);
+  // The boxes known changed (the teacher's boxes arrived): a list of every box of a group is
+  // built again, the selected code kept; a drawn box stays as drawn.
+  void BoxesChanged();
 
   ScreenSound* Sound() const { return sound_; }
 

@@ -39,6 +39,7 @@
 #include "classroom/protocol_check.h"
 #include "cli/box_key.h"
 #include "cli/teacher.h"
+#include "screens/teacher_boxes_panel.h"
 #include "screens/widgets.h"
 #include "workbench/class_folder.h"
 #include "workbench/protocol_file.h"
@@ -171,8 +172,10 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
     bar->addWidget(b);
     return b;
   };
-  button("B_obnovit", QStringLiteral("&Обновить"), QStringLiteral("Прочитать папку класса заново"),
-         &TF_uchitel::Rescan);
+  auto* refresh =
+      button("B_obnovit", QStringLiteral("&Обновить"),
+             QStringLiteral("Прочитать папку класса и ящики учителя заново"), &TF_uchitel::Rescan);
+  connect(refresh, &QPushButton::clicked, this, [this] { boxes_->Reload(); });
   button("B_zadanie", QStringLiteral("&Задание урока…"),
          QStringLiteral("Ящик (или несколько), который ученики класса найдут уже выбранным"),
          &TF_uchitel::LessonClicked);
@@ -213,7 +216,14 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   SG_klass->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SG_klass->setSelectionMode(QAbstractItemView::SingleSelection);
   SG_klass->setWordWrap(true);
-  setCentralWidget(SG_klass);
+  // The class table, and the teacher's boxes of the class folder beside it.
+  auto* tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("TC_uchitel"));
+  tabs->setAccessibleName(QStringLiteral("Класс и ящики учителя"));
+  tabs->addTab(SG_klass, QStringLiteral("Таблица класса"));
+  boxes_ = new TeacherBoxesPanel(QDir(folder_).filePath(QStringLiteral("ящики")), tabs);
+  tabs->addTab(boxes_, QStringLiteral("Ящики учителя"));
+  setCentralWidget(tabs);
   connect(SG_klass, &QTableWidget::itemActivated, this,
           [this](QTableWidgetItem* item) { OpenCell(item->row(), item->column()); });
 
@@ -243,6 +253,7 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
 
   resize(980, 640);
   QTimer::singleShot(0, this, &TF_uchitel::Rescan);
+  QTimer::singleShot(0, boxes_, &TeacherBoxesPanel::Reload);
 }
 
 TF_uchitel::~TF_uchitel() {
@@ -295,7 +306,7 @@ void TF_uchitel::Rescan() {
       const QString klass = Q(sheet.klass);
       const QString dir = klass.isEmpty() ? folder : QDir(folder).filePath(klass);
       QStringList codes;
-      for (const std::string& c : ReadLessonBoxes(ToPath(dir), IsBoxCode)) codes << Q(c);
+      for (const std::string& c : ReadLessonBoxes(ToPath(dir), LessonCodeForm)) codes << Q(c);
       if (!codes.isEmpty()) output->lessons.insert(klass, codes);
     }
   });
@@ -583,7 +594,7 @@ void TF_uchitel::LessonClicked() {
     chosen =
         codes->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
     for (const QString& c : chosen)
-      if (!IsBoxCode(c.toStdString())) {
+      if (!LessonCodeForm(c.toStdString())) {
         problem->setText(QStringLiteral("«%1» — нет такого ящика.").arg(c));
         return;
       }

@@ -26,6 +26,8 @@ class QTimer;
 
 namespace vornax {
 
+class TeacherBoxesPanel;
+
 class TF_uchitel : public QMainWindow {
   Q_OBJECT
  public:
@@ -43,6 +45,7 @@ class TF_uchitel : public QMainWindow {
   const classroom::ClassTable& Table() const { return table_; }
   // The lesson's boxes found in each class folder on the last scan, by class.
   const QMap<QString, QStringList>& Lessons() const { return lessons_; }
+  TeacherBoxesPanel* Boxes() const { return boxes_; }
 
   // Writes the class table to `path`: .xlsx, or CSV for any other name; off the window's
   // thread, then `exported`.
@@ -75,6 +78,7 @@ class TF_uchitel : public QMainWindow {
   classroom::ClassTable table_;
   QMap<QString, QStringList> lessons_;
   QTableWidget* SG_klass = nullptr;
+  TeacherBoxesPanel* boxes_ = nullptr;
   QLabel* L_status = nullptr;
   QSpinBox* SE_reshenoN = nullptr;
   QComboBox* CB_poryadok = nullptr;

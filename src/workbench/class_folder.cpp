@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "boxes/catalogue.h"
+#include "boxes/runtime_boxes.h"
 #include "workbench/system_reason.h"
 
 namespace vornax {
@@ -113,6 +115,13 @@ FolderName CheckFolderName(const std::string& typed, const std::string& what) {
                 " знаков (сейчас " + std::to_string(count) + ").";
   }
   return r;
+}
+
+bool LessonCodeForm(const std::string& code) {
+  if (IsRuntimeCodeForm(code)) return true;
+  if (code.size() != 5 || code.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int number = std::stoi(code.substr(3));
+  return number >= 1 && number <= GroupSize(code.substr(0, 3));
 }
 
 std::vector<std::string> ReadLessonBoxes(const std::filesystem::path& classDir,

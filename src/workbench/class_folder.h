@@ -34,6 +34,10 @@ struct FolderName {
 // `what` names the field in the message ("Фамилия и имя", "Класс").
 FolderName CheckFolderName(const std::string& typed, const std::string& what);
 
+// Whether `code` has the form of a box code: a box of the catalogue, or the number a teacher's
+// box may have (those load later, and on another thread). Safe on any thread.
+bool LessonCodeForm(const std::string& code);
+
 // The lesson's box codes in `classFolder/<класс>/задание`: box codes separated by spaces,
 // commas or line ends; anything else in the file is ignored, and only the first 4 KB are read.
 // Empty when there is no such file or it cannot be read.

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "boxes/catalogue.h"
+#include "boxes/runtime_boxes.h"
 #include "boxes/text1251.h"
 #include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
@@ -380,7 +381,9 @@ void JournalReader::Header() {
     values[k] = line.substr(prefix.size());
   }
   const std::string& code = values[0];
-  if (!IsBoxCode(code)) return NotAJournal("«" + code + "» — не номер ящика");
+  // A teacher's box may not be loaded yet when journals are recovered: its code's form is enough.
+  if (!IsBoxCode(code) && !IsRuntimeCodeForm(code))
+    return NotAJournal("«" + code + "» — не номер ящика");
   if (values[1] != std::to_string(InputCount(code)) ||
       values[2] != std::to_string(OutputCount(code)))
     return NotAJournal("число входов и выходов не подходит ящику " + code);

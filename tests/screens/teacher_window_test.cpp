@@ -17,6 +17,7 @@
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
 #include "screen_util.h"
+#include "screens/teacher_boxes_panel.h"
 #include "screens/widgets.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_state.h"
@@ -304,6 +305,43 @@ class TeacherWindowTest : public QObject {
     QCOMPARE(ReadLessonBoxes((c.path() + "/7б").toStdString(), IsBoxCode),
              (std::vector<std::string>{"21101", "11203"}));
     QTRY_COMPARE(w.Lessons().value("7б"), (QStringList{"21101", "11203"}));
+  }
+
+  void listsTheClasssBoxesWithTheirCheckAndTriesOne() {
+    QTemporaryDir c;
+    const QString boxes = c.path() + "/ящики";
+    QVERIFY(QDir().mkpath(boxes));
+    QVERIFY(QFile::copy(QStringLiteral(VORNAX_SOURCE_DIR "/boxes/perevyortysh.vbox"),
+                        boxes + "/perevyortysh.vbox"));
+    QFile broken(boxes + "/slomannyj.vbox");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("return { code = \"11151\", rule = ");  // cut short
+    broken.close();
+    TF_uchitel w(c.path());
+    QSignalSpy loaded(w.Boxes(), &TeacherBoxesPanel::loaded);
+    w.show();
+    Get<QTabWidget>(&w, "TC_uchitel")->setCurrentWidget(w.Boxes());
+    QVERIFY(loaded.wait(20000));
+    auto* list = Get<QTableWidget>(w.Boxes(), "SG_jashchiki");
+    QCOMPARE(list->rowCount(), 2);
+    QCOMPARE(list->item(0, 0)->text(), QStringLiteral("11150"));
+    QCOMPARE(list->item(0, 3)->text(), QStringLiteral("годен"));
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("slomannyj.vbox"));
+    QVERIFY(!list->item(1, 3)->text().isEmpty() && list->item(1, 3)->text() != "годен");
+
+    // Trying the good box: its own answer; an empty word is refused as the box says.
+    list->setCurrentCell(0, 0);
+    auto* in1 = Get<QLineEdit>(w.Boxes(), "E_proba1");
+    QVERIFY(in1->isEnabled());
+    QVERIFY(!Get<QLineEdit>(w.Boxes(), "E_proba2")->isEnabled());
+    Type(in1, QStringLiteral("кот"));
+    Click(w.Boxes(), "B_proba");
+    QCOMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("выход 1: «ток»"));
+    in1->clear();
+    QTest::keyClick(in1, Qt::Key_Return);
+    QCOMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("вход 1: не понимаю"));
+    list->setCurrentCell(1, 0);  // a box that did not load cannot be tried
+    QVERIFY(!Get<QWidget>(w.Boxes(), "B_proba")->isEnabled());
   }
 
   void theTableIsARealTableForAScreenReader() {

@@ -129,6 +129,13 @@ TEST_F(ClassFolder, TwoComputersClaimingAtOnceNeverShareAStem) {
   EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kEach));
 }
 
+TEST(LessonCodes, BuiltInBoxesAndTheTeachersNumbersOnly) {
+  for (const char* code : {"11101", "21203", "11150", "32199"})
+    EXPECT_TRUE(LessonCodeForm(code)) << code;
+  for (const char* code : {"", "1110", "111011", "11100", "11149", "41101", "1110a", "99999"})
+    EXPECT_FALSE(LessonCodeForm(code)) << code;
+}
+
 TEST_F(ClassFolder, LessonBoxesRoundTripAndIgnoreWhatIsNoCode) {
   const fs::path klass = dir_ / "7б";
   ASSERT_TRUE(WriteLessonBoxes(klass, {"21101", "11203"}).ok);

@@ -1,0 +1,127 @@
+// The class folder in numbers: how long the teacher's window takes to show a class of
+// STUDENTS × BOXES read from a local folder and the memory it takes, and the delay from an
+// attempt handed to the courier to its file in the class folder.
+//
+//   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES]]   (30 × 10 by default)
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "boxes/catalogue.h"
+#include "screens/teacher_window.h"
+#include "workbench/class_courier.h"
+#include "workbench/workbench_state.h"
+
+namespace {
+
+// Peak resident memory of this process so far, in KiB (VmHWM).
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> value;
+      return value;
+    }
+    std::getline(status, key);
+  }
+  return 0;
+}
+
+// One session on `code`: 6 testing attempts and 8 hypothesis answers, saved as a student's
+// delivery would be.
+void Session(const std::string& folder, const std::string& code) {
+  vornax::WorkbenchState s;
+  s.FormActivate(code, "no");
+  for (int i = 0; i < 6; ++i) {
+    s.SetText(vornax::Edit::E_int1, std::string(1 + i, static_cast<char>(0xE0 + i)));
+    if (s.InputCount() > 1) s.SetText(vornax::Edit::E_int2, "12");
+    if (s.InputCount() > 2) s.SetText(vornax::Edit::E_int3, "3");
+    s.I_jachikClick();
+    s.Timer1Timer();
+    s.I_metlaClick();
+    s.Timer2Timer();
+  }
+  s.I_prover_neaktClick();
+  for (int i = 0; i < 8; ++i) {
+    s.SetText(vornax::Edit::E_out1, "\xEE\xF2\xE2\xE5\xF2");  // «ответ»
+    s.I_jachikClick();
+    s.Timer1Timer();
+    s.I_metlaClick();
+    s.Timer2Timer();
+  }
+  s.WriteTestProtocol(folder + "/" + code + ".tes");
+  s.WriteCheckProtocol(folder + "/" + code + ".pro");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const int students = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const int boxes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+  QTemporaryDir dir;
+  const std::vector<std::string>& codes = vornax::AllCodes();
+  for (int st = 0; st < students; ++st) {
+    const QString folder = dir.filePath(QStringLiteral("7б/Ученик %1").arg(st + 1));
+    QDir().mkpath(folder);
+    for (int b = 0; b < boxes; ++b)
+      Session(folder.toStdString(), codes[(b * 7) % codes.size()]);
+  }
+  const long before = PeakKiB();
+
+  QElapsedTimer shown;
+  shown.start();
+  vornax::TF_uchitel window(dir.path());
+  window.show();
+  QEventLoop wait;
+  QObject::connect(&window, &vornax::TF_uchitel::scanned, &wait, &QEventLoop::quit);
+  QTimer::singleShot(120000, &wait, &QEventLoop::quit);
+  wait.exec();
+  const qint64 ms = shown.elapsed();
+  std::printf("teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
+              "peak memory %ld KiB (%ld KiB before the window)\n",
+              students, boxes, window.Table().files.size(), static_cast<long long>(ms),
+              PeakKiB(), before);
+
+  // Delay from an attempt handed over to its file, on a local folder, 50 times.
+  vornax::DiskWriter writer;
+  const std::filesystem::path klass = dir.filePath("8а").toStdString();
+  std::filesystem::create_directories(klass);
+  std::vector<double> delays;
+  {
+    vornax::ClassCourier courier(writer, klass, klass / "Ученица", klass / "aside", nullptr,
+                                 vornax::LessonCodeForm);
+    courier.SessionStarted(1, "11101", "T", "P");
+    for (int i = 0; i < 50; ++i) {
+      const std::string bytes = "attempt " + std::to_string(i);
+      const auto t0 = std::chrono::steady_clock::now();
+      courier.ProtocolChanged(1, vornax::ProtocolKind::Testing, bytes);
+      for (;;) {
+        std::ifstream in(klass / "Ученица" / "11101.tes", std::ios::binary);
+        const std::string got((std::istreambuf_iterator<char>(in)), {});
+        if (got == bytes) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      delays.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+              .count());
+    }
+  }
+  std::sort(delays.begin(), delays.end());
+  std::printf("attempt to file in the class folder: median %.1f ms, slowest %.1f ms (%zu)\n",
+              delays[delays.size() / 2], delays.back(), delays.size());
+  return 0;
+}

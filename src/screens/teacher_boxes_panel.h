@@ -1,0 +1,47 @@
+// The teacher's boxes of a class folder in the teacher's window: every box file of its "ящики"
+// with the verdict of its check ("годен" or what is wrong), and a panel to try the selected box
+// on inputs of one's own before the lesson. The files are read and checked off the window's
+// thread; a box runs within its own instruction and memory limits.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vornax {
+
+class TeacherBox;
+
+class TeacherBoxesPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // `boxFolder`: the class folder's "ящики".
+  explicit TeacherBoxesPanel(const QString& boxFolder, QWidget* parent = nullptr);
+
+  // Reads and checks the box files again, off the window's thread; then `loaded`.
+  void Reload();
+  // Runs the selected box on the inputs typed and shows its answer.
+  void Try();
+
+ signals:
+  void loaded();
+
+ private:
+  void Select();
+
+  QString folder_;
+  QTableWidget* SG_jashchiki = nullptr;
+  QLineEdit* E_proba[3] = {};
+  QLabel* L_proba[3] = {};
+  QLabel* L_otvet = nullptr;
+  QPushButton* B_proba = nullptr;
+  std::vector<std::shared_ptr<TeacherBox>> boxes_;  // rows of the table that loaded, by row
+};
+
+}  // namespace vornax

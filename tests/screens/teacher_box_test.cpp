@@ -1,0 +1,177 @@
+// A teacher's box on the screens: taken from a box folder, listed after the built-in boxes of
+// its group, tested and checked on the workbench, both protocols saved byte for byte with its
+// code, and read back by the teacher's report under its code and name.
+#include <QFileDialog>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include "boxes/text1251.h"
+#include "cli/teacher.h"
+#include "screen_util.h"
+#include "screens/widgets.h"
+#include "teacherboxes/teacher_boxes.h"
+
+using namespace vornax;
+using namespace vornax::test;
+
+namespace {
+
+constexpr int kShortCycle = 5;  // ms: the program uses 2000
+
+const QString kTes = QStringLiteral("протокол тестирования (*.tes)");
+const QString kPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
+
+void SaveAs(TF_pole& bench, const QString& filter, const QString& path) {
+  WhenModal<QFileDialog>([filter, path](QFileDialog* d) {
+    d->selectNameFilter(filter);
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    if (!name) qFatal("the save dialog has no name field");
+    name->setText(path);
+    static_cast<QDialog*>(d)->accept();
+  });
+  Click(&bench, "I_zp_2");
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
+}
+
+QByteArray Cp1251(const QString& text) {
+  return QByteArray::fromStdString(*Utf8ToCp1251(text.toStdString()));
+}
+
+void Attempt(TF_pole& bench, const char* field, const QString& text) {
+  Type(Get<QLineEdit>(&bench, field), text);
+  QTest::keyClick(Get<QLineEdit>(&bench, field), Qt::Key_Return);
+  QTRY_VERIFY(Shown(&bench, "I_metla"));
+}
+void Sweep(TF_pole& bench) {
+  Click(&bench, "I_metla");
+  QTRY_VERIFY(Shown(&bench, "I_jachik"));
+}
+
+void WriteFile(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+}  // namespace
+
+class TeacherBoxTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(boxes_.isValid());
+    WriteFile(boxes_.filePath("perevyortysh.vbox"),
+              "-- Перевёртыш: слово задом наперёд\n"
+              "return {\n"
+              "  code = \"11150\", name = \"Перевёртыш\",\n"
+              "  description = \"Пишет слово задом наперёд. Пустое слово не понимает.\",\n"
+              "  inputs = 1, outputs = 1, level = 1,\n"
+              "  rule = function(a)\n"
+              "    if a == \"\" then ne_ponimayu(1) end\n"
+              "    return reverse(a)\n"
+              "  end,\n"
+              "  tasks = { {\"кот\"}, {\"молоко\"}, {\"шалаш\"} },\n"
+              "}\n");
+    WriteFile(boxes_.filePath("vechno.vbox"),
+              "return { code = \"11151\", name = \"Вечный\", inputs = 1, outputs = 1, level = 1,\n"
+              "  rule = function(a) while true do end end, tasks = { {\"кот\"} } }\n");
+    WriteFile(boxes_.filePath("broken.vbox"), "return { code = ");
+    const LoadedBoxes loaded = LoadBoxFolders({boxes_.path().toStdString()});
+    QCOMPARE(loaded.boxes.size(), size_t(2));
+    QCOMPARE(loaded.problems.size(), size_t(1));  // the broken file, left out
+    InstallTeacherBoxes(loaded);
+  }
+  void cleanupTestCase() { InstallTeacherBoxes({}); }
+
+  void selectionListsThemAfterTheBuiltInBoxes() {
+    const AssetLocator assets = SourceAssets();
+    TF_otkr selection(assets);
+    selection.show();
+    Click(&selection, "SB_zvuk");
+    for (const char* button : {"SB_int1", "SB_out1", "SB_ur1"}) Click(&selection, button);
+    auto* list = Get<QListWidget>(&selection, "LV_kod");
+    QStringList codes;
+    for (int i = 0; i < list->count(); ++i) codes << list->item(i)->text();
+    QVERIFY2(codes.size() >= 3, qPrintable(codes.join(' ')));
+    QCOMPARE(codes.mid(codes.size() - 2), (QStringList{"11150", "11151"}));
+    QCOMPARE(codes.first(), QString("11101"));
+  }
+
+  void testedCheckedSavedAndReported() {
+    QTemporaryDir dir;
+    const AssetLocator assets = SourceAssets();
+    TF_pole bench(assets);
+    bench.SetCycleInterval(kShortCycle);
+    bench.Enter("11150", "no");
+    QCOMPARE(Text(&bench, "L_kod"), QString("11150"));
+
+    Attempt(bench, "E_int1", "кот");
+    QCOMPARE(Text(&bench, "E_out1"), QString("ток"));
+    Sweep(bench);
+    Attempt(bench, "E_int1", "");
+    QVERIFY(Shown(&bench, "L_int1_ne"));
+    Sweep(bench);
+
+    Click(&bench, "I_prover_neakt");
+    const QString task = Text(&bench, "E_int1");
+    QVERIFY2(QStringList({"кот", "молоко", "шалаш"}).contains(task), qPrintable(task));
+    QString answer = task;
+    std::reverse(answer.begin(), answer.end());
+    Attempt(bench, "E_out1", answer);
+    QVERIFY(Shown(&bench, "L_out1_da"));
+    Sweep(bench);
+    const QString task2 = Text(&bench, "E_int1");
+    Attempt(bench, "E_out1", "нет");
+    QVERIFY(Shown(&bench, "L_out1_ne"));
+
+    SaveAs(bench, kTes, dir.filePath("prot"));
+    SaveAs(bench, kPro, dir.filePath("prot"));
+    QCOMPARE(ReadAll(dir.filePath("prot.tes")),
+             Cp1251("Протокол тестирования черного ящика № 11150\r\n\r\n"
+                    "Попытка: 1\r\nВход 1: кот\r\nВыход 1: ток\r\n\r\n"
+                    "Попытка: 2\r\nВход 1:  - не понимаю\r\nВыход 1: \r\n\r\n"));
+    QCOMPARE(ReadAll(dir.filePath("prot.pro")),
+             Cp1251(QString("Протокол проверки гипотезы о черном ящике № 11150\r\n\r\n"
+                            "Попытка: 1\r\nВход 1: %1\r\nВыход 1: %2\r\n\r\n"
+                            "Попытка: 2\r\nВход 1: %3\r\nВыход 1: нет - неверно\r\n\r\n")
+                        .arg(task, answer, task2)));
+
+    // The teacher's report reads both back, naming the box by its code and name.
+    const std::vector<FileReading> files = CollectProtocols({dir.path().toStdString()});
+    QCOMPARE(files.size(), size_t(2));
+    for (const FileReading& f : files) {
+      QVERIFY2(f.protocol, f.error.reason.c_str());
+      QCOMPARE(f.protocol->code, std::string("11150"));
+      QCOMPARE(f.protocol->attempts.size(), size_t(2));
+    }
+    const QString table = QString::fromStdString(FormatReport(files, ReportFormat::Table));
+    QVERIFY2(table.count("11150 «Перевёртыш»") == 2, qPrintable(table));
+    const QString json = QString::fromStdString(FormatReport(files, ReportFormat::Json));
+    QVERIFY2(json.contains("\"right\": 1") && json.contains("\"wrong\": 1"), qPrintable(json));
+  }
+
+  // A box that never ends is stopped: the student sees "не могу" and the bench goes on.
+  void aBoxThatNeverEndsAnswersNeMogu() {
+    const AssetLocator assets = SourceAssets();
+    TF_pole bench(assets);
+    bench.SetCycleInterval(kShortCycle);
+    bench.Enter("11151", "no");
+    Attempt(bench, "E_int1", "кот");
+    QVERIFY(Shown(&bench, "L_nmog_out1"));
+    QCOMPARE(Text(&bench, "E_out1"), QString());
+    Sweep(bench);
+    Attempt(bench, "E_int1", "пёс");
+    QVERIFY(Shown(&bench, "L_nmog_out1"));
+  }
+
+ private:
+  QTemporaryDir boxes_;
+};
+
+QTEST_MAIN(TeacherBoxTest)
+#include "teacher_box_test.moc"
