@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   for (int st = 0; st < students; ++st) {
     const QString folder = dir.filePath(QStringLiteral("7б/Ученик %1").arg(st + 1));
     QDir().mkpath(folder);
-    for (int b = 0; b < boxes; ++b)
-      Session(folder.toStdString(), codes[(b * 7) % codes.size()]);
+    for (int b = 0; b < boxes; ++b) Session(folder.toStdString(), codes[(b * 7) % codes.size()]);
   }
   const long before = PeakKiB();
 
@@ -91,10 +90,10 @@ int main(int argc, char** argv) {
   QTimer::singleShot(120000, &wait, &QEventLoop::quit);
   wait.exec();
   const qint64 ms = shown.elapsed();
-  std::printf("teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
-              "peak memory %ld KiB (%ld KiB before the window)\n",
-              students, boxes, window.Table().files.size(), static_cast<long long>(ms),
-              PeakKiB(), before);
+  std::printf(
+      "teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
+      "peak memory %ld KiB (%ld KiB before the window)\n",
+      students, boxes, window.Table().files.size(), static_cast<long long>(ms), PeakKiB(), before);
 
   // Delay from an attempt handed over to its file, on a local folder, 50 times.
   vornax::DiskWriter writer;
@@ -116,8 +115,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       delays.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-              .count());
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }
   std::sort(delays.begin(), delays.end());
