@@ -55,7 +55,7 @@ QSettings Remembered() {
 }  // namespace
 
 QString ConfiguredClassFolder() {
-  const QSettings conf(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Vornax"),
+  const QSettings conf(QSettings::NativeFormat, QSettings::SystemScope, QStringLiteral("Vornax"),
                        QStringLiteral("class"));
   return conf.value(QStringLiteral("folder")).toString().trimmed();
 }

@@ -82,9 +82,23 @@ class ClassStudentTest : public QObject {
  private slots:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
+    // The administrator's file is where the manual page says.
+    QCOMPARE(
+        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Vornax", "class").fileName(),
+        QStringLiteral("/etc/xdg/Vornax/class.conf"));
     QVERIFY(settings_.isValid());
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
       QSettings::setPath(QSettings::NativeFormat, scope, settings_.path());
+  }
+
+  void theClassFolderComesFromTheSystemConfiguration() {
+    QCOMPARE(ConfiguredClassFolder(), QString());
+    {
+      QSettings conf(QSettings::NativeFormat, QSettings::SystemScope, "Vornax", "class");
+      conf.setValue("folder", "  /mnt/school/vornax ");
+    }
+    QCOMPARE(ConfiguredClassFolder(), QStringLiteral("/mnt/school/vornax"));
+    QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Vornax", "class").clear();
   }
 
   void attemptsOnTwoBoxesArriveAsTheManualSaveWouldWriteThem() {
