@@ -247,6 +247,41 @@ class DurableScreensTest : public QObject {
       QVERIFY2(!qobject_cast<QMessageBox*>(w) || !w->isVisible(), "no dialog");
   }
 
+  // A name too long for a file is explained in the save dialog as it is typed (the dialog's
+  // button alone greys out without a word).
+  void aTooLongNameIsExplainedInTheSaveDialog() {
+    Places places;
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    ToTheBench(p);
+    struct Case {
+      QString name;
+      bool explained;
+    };
+    const QList<Case> cases = {
+        {QString(300, 'a'), true},
+        {QString(251, 'a'), false},  // with ".tes": 255 bytes, the most a name holds
+        {QString(252, 'a'), true},
+        {QString(126, QChar(0x0436)), true},  // "ж" × 126: 252 bytes and the extension
+        {QString(125, QChar(0x0436)), false},
+        {QStringLiteral("протокол"), false},
+    };
+    QStringList seen;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+      auto* name = Get<QLineEdit>(d, "fileNameEdit");
+      auto* why = Get<QLabel>(d, "nameTooLong");
+      for (const Case& c : cases) {
+        name->setText(c.name);
+        seen << QStringLiteral("%1 %2").arg(c.name.size()).arg(why->isVisibleTo(d));
+        if (c.explained != why->isVisibleTo(d)) continue;
+        if (c.explained && !why->text().contains(QStringLiteral("255"))) seen << why->text();
+      }
+      d->reject();
+    });
+    Click(&p.F_pole, "I_zp_2");
+    QCOMPARE(seen, (QStringList{"300 1", "251 0", "252 1", "126 1", "125 0", "8 0"}));
+  }
+
   // Eight interrupted sessions: the message over the selection screen keeps its button on a
   // screen the size of this test's (the offscreen platform's), the full list in "Подробнее".
   void theRecoveryMessageOfManyJournalsFitsTheScreen() {
