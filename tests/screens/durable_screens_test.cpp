@@ -1,6 +1,10 @@
 // The window never waits for a disk: a save and a journal record while every sync of the disk
 // is held, the window counted turning meanwhile; the quiet line of a journal that cannot be
 // kept; the recovery message of many journals fitting a small screen.
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
@@ -245,6 +249,46 @@ class DurableScreensTest : public QObject {
     QVERIFY2(!alerts.contains(notice), qPrintable(alerts.join(" | ")));
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY2(!qobject_cast<QMessageBox*>(w) || !w->isVisible(), "no dialog");
+  }
+
+  // Without $HOME the recovered files go under the account's own home, where the journal is
+  // kept too, never into "/".
+  void withoutHomeRecoveryUsesTheAccountsHome() {
+    const QByteArray saved = qgetenv("HOME");
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_STATE_HOME");
+    const QString account = QFile::decodeName(getpwuid(getuid())->pw_dir);
+    const QString folder = RecoveryFolder();
+    const QString journals = QFile::decodeName(JournalFolder().c_str());
+    qputenv("HOME", saved);
+    qputenv("XDG_STATE_HOME", savedState);
+    QVERIFY2(folder.startsWith(account + "/"), qPrintable(folder));
+    QVERIFY(folder.endsWith(QStringLiteral("/Vornax — восстановлено")));
+    QCOMPARE(journals, account + "/.local/state/vornax");
+  }
+
+  // At start, once recovery has run, the recovery folder loses the hidden files a killed save
+  // left there, and keeps those of running programs.
+  void theStartRemovesStaleTemporaryFilesOfKnownFolders() {
+    Places places;
+    const QString folder = places.home + QStringLiteral("/Vornax — восстановлено");
+    QDir().mkpath(folder);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const QString stale = QStringLiteral(".p.tes.%1-0.tmp").arg(child);
+    const QString running = QStringLiteral(".p.tes.%1-0.tmp").arg(getppid());
+    for (const QString& name : {stale, running}) {
+      QFile f(folder + "/" + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    JournalKeeper keeper(p);
+    p.Start();
+    QTRY_VERIFY(keeper.Recovered());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{running});
   }
 
   // A name too long for a file is explained in the save dialog as it is typed (the dialog's
