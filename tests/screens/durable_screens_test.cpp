@@ -326,6 +326,23 @@ class DurableScreensTest : public QObject {
     QCOMPARE(seen, (QStringList{"300 1", "251 0", "252 1", "126 1", "125 0", "8 0"}));
   }
 
+  // Every picture of the bench missing: the list goes into "Подробнее", the box fits the
+  // screen with its button on it.
+  void theMissingPicturesMessageFitsTheScreen() {
+    QTemporaryDir empty;
+    const AssetLocator assets({empty.path()});
+    TF_pole bench(assets);
+    auto* box = bench.findChild<QMessageBox*>(QStringLiteral("MissingPictures"));
+    QVERIFY(box && box->isVisible());
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(box->frameGeometry().height() <= screen.height(),
+             qPrintable(QString::number(box->frameGeometry().height())));
+    const QWidget* ok = box->button(QMessageBox::Ok);
+    QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    for (const char* name : {"pole_86.jpg", "b3_ex_01.jpg"})
+      QVERIFY2(box->detailedText().contains(QLatin1String(name)), name);
+  }
+
   // Eight interrupted sessions: the message over the selection screen keeps its button on a
   // screen the size of this test's (the offscreen platform's), the full list in "Подробнее".
   void theRecoveryMessageOfManyJournalsFitsTheScreen() {
