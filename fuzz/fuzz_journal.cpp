@@ -1,9 +1,10 @@
 // The journal reader on any bytes (a journal folder may hold anything): it never crashes, and
 // whatever it accepts is a sound pair of protocols, rows in attempt order with one cell per
-// column of the box's layout.
+// column of the box's layout; read in pieces it says the same as read whole.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "workbench/journal.h"
 
@@ -12,6 +13,14 @@ using namespace vornax;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const JournalContents c = ReadJournal(bytes);
+  // Read in small pieces, as recovery reads a file, it says the same.
+  JournalReader pieces(nullptr);
+  for (size_t at = 0; at < bytes.size(); at += 7)
+    pieces.Feed(std::string_view(bytes).substr(at, 7));
+  const JournalContents& p = pieces.Finish();
+  if (p.status != c.status || p.skipped != c.skipped || p.test.rows != c.test.rows ||
+      p.check.rows != c.check.rows)
+    std::abort();
   if (c.status == JournalContents::Status::NotAJournal && c.problem.empty()) std::abort();
   if (c.status != JournalContents::Status::Journal) return 0;
   if (c.skipped < 0 || c.test.ColumnCount() != c.check.ColumnCount()) std::abort();

@@ -21,6 +21,7 @@
 #include "screens/russian.h"
 #include "screens/teacher_window.h"
 #include "screens/widgets.h"
+#include "screens/window_scale.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"
@@ -141,7 +142,15 @@ int main(int argc, char** argv) {
   // Plain raster widgets: the splash video's frames are converted on the CPU, so no OpenGL
   // stack is loaded just to show them (it doubled the memory the program needs).
   QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-  QApplication app(argc, argv);
+  std::optional<QApplication> made(std::in_place, argc, argv);
+  // Larger than the screen at the scale asked for: made anew at the largest that fits.
+  if (const std::optional<double> scale = vornax::ScaleToFitScreen()) {
+    std::fprintf(stderr, "vornax: the windows do not fit the screen; scale %.2f\n", *scale);
+    made.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(*scale, 'f', 2));
+    made.emplace(argc, argv);
+  }
+  QApplication& app = *made;
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
   vornax::SetUpRussian();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -435,6 +436,40 @@ bool TF_pole::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
+namespace {
+
+// A file name has room for 255 bytes (a Russian letter takes two). The dialog greys out its
+// button for a longer name without a word; a line under the name says why, as it is typed.
+void ExplainLongNames(QFileDialog& dialog) {
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!name || !grid) return;  // the desktop's own dialog: it says so itself
+  auto* why = new QLabel(&dialog);
+  why->setObjectName(QStringLiteral("nameTooLong"));
+  why->setWordWrap(true);
+  why->hide();
+  grid->addWidget(why, grid->rowCount(), 0, 1, grid->columnCount());
+  auto update = [&dialog, why](const QString& typed) {
+    const QString extension = dialog.selectedNameFilter() == kFilterPro
+                                  ? QString::fromStdString(kCheckProtocolExtension)
+                                  : QString::fromStdString(kTestProtocolExtension);
+    const qsizetype bytes = QFile::encodeName(QFileInfo(typed).fileName() + extension).size();
+    constexpr qsizetype kNameMax = 255;
+    why->setText(QStringLiteral("Имя слишком длинное: в имени файла вместе с «%1» помещается "
+                                "не больше %2 байт (русская буква — два байта), а здесь %3. "
+                                "Сократите имя.")
+                     .arg(extension)
+                     .arg(kNameMax)
+                     .arg(bytes));
+    why->setVisible(bytes > kNameMax);
+  };
+  QObject::connect(name, &QLineEdit::textChanged, why, update);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, why,
+                   [name, update] { update(name->text()); });
+}
+
+}  // namespace
+
 // Save: the toolkit's dialog with the two protocol types; the type's extension is appended to
 // the name as typed; replacing an existing file is asked first.
 void TF_pole::I_zp_2Click() {
@@ -448,6 +483,7 @@ void TF_pole::I_zp_2Click() {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, on the final name
   dialog.setNameFilters({kFilterTes, kFilterPro});
   dialog.selectNameFilter(lastFilter_.isEmpty() ? kFilterTes : lastFilter_);
+  ExplainLongNames(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   state_.SaveDialogClosed();
   Render();

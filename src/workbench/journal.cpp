@@ -1,7 +1,6 @@
 #include "workbench/journal.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -554,6 +552,18 @@ class RecoveredFiles {
   SaveResult error_;
 };
 
+// Hands the file to `reader` in pieces of a fixed size until it ends or the reader has seen
+// enough: 0, or the errno of a failed read.
+int FeedFrom(int fd, JournalReader& reader) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0 || !reader.Feed(std::string_view(buf, static_cast<std::size_t>(n)))) return 0;
+  }
+}
+
 }  // namespace
 
 void ReadClaimedJournal(int fd, const fs::path& targetFolder, RecoveryOutcome& o) {
@@ -583,16 +593,10 @@ void ReadClaimedJournal(int fd, const fs::path& targetFolder, RecoveryOutcome& o
       ++o.checkAttempts;
   });
   self = &reader;
-  char buf[65536];
-  for (bool more = true; more;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      o.result = RecoveryOutcome::Result::Failed;
-      o.reason = Reason(errno);
-      return;
-    }
-    more = n > 0 && reader.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  if (const int err = FeedFrom(fd, reader); err != 0) {
+    o.result = RecoveryOutcome::Result::Failed;
+    o.reason = Reason(err);
+    return;
   }
   const JournalContents& c = reader.Finish();
   if (c.status == JournalContents::Status::NewerVersion) {

@@ -1,6 +1,10 @@
 // The window never waits for a disk: a save and a journal record while every sync of the disk
 // is held, the window counted turning meanwhile; the quiet line of a journal that cannot be
 // kept; the recovery message of many journals fitting a small screen.
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
@@ -245,6 +249,98 @@ class DurableScreensTest : public QObject {
     QVERIFY2(!alerts.contains(notice), qPrintable(alerts.join(" | ")));
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY2(!qobject_cast<QMessageBox*>(w) || !w->isVisible(), "no dialog");
+  }
+
+  // Without $HOME the recovered files go under the account's own home, where the journal is
+  // kept too, never into "/".
+  void withoutHomeRecoveryUsesTheAccountsHome() {
+    const QByteArray saved = qgetenv("HOME");
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_STATE_HOME");
+    const QString account = QFile::decodeName(getpwuid(getuid())->pw_dir);
+    const QString folder = RecoveryFolder();
+    const QString journals = QFile::decodeName(JournalFolder().c_str());
+    qputenv("HOME", saved);
+    qputenv("XDG_STATE_HOME", savedState);
+    QVERIFY2(folder.startsWith(account + "/"), qPrintable(folder));
+    QVERIFY(folder.endsWith(QStringLiteral("/Vornax — восстановлено")));
+    QCOMPARE(journals, account + "/.local/state/vornax");
+  }
+
+  // At start, once recovery has run, the recovery folder loses the hidden files a killed save
+  // left there, and keeps those of running programs.
+  void theStartRemovesStaleTemporaryFilesOfKnownFolders() {
+    Places places;
+    const QString folder = places.home + QStringLiteral("/Vornax — восстановлено");
+    QDir().mkpath(folder);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const QString stale = QStringLiteral(".p.tes.%1-0.tmp").arg(child);
+    const QString running = QStringLiteral(".p.tes.%1-0.tmp").arg(getppid());
+    for (const QString& name : {stale, running}) {
+      QFile f(folder + "/" + name);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    JournalKeeper keeper(p);
+    p.Start();
+    QTRY_VERIFY(keeper.Recovered());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{running});
+  }
+
+  // A name too long for a file is explained in the save dialog as it is typed (the dialog's
+  // button alone greys out without a word).
+  void aTooLongNameIsExplainedInTheSaveDialog() {
+    Places places;
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    ToTheBench(p);
+    struct Case {
+      QString name;
+      bool explained;
+    };
+    const QList<Case> cases = {
+        {QString(300, 'a'), true},
+        {QString(251, 'a'), false},  // with ".tes": 255 bytes, the most a name holds
+        {QString(252, 'a'), true},
+        {QString(126, QChar(0x0436)), true},  // "ж" × 126: 252 bytes and the extension
+        {QString(125, QChar(0x0436)), false},
+        {QStringLiteral("протокол"), false},
+    };
+    QStringList seen;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+      auto* name = Get<QLineEdit>(d, "fileNameEdit");
+      auto* why = Get<QLabel>(d, "nameTooLong");
+      for (const Case& c : cases) {
+        name->setText(c.name);
+        seen << QStringLiteral("%1 %2").arg(c.name.size()).arg(why->isVisibleTo(d));
+        if (c.explained != why->isVisibleTo(d)) continue;
+        if (c.explained && !why->text().contains(QStringLiteral("255"))) seen << why->text();
+      }
+      d->reject();
+    });
+    Click(&p.F_pole, "I_zp_2");
+    QCOMPARE(seen, (QStringList{"300 1", "251 0", "252 1", "126 1", "125 0", "8 0"}));
+  }
+
+  // Every picture of the bench missing: the list goes into "Подробнее", the box fits the
+  // screen with its button on it.
+  void theMissingPicturesMessageFitsTheScreen() {
+    QTemporaryDir empty;
+    const AssetLocator assets({empty.path()});
+    TF_pole bench(assets);
+    auto* box = bench.findChild<QMessageBox*>(QStringLiteral("MissingPictures"));
+    QVERIFY(box && box->isVisible());
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY2(box->frameGeometry().height() <= screen.height(),
+             qPrintable(QString::number(box->frameGeometry().height())));
+    const QWidget* ok = box->button(QMessageBox::Ok);
+    QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    for (const char* name : {"pole_86.jpg", "b3_ex_01.jpg"})
+      QVERIFY2(box->detailedText().contains(QLatin1String(name)), name);
   }
 
   // Eight interrupted sessions: the message over the selection screen keeps its button on a

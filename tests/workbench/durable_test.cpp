@@ -271,6 +271,29 @@ TEST_F(Durable, AnOversizedJournalIsSetAsideUnreadAndAnOverlongRecordIsDamaged) 
   EXPECT_EQ(outcomes[1].skipped, 2);
 }
 
+// A target that cannot be written is reported with the path tried, in Russian; the journal
+// waits for the next start.
+TEST_F(Durable, AnUnwritableTargetIsReportedWithThePathTried) {
+  const fs::path journals = dir_ / "state";
+  {
+    AttemptJournal journal(journals, 8);
+    WorkbenchState s;
+    s.SetAttemptSink(&journal);
+    s.FormActivate("11105", "no");
+    s.SetText(Edit::E_int1, W("аист"));
+    Process(s);
+    s.SetAttemptSink(nullptr);
+  }
+  WriteFile(dir_ / "plain", "a file where the folder should be");
+  const fs::path target = dir_ / "plain" / "Vornax";
+  const auto outcomes = RecoverJournals(journals, target);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].result, RecoveryOutcome::Result::Failed);
+  EXPECT_EQ(outcomes[0].reason.rfind(target.string() + "/11105 ", 0), 0u) << outcomes[0].reason;
+  EXPECT_NE(outcomes[0].reason.find(".tes: "), std::string::npos) << outcomes[0].reason;
+  EXPECT_TRUE(fs::exists(journals / "8.journal"));
+}
+
 // Reading in pieces of any size gives what reading the whole gives.
 TEST(JournalReader, PiecesOfAnySizeReadAsTheWhole) {
   std::ostringstream warnings;
