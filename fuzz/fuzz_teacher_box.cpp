@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "boxes/random.h"
 #include "teacherboxes/teacher_boxes.h"
 
 using namespace vornax;
