@@ -203,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
                 OneToOne("function(a) while true do pcall(function() while true do end end) end "
                          "end"),
                 "слишком долго", true},
+        BadCase{"endless_recursion",
+                OneToOne("function(a) local function f(n) return 1 + f(n) end return f(1) end"),
+                "памяти", true},
+        BadCase{"loop_in_a_metamethod",
+                OneToOne("function(a) return tostring(setmetatable({}, {__tostring = function() "
+                         "while true do end end})) end"),
+                "слишком долго", true},
+        BadCase{"recursion_through_c",
+                OneToOne("function(a) local function g(s) return (s:gsub('.', g)) end return g(a) "
+                         "end"),
+                "stack overflow", true},
         BadCase{"endless_allocation",
                 OneToOne("function(a) local t = {} while true do t[#t + 1] = a .. #t end end"),
                 "памяти", true},
