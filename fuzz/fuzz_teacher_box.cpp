@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "boxes/random.h"
 #include "teacherboxes/teacher_boxes.h"
 
 using namespace vornax;
@@ -29,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in[k] += static_cast<char>(data[i]);
   }
   if (!whole)
-    text = "return { code = \"21190\", name = \"x\", inputs = 2, outputs = 2, level = 1,\n"
-           "rule = function(a, b)\n" +
-           text + "\nend,\ntasks = function() return random_word(), \"b\" end }";
+    text =
+        "return { code = \"21190\", name = \"x\", inputs = 2, outputs = 2, level = 1,\n"
+        "rule = function(a, b)\n" +
+        text + "\nend,\ntasks = function() return random_word(), \"b\" end }";
   std::vector<BoxProblem> problems;
   auto box = LoadBoxText(text, "fuzz.vbox", problems);
   if (!box) {

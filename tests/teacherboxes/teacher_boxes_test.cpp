@@ -16,6 +16,7 @@
 #include "boxes/random.h"
 #include "boxes/registry.h"
 #include "boxes/selection_list.h"
+#include "workbench/journal.h"
 #include "workbench/judge.h"
 
 namespace vornax {
@@ -203,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                 OneToOne("function(a) while true do pcall(function() while true do end end) end "
                          "end"),
                 "слишком долго", true},
+        BadCase{"endless_recursion",
+                OneToOne("function(a) local function f(n) return 1 + f(n) end return f(1) end"),
+                "памяти", true},
+        BadCase{"loop_in_a_metamethod",
+                OneToOne("function(a) return tostring(setmetatable({}, {__tostring = function() "
+                         "while true do end end})) end"),
+                "слишком долго", true},
+        BadCase{"recursion_through_c",
+                OneToOne("function(a) local function g(s) return (s:gsub('.', g)) end return g(a) "
+                         "end"),
+                "stack overflow", true},
         BadCase{"endless_allocation",
                 OneToOne("function(a) local t = {} while true do t[#t + 1] = a .. #t end end"),
                 "памяти", true},
@@ -522,6 +534,37 @@ TEST_F(Registered, WithoutThemTheCatalogueIsAsBuilt) {
   RunRule("DoAlg11150", ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], "a", "", "");
   EXPECT_TRUE(ne[0]);  // no rule ran: the flags stay as passed
   EXPECT_TRUE(out[0].empty());
+}
+
+// A session with a teacher's box that died is recovered even before the boxes are loaded again:
+// the journal reader takes a code of the teacher's form; any other unknown code stays refused.
+TEST(Journal, KeepsASessionOfATeachersBoxBeforeTheBoxesAreLoaded) {
+  InstallTeacherBoxes({});
+  struct Case {
+    const char* code;
+    JournalContents::Status status;
+  };
+  for (const Case& c : {Case{"11150", JournalContents::Status::Journal},
+                        Case{"32199", JournalContents::Status::Journal},
+                        Case{"11149", JournalContents::Status::NotAJournal},
+                        Case{"41150", JournalContents::Status::NotAJournal}}) {
+    TempFolder dir;
+    fs::path file;
+    {
+      AttemptJournal journal(dir.path(), 4242, nullptr);
+      journal.SessionStarted(c.code);
+      std::vector<std::string> row(InputCount(c.code) + OutputCount(c.code), W("кот"));
+      journal.AttemptRecorded(ProtocolKind::Testing, row);
+      file = journal.Path();
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const JournalContents read = ReadJournal(bytes);
+    EXPECT_EQ(read.status, c.status) << c.code << ": " << read.problem;
+    if (c.status == JournalContents::Status::Journal) {
+      EXPECT_EQ(read.code, c.code);
+    }
+  }
 }
 
 TEST(Registry, RefusesRuntimeCodesThatAreNotOfTheirForm) {

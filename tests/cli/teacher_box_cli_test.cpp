@@ -1,0 +1,99 @@
+// vornax-box with the teacher's boxes: run, task and describe of a box file, check-box's verdict
+// and exit status, a teacher's box known by code from the user's folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vornax::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs vornax-box with `args` in a shell, its own data folder `data`, standard error joined.
+Result Box(const std::string& args, const fs::path& data) {
+  Result r{-1, {}};
+  const std::string command =
+      "XDG_DATA_HOME='" + data.string() + "' " + VORNAX_BOX_EXE + " " + args + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class TeacherBoxTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/vornax-cli-XXXXXX";
+    dir_ = mkdtemp(name);
+    fs::create_directories(dir_ / "data" / "vornax" / "boxes");
+    Write("data/vornax/boxes/mine.vbox",
+          "return { code = \"11199\", name = \"Мой\", inputs = 1, outputs = 1, level = 1,\n"
+          "  rule = function(a) return upper(a) end, tasks = {{\"кот\"}} }\n");
+    Write("loop.vbox",
+          "return { code = \"11198\", name = \"Вечный\", inputs = 1, outputs = 1, level = 1,\n"
+          "  rule = function(a)\n    while true do end\n  end, tasks = {{\"кот\"}} }\n");
+    Write("syntax.vbox", "return {\n  code = \"11197\",\n  name = ,\n}\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string Path(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+  fs::path Data() const { return dir_ / "data"; }
+
+  fs::path dir_;
+};
+
+TEST_F(TeacherBoxTool, CommandsOnBoxFilesAndCodes) {
+  const std::string samples = VORNAX_SAMPLE_BOXES;
+  struct Case {
+    std::string args;
+    int status;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"run " + samples + "/perevyortysh.vbox кот", 0, "output 1: «ток»\n"},
+      {"run " + samples + "/perevyortysh.vbox ''", 0, "input 1 «»: не понимаю\n"},
+      {"run " + samples + "/kraya.vbox мама", 0, "output 1: «М»\noutput 2: «А»\n"},
+      {"run 11199 ёж", 0, "output 1: «ЁЖ»\n"},  // from the user's folder, by code
+      {"run " + Path("loop.vbox") + " кот", 0, "слишком долго"},
+      {"run " + Path("syntax.vbox") + " кот", 1, "syntax.vbox:3:"},
+      {"run 11196 кот", 2, "no box has the code"},
+      {"task " + samples + "/slovar.vbox --seed 3 --count 4", 0, " Rus\n"},
+      {"describe " + samples + "/slozhenie.vbox", 0, "«2», «3» → «5»"},
+      {"describe 11199", 0, "Ящик учителя 11199 «Мой»"},
+      {"check-box " + samples + "/perevyortysh.vbox " + samples + "/shifr.vbox", 0,
+       "shifr.vbox: годен (ящик 11350, заданий проверено: 100)"},
+      {"check-box " + samples + "/slovar.vbox " + Path("loop.vbox"), 1, "loop.vbox:3: на задании"},
+      {"check-box " + Path("syntax.vbox"), 1, "syntax.vbox:3: загрузка ящика: "},
+      {"check-box", 2, "check-box needs"},
+      {"check-box --help", 0, "годен"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Box(c.args, Data());
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.args << "\n" << r.out;
+  }
+  // The same seed draws the same tasks of a tasks function.
+  const std::string task = "task " + samples + "/shifr.vbox --count 5 --seed ";
+  EXPECT_EQ(Box(task + "9", Data()).out, Box(task + "9", Data()).out);
+  EXPECT_NE(Box(task + "9", Data()).out, Box(task + "10", Data()).out);
+}
+
+}  // namespace
+}  // namespace vornax::test
