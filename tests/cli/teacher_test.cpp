@@ -141,14 +141,15 @@ struct ClassFolder : Scratch {
 
 TEST(Report, OneRowPerFileOfAFolder) {
   ClassFolder c;
-  const std::vector<FileReading> files = CollectProtocols({c.dir.string()});
-  ASSERT_EQ(files.size(), 4u);
-  EXPECT_EQ(files[0].path, c.checking);  // in name order, subfolders searched
-  EXPECT_EQ(files[1].path, c.testing);
-  EXPECT_EQ(files[2].path, c.comma);
-  EXPECT_EQ(files[3].path, c.bad);
+  const classroom::ClassTable files = CollectProtocols({c.dir.string()});
+  ASSERT_EQ(files.files.size(), 4u);
+  EXPECT_EQ(files.files[0].path, c.checking);  // in name order, subfolders searched
+  EXPECT_EQ(files.files[1].path, c.testing);
+  EXPECT_EQ(files.files[2].path, c.comma);
+  EXPECT_EQ(files.files[3].path, c.bad);
+  EXPECT_TRUE(ReportHasProblems(files));
 
-  const json j = json::parse(FormatReport(files, ReportFormat::Json));
+  const json j = json::parse(FormatReport(files, {ReportFormat::Json}));
   ASSERT_EQ(j.size(), 4u);
   EXPECT_EQ(j[0]["file"], c.checking);
   EXPECT_EQ(j[0]["kind"], "checking");
@@ -158,31 +159,40 @@ TEST(Report, OneRowPerFileOfAFolder) {
   EXPECT_EQ(j[0]["wrong"], 2);
   EXPECT_EQ(j[0]["outputs"], json::parse(R"([{"right":3,"wrong":1},{"right":3,"wrong":1}])"));
   EXPECT_EQ(j[0]["final_right_run"], 2);
+  // Written by hand, not by the box: 12101 squares and cubes, so attempt 1 ("1" wrong for 1²)
+  // and attempt 2 ("8" wrong for 2³) contradict it; 3 and 4 are its own answers.
+  EXPECT_EQ(j[0]["mismatch"], json::parse("[1, 2]"));
+  // 21101 answers «кот1» to «кот», 1, and refuses an empty input 1, not input 2.
+  EXPECT_EQ(j[1]["mismatch"], json::parse("[1, 2]"));
+  EXPECT_EQ(j[0]["student"], "");  // "ivanov.pro" is no box code: outside the class layout
   EXPECT_EQ(j[1]["kind"], "testing");
   EXPECT_EQ(j[1]["attempts"], 2);
   EXPECT_FALSE(j[1].contains("right"));
   EXPECT_EQ(j[2]["attempts"], 0);
   EXPECT_EQ(j[3]["error"]["line"], 1);
-  EXPECT_TRUE(Has(j[3]["error"]["reason"], "neither protocol header"));
+  EXPECT_TRUE(Has(j[3]["error"]["reason_en"], "neither protocol header"));
+  EXPECT_TRUE(Has(j[3]["error"]["reason"], "не заголовок протокола"));
   EXPECT_FALSE(j[3].contains("box"));
 
-  const std::string csv = FormatReport(files, ReportFormat::Csv);
+  const std::string csv = FormatReport(files, {ReportFormat::Csv});
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   std::vector<std::string> lines;
   for (size_t at = 3, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(csv.substr(at, end - at));
   ASSERT_EQ(lines.size(), 5u) << csv;
   EXPECT_EQ(lines[0],
-            "файл,вид,ящик,попыток,верно,неверно,верно 1,неверно 1,верно 2,неверно 2,"
-            "верно подряд в конце,ошибка");
-  EXPECT_EQ(lines[1], c.checking + ",проверка гипотезы,12101,4,2,2,3,1,3,1,2,");
-  EXPECT_EQ(lines[2], c.testing + ",тестирование,21101,2,,,,,,,,");
+            "файл,класс,ученик,вид,ящик,попыток,верно,неверно,верно 1,неверно 1,верно 2,неверно 2,"
+            "верно подряд в конце,не сходится с ящиком,предупреждение,ошибка");
+  EXPECT_EQ(lines[1], c.checking + ",,,проверка гипотезы,12101,4,2,2,3,1,3,1,2,\"1, 2\",,");
+  EXPECT_EQ(lines[2], c.testing + ",,,тестирование,21101,2,,,,,,,,\"1, 2\",,");
   // A comma or quote in a name is quoted as spreadsheets expect.
   EXPECT_EQ(lines[3],
-            "\"" + (c.dir / "9b/a,\"\"b\"\".TES").string() + "\",тестирование,11101,0,,,,,,,,");
-  EXPECT_TRUE(Has(lines[4], ",,,,,,,,,,,line 1: not a protocol")) << lines[4];
+            "\"" + (c.dir / "9b/a,\"\"b\"\".TES").string() + "\",,,тестирование,11101,0,,,,,,,,,,");
+  EXPECT_TRUE(Has(lines[4], ",,,,,,,,,,,,,,,строка 1: не протокол")) << lines[4];
 
-  const std::string table = FormatReport(files, ReportFormat::Table);
+  ReportOptions wide{ReportFormat::Table};
+  wide.wide = true;
+  const std::string table = FormatReport(files, wide);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6) << table;  // header, rule, 4 rows
   EXPECT_TRUE(Has(table, " | проверка гипотезы | 12101 | 4       | 2     | 2       | 3  "))
       << table;
@@ -199,7 +209,7 @@ TEST(Report, ToolExitsOneWhenAFileIsBad) {
     const int st = pclose(p);
     return std::pair{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
   };
-  auto [status, out] = run("report " + kGolden);
+  auto [status, out] = run("report --wide " + kGolden);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 + 10) << out;
   std::tie(status, out) = run("report '" + (c.dir / "9a").string() + "' --format json");
