@@ -127,14 +127,16 @@ std::string Narrow(const std::vector<std::vector<std::string>>& rows, size_t col
   if (!notes)
     for (auto& row : shown) row.pop_back();
   for (size_t c = 1; c < middle; ++c) used += widths[c] + 3;
-  const size_t avail = columns > used + 20 ? columns - used : 20;
+  // What the first column and the notes share; each keeps a readable minimum even when the
+  // other columns alone fill the width.
+  const size_t avail = columns > used + 3 ? columns - used - (notes ? 3 : 0) : 0;
   std::vector<size_t> limits(shown[0].size(), 0);
   if (notes) {
-    const size_t first = std::min(widths[0], std::max<size_t>(16, avail > 22 ? avail - 22 : 0));
+    const size_t first = std::min(widths[0], std::max<size_t>(12, avail > 24 ? avail - 24 : 0));
     limits[0] = first;
-    limits.back() = std::max<size_t>(16, avail > first + 3 ? avail - first - 3 : 16);
+    limits.back() = std::max<size_t>(12, avail > first ? avail - first : 0);
   } else {
-    limits[0] = std::max<size_t>(16, avail);
+    limits[0] = std::max<size_t>(12, avail);
   }
   std::vector<bool> shorten(shown[0].size(), false);
   shorten[0] = shortenFirst;
