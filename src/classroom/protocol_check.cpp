@@ -254,8 +254,8 @@ Problem ReadProtocolAt(const std::string& path, const Limits& limits,
 
 FileSummary SummarizeProtocol(const std::string& path, const Limits& limits) {
   FileSummary s;
-  const Problem p =
-      ReadProtocolAt(path, limits, [&](ProtocolLineReader& reader) { s = Summarize(path, reader); });
+  const Problem p = ReadProtocolAt(
+      path, limits, [&](ProtocolLineReader& reader) { s = Summarize(path, reader); });
   if (!p.reason.empty()) {
     s.path = path;
     s.place = PlaceOf(path);
