@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "boxes/catalogue.h"
+#include "classroom/protocol_check.h"
 #include "cli/teacher.h"
 #include "workbench/protocol_file.h"
 #include "workbench/protocol_read.h"
@@ -18,8 +19,7 @@ using namespace vornax;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const ReadResult r = ReadProtocol(bytes);
-  FileReading f;
-  f.path = "class/\x1B[1mstudent,\"1\".tes";
+  const std::string path = "class/\x1B[1mstudent,\"1\".tes";
   if (!r.protocol) {
     // The bad line is in the file, or just after its last line when an attempt is cut short.
     size_t lines = 0;
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (bytes[i] == '\r' && bytes[i + 1] == '\n') ++lines;
     if (r.error.line < 1 || static_cast<size_t>(r.error.line) > lines + 1) std::abort();
     if (r.error.reason.empty() || r.error.reason.find('\x1B') != std::string::npos) std::abort();
-    f.error = r.error;
+    if (r.error.reasonRu.empty() || r.error.reasonRu.find('\x1B') != std::string::npos)
+      std::abort();
   } else {
     const ReadProtocolFile& p = *r.protocol;
     if (!IsBoxCode(p.code)) std::abort();
@@ -44,20 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string& header =
         p.kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader;
-    if (ProtocolText(p.code, header, t) != bytes) std::abort();
+    // A file read with a warning lacks only the final empty line the program writes.
+    const std::string whole = r.warnings.empty() ? bytes : bytes + "\r\n";
+    if (ProtocolText(p.code, header, t) != whole) std::abort();
     const CheckFigures c = FiguresOf(p);
     if (c.right + c.wrong != static_cast<int>(p.attempts.size()) || c.finalRun > c.right)
       std::abort();
-    const std::string shown = FormatProtocol(f.path, p);
+    const std::string shown = FormatProtocol(path, p);
     if (shown.find('\x1B') != std::string::npos) std::abort();
-    f.protocol = p;
   }
-  const std::vector<FileReading> files = {f};
-  const auto json = nlohmann::json::parse(FormatReport(files, ReportFormat::Json), nullptr, false);
+  // The same bytes read a line at a time and checked against the box: the same verdict.
+  const classroom::FileSummary summary = classroom::SummarizeProtocolBytes(path, bytes);
+  if (summary.ok != r.protocol.has_value()) std::abort();
+  if (summary.ok && summary.attempts != static_cast<int>(r.protocol->attempts.size())) std::abort();
+  const classroom::ClassTable files = classroom::BuildClassTable({summary});
+  const auto json =
+      nlohmann::json::parse(FormatReport(files, {ReportFormat::Json}), nullptr, false);
   if (json.is_discarded() || json.size() != 1) std::abort();
-  const std::string table = FormatReport(files, ReportFormat::Table);
-  if (table.find('\x1B') != std::string::npos) std::abort();
-  const std::string csv = FormatReport(files, ReportFormat::Csv);
-  if (csv.compare(0, 3, "\xEF\xBB\xBF") != 0) std::abort();
+  for (const ReportBy by : {ReportBy::File, ReportBy::Student, ReportBy::Box}) {
+    const std::string table = FormatReport(files, {ReportFormat::Table, by});
+    if (table.find('\x1B') != std::string::npos) std::abort();
+    const std::string csv = FormatReport(files, {ReportFormat::Csv, by});
+    if (csv.compare(0, 3, "\xEF\xBB\xBF") != 0) std::abort();
+  }
   return 0;
 }

@@ -85,6 +85,10 @@ std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path
   namespace fs = std::filesystem;
   // Written beside the target and renamed over it only when whole.
   const std::string part = path + ".part";
+  std::error_code exists;
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, exists))
+    return "файл не записан: папки " + folder.string() + " нет";
   lxw_workbook_options options = {};
   options.constant_memory = LXW_FALSE;
   lxw_workbook* book = workbook_new_opt(part.c_str(), &options);

@@ -51,7 +51,8 @@ class Walker {
   Walker(const Limits& limits, const std::function<bool()>& cancelled)
       : limits_(limits), cancelled_(cancelled) {}
 
-  void Visit(const std::string& path, int depth, bool named) {
+  // `linkTaken`: a link to a folder put off until the plain folders were walked, taken now.
+  void Visit(const std::string& path, int depth, bool named, bool linkTaken = false) {
     if (stopped_ || (cancelled_ && cancelled_())) {
       stopped_ = true;
       return;
@@ -76,6 +77,17 @@ class Walker {
       return;
     }
     if (S_ISDIR(st.st_mode)) {
+      // A folder reached through a link is walked last, so that its files keep the names of
+      // their own folders when it is also reached directly (a class linked into another).
+      if (link && !linkTaken) {
+        linked_.push_back({path, depth});
+        return;
+      }
+      if (link && Inside(path)) {
+        Report(path, "ссылка ведёт в папку, внутри которой лежит сама (петля): не просматривается",
+               "a link to a folder that holds it (a loop)");
+        return;
+      }
       Folder(path, st, depth);
     } else if (S_ISREG(st.st_mode)) {
       File(path, st, named);
@@ -87,6 +99,14 @@ class Walker {
     }
   }
 
+  void WalkLinked() {
+    while (!linked_.empty() && !stopped_) {
+      const auto [path, depth] = linked_.front();
+      linked_.erase(linked_.begin());
+      Visit(path, depth, false, true);
+    }
+  }
+
   Walk Take() {
     std::stable_sort(walk_.files.begin(), walk_.files.end(),
                      [](const FoundFile& a, const FoundFile& b) { return a.path < b.path; });
@@ -94,6 +114,17 @@ class Walker {
   }
 
  private:
+  // Whether the link at `path` leads to a folder that holds the link itself.
+  static bool Inside(const std::string& path) {
+    std::error_code ec1, ec2;
+    const fs::path target = fs::canonical(path, ec1);
+    const fs::path here = fs::canonical(fs::path(path).parent_path(), ec2);
+    if (ec1 || ec2) return false;
+    const std::string t = target.string(), h = here.string();
+    return h == t || (h.size() > t.size() && h.compare(0, t.size(), t) == 0 &&
+                      (t == "/" || h[t.size()] == '/'));
+  }
+
   static std::string Reason(int error, const char* what) {
     if (error == ENOENT) return "нет такого файла или папки";
     if (error == EACCES || error == EPERM) return std::string(what) + ": нет прав на чтение";
@@ -181,6 +212,7 @@ class Walker {
   Walk walk_;
   std::set<Key> files_, folders_;
   std::vector<Key> ancestors_;
+  std::vector<std::pair<std::string, int>> linked_;
   std::size_t entries_ = 0;
   bool stopped_ = false, tooMany_ = false;
 };
@@ -216,6 +248,7 @@ Walk FindProtocols(const std::vector<std::string>& paths, const Limits& limits,
   std::set<std::string> given;
   for (const std::string& path : paths)
     if (given.insert(path).second) walker.Visit(path, 0, true);
+  walker.WalkLinked();
   return walker.Take();
 }
 

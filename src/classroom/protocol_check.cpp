@@ -215,15 +215,12 @@ FileSummary Summarize(const std::string& path, ProtocolLineReader& reader) {
 
 }  // namespace
 
-FileSummary SummarizeProtocol(const std::string& path, const Limits& limits) {
+Problem ReadProtocolAt(const std::string& path, const Limits& limits,
+                       const std::function<void(ProtocolLineReader&)>& read) {
   auto failed = [&path](std::string reason, std::string reasonEn) {
-    FileSummary s;
-    s.path = path;
-    s.place = PlaceOf(path);
-    s.error = {path, 0, std::move(reason), std::move(reasonEn)};
-    return s;
+    return Problem{path, 0, std::move(reason), std::move(reasonEn)};
   };
-  // O_NONBLOCK: a FIFO put in place of the file after the walk must not hang the open.
+  // O_NONBLOCK: a FIFO put in place of the file must not hang the open.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int e = errno;
@@ -247,12 +244,23 @@ FileSummary SummarizeProtocol(const std::string& path, const Limits& limits) {
   }
   FileSource source{fd};
   ProtocolLineReader reader([&source](char* b, size_t n) { return source(b, n); });
-  FileSummary s = Summarize(path, reader);
+  read(reader);
   close(fd);
-  if (source.error != 0) {
+  if (source.error != 0)
+    return failed("файл прочитан не до конца: " + SystemReason(source.error),
+                  std::string("cannot be read: ") + std::strerror(source.error));
+  return {};
+}
+
+FileSummary SummarizeProtocol(const std::string& path, const Limits& limits) {
+  FileSummary s;
+  const Problem p = ReadProtocolAt(
+      path, limits, [&](ProtocolLineReader& reader) { s = Summarize(path, reader); });
+  if (!p.reason.empty()) {
+    s.path = path;
+    s.place = PlaceOf(path);
     s.ok = false;
-    s.error = {path, 0, "файл прочитан не до конца: " + SystemReason(source.error),
-               std::string("cannot be read: ") + std::strerror(source.error)};
+    s.error = p;
   }
   return s;
 }

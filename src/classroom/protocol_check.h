@@ -2,6 +2,7 @@
 // the box again, the attempts the box contradicts ("не сходится с ящиком") named by number.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ struct FileSummary {
   int mismatchCount = 0;      // all of them, when more than the list keeps (10000)
   std::vector<Unchecked> unchecked;  // attempts the box could not check again
 };
+
+// Opens the protocol file at `path` and hands `read` a line reader over it. The problem returned
+// (an empty reason when there is none) says why the file could not be opened or read to its end:
+// missing, no rights, a folder, a device or FIFO (never opened for reading), larger than
+// limits.maxFileBytes, a read error. The reader's own verdict on the bytes stays in the reader.
+Problem ReadProtocolAt(const std::string& path, const Limits& limits,
+                       const std::function<void(ProtocolLineReader&)>& read);
 
 // Reads and checks the protocol at `path` (a plain file no larger than limits.maxFileBytes).
 // Memory does not grow with the file's length. A testing attempt is checked by running the

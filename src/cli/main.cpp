@@ -42,7 +42,8 @@ constexpr const char* kUsage =
     "for teachers:\n"
     "  show FILE...                           protocol files (*.tes, *.pro) as UTF-8 tables\n"
     "  report FILE|FOLDER... [--format F]     one row per protocol file: box, attempts, right\n"
-    "                                         and wrong; F is table (default), csv or json\n"
+    "         [--by student|box] [--wide]     and wrong, checked against the box; F is table\n"
+    "         [--solved N]                    (default), csv or json\n"
     "  describe CODE... | --all [--format md] the key to the boxes, examples run by the box\n"
     "  check-box FILE...                      check the teacher's own box files (*.vbox)\n"
     "\n"
@@ -101,18 +102,26 @@ constexpr const char* kShowHelp =
     "usage: vornax-box show FILE...\n"
     "Prints each protocol file (Windows-1251, CR LF, as the program saves it) in UTF-8: the\n"
     "kind and the box, then one row per attempt with its inputs and outputs, refusals and\n"
-    "\"неверно\" marks as they stand. A file that is not a protocol is named on standard error\n"
-    "with its line and the reason; the other files are still shown and the exit status is 1.\n";
+    "\"неверно\" marks as they stand. The file is read once, a line at a time: a protocol of any\n"
+    "length is shown with little memory. A file that is not a protocol is named on standard\n"
+    "error with its line and the reason; the other files are still shown and the exit status\n"
+    "is 1. A file whose last attempt lacks only its final empty line is shown, with a warning.\n";
 
 constexpr const char* kReportHelp =
-    "usage: vornax-box report FILE|FOLDER... [--format table|csv|json]\n"
+    "usage: vornax-box report FILE|FOLDER... [--format table|csv|json] [--by student|box]\n"
+    "                         [--wide] [--solved N]\n"
     "One row per protocol file; folders are searched through for *.tes and *.pro files. A row\n"
-    "holds the file, the kind (testing or hypothesis checking), the box and the attempts; for\n"
-    "hypothesis checking also the attempts right and wrong (an attempt is right when no output\n"
-    "is marked \" - неверно\"), per output for boxes with two outputs, and how many attempts\n"
-    "in a row were right at the end. csv is UTF-8 with a byte order mark (LibreOffice Calc and\n"
-    "Excel open it with the Cyrillic intact). A bad file gets a row with its reason and the\n"
-    "exit status is 1.\n";
+    "holds the file, its student and class (from the class folder's layout\n"
+    "CLASS/STUDENT/CODE.pro), the kind, the box and the attempts; for hypothesis checking also\n"
+    "the attempts right and wrong (per output for boxes with two outputs) and how many in a row\n"
+    "were right at the end. Every attempt is run through the box again: the numbers of the\n"
+    "attempts the box contradicts are listed (\"не сходится с ящиком\": an edited file).\n"
+    "--by student: one row per student (boxes tried, boxes solved, attempts); --by box: one row\n"
+    "per box (students, solved). A box is solved when the last N hypothesis answers are right\n"
+    "(--solved N, 5 by default) and none is contradicted.\n"
+    "The table fits 100 columns (paths shortened from the left); --wide keeps every column.\n"
+    "csv is UTF-8 with a byte order mark, and no cell starts a formula. A file or folder that\n"
+    "cannot be read gets a row with its reason, and the exit status is 1.\n";
 
 constexpr const char* kDescribeHelp =
     "usage: vornax-box describe CODE|FILE.vbox... | --all [--format text|md]\n"
@@ -121,6 +130,12 @@ constexpr const char* kDescribeHelp =
     "computed by the box now. --all: every box in catalogue order under its group; --format md\n"
     "makes a Markdown handout. For teachers only: the student's program never shows it.\n"
     "A teacher's box is described by its name, its description and its tasks run by it.\n";
+
+// The name of a box in a report: its code, and a teacher's box its title too.
+std::string BoxLabelOf(const std::string& code) {
+  const RuntimeBox* box = FindRuntimeBox(code);
+  return box ? code + " «" + box->Name() + "»" : code;
+}
 
 [[noreturn]] void Usage(const std::string& message) {
   std::cerr << "vornax-box: " << message << " (see vornax-box --help)\n";
@@ -357,24 +372,41 @@ int Show(const std::vector<std::string>& args) {
 
 int Report(const std::vector<std::string>& given) {
   std::vector<std::string> args = given;
+  ReportOptions options;
   const std::string format = TakeFormat(args, {"table", "csv", "json"});
-  NoOtherOptions(args);
-  if (args.empty()) Usage("report needs at least one file or folder");
+  options.format = format == "csv"    ? ReportFormat::Csv
+                   : format == "json" ? ReportFormat::Json
+                                      : ReportFormat::Table;
+  int solvedRun = 5;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--wide") {
+      options.wide = true;
+    } else if (args[i] == "--by") {
+      if (i + 1 >= args.size()) Usage("--by needs student or box");
+      const std::string by = args[++i];
+      if (by != "student" && by != "box") Usage("--by takes student or box, not \"" + by + "\"");
+      options.by = by == "student" ? ReportBy::Student : ReportBy::Box;
+    } else if (args[i] == "--solved") {
+      if (i + 1 >= args.size()) Usage("--solved needs a number");
+      solvedRun = static_cast<int>(ParseNumber(args[++i], "--solved", 1000));
+      if (solvedRun < 1) Usage("--solved must be at least 1");
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  NoOtherOptions(rest);
+  if (rest.empty()) Usage("report needs at least one file or folder");
   // A class folder's own boxes come first: its protocols may be of them.
   std::vector<std::string> folders;
-  for (const std::string& a : args) {
+  for (const std::string& a : rest) {
     std::error_code ec;
     if (std::filesystem::is_directory(a, ec)) folders.push_back(a);
   }
   LoadBoxFoldersQuietly(folders);
-  const std::vector<FileReading> files = CollectProtocols(args);
-  const ReportFormat f = format == "csv"    ? ReportFormat::Csv
-                         : format == "json" ? ReportFormat::Json
-                                            : ReportFormat::Table;
-  std::cout << FormatReport(files, f);
-  for (const FileReading& file : files)
-    if (!file.protocol) return 1;
-  return 0;
+  const classroom::ClassTable table = CollectProtocols(rest, solvedRun);
+  std::cout << FormatReport(table, options, BoxLabelOf);
+  return ReportHasProblems(table) ? 1 : 0;
 }
 
 // The key to a teacher's box: its name and description, and examples computed by the box now

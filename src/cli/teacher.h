@@ -2,39 +2,59 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "classroom/class_table.h"
 #include "cli/box_key.h"
 #include "workbench/protocol_read.h"
 
 namespace vornax {
 
-// A file read from disk and checked. `error` is set (with `line` 0 when the file could not be
-// read at all) exactly when `protocol` is not.
+// A file read from disk whole and checked. `error` is set (with `line` 0 when the file could
+// not be read at all) exactly when `protocol` is not. It holds every attempt: `show` and
+// `report` read files a line at a time instead.
 struct FileReading {
   std::string path;
   std::optional<ReadProtocolFile> protocol;
   ReadError error;
+  std::vector<std::string> warnings;
 };
 FileReading ReadProtocolPath(const std::string& path);
 
 // One protocol as `show` prints it: the file name, the kind and box, a table of the attempts.
 std::string FormatProtocol(const std::string& path, const ReadProtocolFile& protocol);
 
-// `show`: every file as a UTF-8 table on `out`; a bad file is a message naming it and its line
-// on `err`, and the next file follows. Returns 1 when some file was bad, else 0.
+// `show`: every file as a UTF-8 table on `out`, read in one pass with memory that does not grow
+// with the file; a bad file is a message naming it and its line on `err`, and the next file
+// follows. A file read with a warning is shown, the warning on `err`. Returns 1 when some file
+// was bad, else 0.
 int ShowProtocols(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
 
-// `report`: the files named and the *.tes / *.pro files under the folders named (searched
-// through, in name order), one row each.
-std::vector<FileReading> CollectProtocols(const std::vector<std::string>& paths);
+// `report`: the files named and the *.tes / *.pro files under the folders named, each read and
+// checked against its box, with every place that could not be read.
+classroom::ClassTable CollectProtocols(const std::vector<std::string>& paths, int solvedRun = 5);
 
 enum class ReportFormat { Table, Csv, Json };
-// The rows as an aligned UTF-8 table, as CSV for a spreadsheet (UTF-8 with a byte order mark,
-// comma-separated, CR LF) or as a JSON array.
-std::string FormatReport(const std::vector<FileReading>& files, ReportFormat format);
+enum class ReportBy { File, Student, Box };
+struct ReportOptions {
+  ReportFormat format = ReportFormat::Table;
+  ReportBy by = ReportBy::File;
+  bool wide = false;     // the table: every column, nothing shortened
+  size_t columns = 100;  // the table's width when not wide
+};
+
+// The name a box goes by in a report: its code, and for a box a teacher wrote, its title too.
+using BoxLabel = std::function<std::string(const std::string& code)>;
+
+// The rows as a UTF-8 table, as CSV for a spreadsheet (UTF-8 with a byte order mark,
+// comma-separated, CR LF, no cell a formula) or as a JSON array.
+std::string FormatReport(const classroom::ClassTable& table, const ReportOptions& options,
+                         const BoxLabel& label = {});
+// Whether the report names a problem: a file that is no protocol or a place not read.
+bool ReportHasProblems(const classroom::ClassTable& table);
 
 // `describe`: the key to box `code` (nullptr: not written yet) with its examples run through
 // the box now: the outputs shown are the box's own. A box with several right answers runs

@@ -83,5 +83,65 @@ TEST(BoxKey, EveryExampleIsWhatTheBoxAnswers) {
   }
 }
 
+// The refusals as one text (the key's literal is split over source lines).
+bool Says(const BoxKey* k, const std::string& words) {
+  return k->refusals && std::string(k->refusals).find(words) != std::string::npos;
+}
+
+struct PlusRun {
+  bool ne[3] = {false, false, false};
+  std::string out[2];
+};
+
+PlusRun RunWith(const BoxKey* k, int input, const std::string& text) {
+  std::string in[3];
+  for (size_t i = 0; i < k->examples[0].in.size(); ++i) in[i] = To1251(k->examples[0].in[i]);
+  in[input] = text;
+  PlusRun r;
+  bool nm[2] = {false, false};
+  RunRule("DoAlg" + std::string(k->code), r.ne[0], r.ne[1], r.ne[2], nm[0], nm[1], r.out[0],
+          r.out[1], in[0], in[1], in[2]);
+  return r;
+}
+
+bool IsWholeNumber(const std::string& s) {
+  const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  return s.size() > digits && s.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// A key that says "+0" is refused: the box refuses "+0" on every number input of its first
+// example, where the number itself is understood.
+TEST(BoxKey, PlusZeroIsRefusedWhereTheKeySaysSo) {
+  int keys = 0;
+  for (const BoxKey* k : AllBoxKeys()) {
+    if (!Says(k, "«-0» и «+0» не принимаются")) continue;
+    ++keys;
+    SCOPED_TRACE(k->code);
+    int numbers = 0;
+    for (size_t i = 0; i < k->examples[0].in.size(); ++i) {
+      const std::string& given = k->examples[0].in[i];
+      if (!IsWholeNumber(given)) continue;
+      ++numbers;
+      const int input = static_cast<int>(i);
+      EXPECT_FALSE(RunWith(k, input, given).ne[i]) << "input " << i + 1;
+      EXPECT_TRUE(RunWith(k, input, "+0").ne[i]) << "input " << i + 1;
+    }
+    EXPECT_GT(numbers, 0) << "no number in the first example to try «+0» on";
+    EXPECT_FALSE(Says(k, "нули в начале и «-0» не принимаются"));
+  }
+  EXPECT_EQ(keys, 21);
+}
+
+// 21203 takes "+" before its position: "+1" is the last character, "+0" is no position.
+TEST(BoxKey, PositionOf21203TakesAPlus) {
+  const BoxKey* k = FindBoxKey("21203");
+  ASSERT_TRUE(k);
+  EXPECT_TRUE(Says(k, "«+» впереди допустим"));
+  const PlusRun plus = RunWith(k, 1, "+1"), bare = RunWith(k, 1, "1");
+  EXPECT_FALSE(plus.ne[1]);
+  EXPECT_EQ(plus.out[0], bare.out[0]);
+  EXPECT_TRUE(RunWith(k, 1, "+0").ne[1]);
+}
+
 }  // namespace
 }  // namespace vornax

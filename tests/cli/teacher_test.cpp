@@ -15,6 +15,7 @@
 #include "box_util.h"
 #include "boxes/catalogue.h"
 #include "boxes/testsluch.h"
+#include "cli/text_table.h"
 #include "workbench/protocol_file.h"
 #include "workbench/workbench_texts.h"
 
@@ -67,6 +68,24 @@ std::string Lines1251(std::initializer_list<std::string> lines) {
 
 bool Has(const std::string& text, const std::string& piece) {
   return text.find(piece) != std::string::npos;
+}
+
+// A table with its wrapped notes joined back: "…с\n      | ящиком" → "…с ящиком".
+std::string Unwrapped(const std::string& table) {
+  std::string s;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == '\n') {
+      size_t j = i + 1;
+      while (j < table.size() && table[j] == ' ') ++j;
+      if (j > i + 1 && j + 1 < table.size() && table[j] == '|' && table[j + 1] == ' ') {
+        s += ' ';
+        i = j + 1;
+        continue;
+      }
+    }
+    s += table[i];
+  }
+  return s;
 }
 
 TEST(Show, OnlyPlainFilesAreRead) {
@@ -141,14 +160,15 @@ struct ClassFolder : Scratch {
 
 TEST(Report, OneRowPerFileOfAFolder) {
   ClassFolder c;
-  const std::vector<FileReading> files = CollectProtocols({c.dir.string()});
-  ASSERT_EQ(files.size(), 4u);
-  EXPECT_EQ(files[0].path, c.checking);  // in name order, subfolders searched
-  EXPECT_EQ(files[1].path, c.testing);
-  EXPECT_EQ(files[2].path, c.comma);
-  EXPECT_EQ(files[3].path, c.bad);
+  const classroom::ClassTable files = CollectProtocols({c.dir.string()});
+  ASSERT_EQ(files.files.size(), 4u);
+  EXPECT_EQ(files.files[0].path, c.checking);  // in name order, subfolders searched
+  EXPECT_EQ(files.files[1].path, c.testing);
+  EXPECT_EQ(files.files[2].path, c.comma);
+  EXPECT_EQ(files.files[3].path, c.bad);
+  EXPECT_TRUE(ReportHasProblems(files));
 
-  const json j = json::parse(FormatReport(files, ReportFormat::Json));
+  const json j = json::parse(FormatReport(files, {ReportFormat::Json}));
   ASSERT_EQ(j.size(), 4u);
   EXPECT_EQ(j[0]["file"], c.checking);
   EXPECT_EQ(j[0]["kind"], "checking");
@@ -158,31 +178,40 @@ TEST(Report, OneRowPerFileOfAFolder) {
   EXPECT_EQ(j[0]["wrong"], 2);
   EXPECT_EQ(j[0]["outputs"], json::parse(R"([{"right":3,"wrong":1},{"right":3,"wrong":1}])"));
   EXPECT_EQ(j[0]["final_right_run"], 2);
+  // Written by hand, not by the box: 12101 squares and cubes, so attempt 1 ("1" wrong for 1²)
+  // and attempt 2 ("8" wrong for 2³) contradict it; 3 and 4 are its own answers.
+  EXPECT_EQ(j[0]["mismatch"], json::parse("[1, 2]"));
+  // 21101 answers «кот1» to «кот», 1, and refuses an empty input 1, not input 2.
+  EXPECT_EQ(j[1]["mismatch"], json::parse("[1, 2]"));
+  EXPECT_EQ(j[0]["student"], "");  // "ivanov.pro" is no box code: outside the class layout
   EXPECT_EQ(j[1]["kind"], "testing");
   EXPECT_EQ(j[1]["attempts"], 2);
   EXPECT_FALSE(j[1].contains("right"));
   EXPECT_EQ(j[2]["attempts"], 0);
   EXPECT_EQ(j[3]["error"]["line"], 1);
-  EXPECT_TRUE(Has(j[3]["error"]["reason"], "neither protocol header"));
+  EXPECT_TRUE(Has(j[3]["error"]["reason_en"], "neither protocol header"));
+  EXPECT_TRUE(Has(j[3]["error"]["reason"], "не заголовок протокола"));
   EXPECT_FALSE(j[3].contains("box"));
 
-  const std::string csv = FormatReport(files, ReportFormat::Csv);
+  const std::string csv = FormatReport(files, {ReportFormat::Csv});
   ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   std::vector<std::string> lines;
   for (size_t at = 3, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(csv.substr(at, end - at));
   ASSERT_EQ(lines.size(), 5u) << csv;
   EXPECT_EQ(lines[0],
-            "файл,вид,ящик,попыток,верно,неверно,верно 1,неверно 1,верно 2,неверно 2,"
-            "верно подряд в конце,ошибка");
-  EXPECT_EQ(lines[1], c.checking + ",проверка гипотезы,12101,4,2,2,3,1,3,1,2,");
-  EXPECT_EQ(lines[2], c.testing + ",тестирование,21101,2,,,,,,,,");
+            "файл,класс,ученик,вид,ящик,попыток,верно,неверно,верно 1,неверно 1,верно 2,неверно 2,"
+            "верно подряд в конце,не сходится с ящиком,предупреждение,ошибка");
+  EXPECT_EQ(lines[1], c.checking + ",,,проверка гипотезы,12101,4,2,2,3,1,3,1,2,\"1, 2\",,");
+  EXPECT_EQ(lines[2], c.testing + ",,,тестирование,21101,2,,,,,,,,\"1, 2\",,");
   // A comma or quote in a name is quoted as spreadsheets expect.
   EXPECT_EQ(lines[3],
-            "\"" + (c.dir / "9b/a,\"\"b\"\".TES").string() + "\",тестирование,11101,0,,,,,,,,");
-  EXPECT_TRUE(Has(lines[4], ",,,,,,,,,,,line 1: not a protocol")) << lines[4];
+            "\"" + (c.dir / "9b/a,\"\"b\"\".TES").string() + "\",,,тестирование,11101,0,,,,,,,,,,");
+  EXPECT_TRUE(Has(lines[4], ",,,,,,,,,,,,,,,строка 1: не протокол")) << lines[4];
 
-  const std::string table = FormatReport(files, ReportFormat::Table);
+  ReportOptions wide{ReportFormat::Table};
+  wide.wide = true;
+  const std::string table = FormatReport(files, wide);
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6) << table;  // header, rule, 4 rows
   EXPECT_TRUE(Has(table, " | проверка гипотезы | 12101 | 4       | 2     | 2       | 3  "))
       << table;
@@ -199,7 +228,7 @@ TEST(Report, ToolExitsOneWhenAFileIsBad) {
     const int st = pclose(p);
     return std::pair{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
   };
-  auto [status, out] = run("report " + kGolden);
+  auto [status, out] = run("report --wide " + kGolden);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 + 10) << out;
   std::tie(status, out) = run("report '" + (c.dir / "9a").string() + "' --format json");
@@ -219,6 +248,190 @@ TEST(Report, ToolExitsOneWhenAFileIsBad) {
   std::tie(status, out) = run("describe --all --format md");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out.substr(0, 2), "# ");
+}
+
+// A class folder: 12101 answers the square and the cube. Иванова solves it, Петров not yet,
+// Сидоров's file was edited (attempt 2 claims 26 for 3³).
+struct LayoutClass : Scratch {
+  std::string ivanova, petrov, petrovTes, sidorov;
+  LayoutClass() {
+    ivanova = Write("7А/Иванова Мария/12101.pro", Protocol(ProtocolKind::Checking, "12101",
+                                                           {{"1", "1", "1"},
+                                                            {"2", "4", "8"},
+                                                            {"3", "9", "27"},
+                                                            {"4", "16", "64"},
+                                                            {"5", "25", "125"}}));
+    petrov = Write(
+        "7А/Петров Пётр/12101.pro",
+        Protocol(ProtocolKind::Checking, "12101", {{"2", "4", "9 - неверно"}, {"3", "9", "27"}}));
+    petrovTes = Write("7А/Петров Пётр/12101.tes",
+                      Protocol(ProtocolKind::Testing, "12101", {{"2", "4", "8"}}));
+    sidorov = Write("7Б/Сидоров Иван/12101.pro",
+                    Protocol(ProtocolKind::Checking, "12101", {{"2", "4", "8"}, {"3", "9", "26"}}));
+  }
+};
+
+TEST(Report, StudentsAndBoxesOfAClass) {
+  LayoutClass c;
+  const classroom::ClassTable t = CollectProtocols({c.dir.string()});
+  EXPECT_FALSE(ReportHasProblems(t));
+
+  const json files = json::parse(FormatReport(t, {ReportFormat::Json}));
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0]["student"], "Иванова Мария");
+  EXPECT_EQ(files[0]["class"], "7А");
+  EXPECT_EQ(files[0]["mismatch"], json::array());
+  EXPECT_EQ(files[3]["student"], "Сидоров Иван");
+  EXPECT_EQ(files[3]["class"], "7Б");
+  EXPECT_EQ(files[3]["mismatch"], json::parse("[2]"));
+
+  ReportOptions o{ReportFormat::Json, ReportBy::Student};
+  const json students = json::parse(FormatReport(t, o));
+  ASSERT_EQ(students["students"].size(), 3u);
+  struct Want {
+    const char* student;
+    int boxes, solved, attempts, mismatches;
+  };
+  const Want want[] = {
+      {"Иванова Мария", 1, 1, 5, 0}, {"Петров Пётр", 1, 0, 3, 0}, {"Сидоров Иван", 1, 0, 2, 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(want[i].student);
+    const json& s = students["students"][i];
+    EXPECT_EQ(s["student"], want[i].student);
+    EXPECT_EQ(s["boxes"], want[i].boxes);
+    EXPECT_EQ(s["solved"], want[i].solved);
+    EXPECT_EQ(s["attempts"], want[i].attempts);
+    EXPECT_EQ(s["mismatches"], want[i].mismatches);
+  }
+  o.by = ReportBy::Box;
+  const json boxes = json::parse(FormatReport(t, o));
+  ASSERT_EQ(boxes["boxes"].size(), 2u);
+  EXPECT_EQ(boxes["boxes"][0], json::parse(R"({"class":"7А","box":"12101","students":2,
+                                              "solved":1,"attempts":8,"mismatches":0})"));
+  EXPECT_EQ(boxes["boxes"][1]["solved"], 0);
+
+  // A stricter "решено": six right in a row.
+  const json strict = json::parse(
+      FormatReport(CollectProtocols({c.dir.string()}, 6), {ReportFormat::Json, ReportBy::Student}));
+  EXPECT_EQ(strict["students"][0]["solved"], 0);
+
+  // The table names the box's disagreement; CSV too.
+  const std::string table = Unwrapped(FormatReport(t, {ReportFormat::Table}));
+  EXPECT_TRUE(Has(table, "не сходится с ящиком: 2")) << table;
+  const std::string csv = FormatReport(t, {ReportFormat::Csv, ReportBy::File});
+  EXPECT_TRUE(Has(csv, ",7Б,Сидоров Иван,проверка гипотезы,12101,2,2,0,")) << csv;
+}
+
+// The default table fits 100 columns whatever the paths and reasons; --wide keeps them whole.
+TEST(Report, TheTableFitsAHundredColumns) {
+  LayoutClass c;
+  const std::string deep = std::string(60, 'x') + "/" + std::string(40, 'y');
+  c.Write(deep + "/7А/Петрова/11101.pro", "Дорогой дневник, сегодня я снова не нашла правило\r\n");
+  c.Write(deep + "/7А/Петрова/11101.tes",
+          Lines1251({"Протокол тестирования черного ящика № 11101", "", "Попытка: 1"}));
+  const classroom::ClassTable t = CollectProtocols({c.dir.string()});
+  for (const ReportBy by : {ReportBy::File, ReportBy::Student, ReportBy::Box}) {
+    const std::string table = FormatReport(t, {ReportFormat::Table, by});
+    std::istringstream lines(table);
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n) EXPECT_LE(Width(line), 100u) << line;
+    EXPECT_GT(n, 2);
+    EXPECT_FALSE(Has(table, deep));
+    EXPECT_TRUE(Has(table, "…")) << table;
+  }
+  const std::string files = Unwrapped(FormatReport(t, {ReportFormat::Table}));
+  EXPECT_TRUE(Has(files, "ошибка: строка 1: не протокол")) << files;
+  EXPECT_TRUE(Has(files, "оборвана")) << files;
+  EXPECT_FALSE(Has(files, "not a protocol")) << files;
+  ReportOptions wide{ReportFormat::Table};
+  wide.wide = true;
+  EXPECT_TRUE(Has(FormatReport(t, wide), c.dir.string() + "/" + deep + "/7А/Петрова/11101.pro"));
+}
+
+// Every place the walk cannot read is a row with its reason and makes the status 1; a path
+// named twice, or a folder with a file inside it, is one row.
+TEST(Report, UnreadablePlacesAreRowsAndPathsCountOnce) {
+  LayoutClass c;
+  fs::create_symlink(c.dir / "gone.pro", c.dir / "7А/Петров Пётр/12102.pro");
+  auto run = [](const std::string& args) {
+    const std::string command = std::string(VORNAX_BOX_EXE) + " " + args + " 2>/dev/null";
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    const int st = pclose(p);
+    return std::pair{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  };
+  const std::string dir = "'" + c.dir.string() + "'";
+  auto [status, out] = run("report --format json " + dir + " " + dir + " '" + c.ivanova + "' '" +
+                           c.dir.string() + "/'");
+  EXPECT_EQ(status, 1);
+  const json j = json::parse(out);
+  ASSERT_EQ(j.size(), 5u) << out;  // four files, one dangling link
+  int links = 0;
+  for (const json& row : j) {
+    if (!row.contains("error")) continue;
+    ++links;
+    EXPECT_TRUE(Has(row["file"], "12102.pro"));
+    EXPECT_TRUE(Has(row["error"]["reason"], "никуда не ведёт")) << row;
+  }
+  EXPECT_EQ(links, 1);
+  std::tie(status, out) = run("report " + dir + "/nothing-here");
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Has(Unwrapped(out), "нет такого файла или папки")) << out;
+  std::tie(status, out) = run("report --by student " + dir);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Has(out, "Иванова Мария")) << out;
+  EXPECT_TRUE(Has(Unwrapped(out), "никуда не ведёт")) << out;
+}
+
+// An editor that trimmed the final empty line: read, with a warning in show and in report.
+TEST(Report, AFileWithoutItsFinalEmptyLineIsReadWithAWarning) {
+  Scratch s;
+  const std::string bytes = Protocol(ProtocolKind::Testing, "12101", {{"2", "4", "8"}});
+  const std::string trimmed = s.Write("7А/Петров/12101.tes", bytes.substr(0, bytes.size() - 2));
+  std::ostringstream out, err;
+  EXPECT_EQ(ShowProtocols({trimmed}, out, err), 0);
+  EXPECT_TRUE(Has(out.str(), "1 | 2      | 4       | 8\n")) << out.str();
+  EXPECT_TRUE(Has(err.str(), "warning: после последней попытки нет пустой строки")) << err.str();
+  const classroom::ClassTable t = CollectProtocols({s.dir.string()});
+  EXPECT_FALSE(ReportHasProblems(t));
+  const json j = json::parse(FormatReport(t, {ReportFormat::Json}));
+  EXPECT_EQ(j[0]["attempts"], 1);
+  EXPECT_EQ(j[0]["warnings"].size(), 1u);
+}
+
+// A file named like a formula stays text in the CSV.
+TEST(Report, AFileNamedLikeAFormulaIsNoFormulaInTheCsv) {
+  Scratch s;
+  s.Write("=HYPERLINK(\"http:evil\";\"x\").pro", Protocol(ProtocolKind::Checking, "11101", {}));
+  const fs::path before = fs::current_path();
+  fs::current_path(s.dir);
+  const classroom::ClassTable t = CollectProtocols({"=HYPERLINK(\"http:evil\";\"x\").pro"});
+  fs::current_path(before);
+  const std::string csv = FormatReport(t, {ReportFormat::Csv});
+  EXPECT_TRUE(Has(csv, "\r\n\"'=HYPERLINK(\"\"http:evil\"\";\"\"x\"\").pro\",")) << csv;
+}
+
+// A protocol too long to keep: show spools its rows and prints them as one aligned table,
+// the same as the table of all its rows at once.
+TEST(Show, ALongProtocolIsShownAlignedAsAWhole) {
+  Scratch s;
+  std::vector<std::vector<std::string>> rows;
+  for (int n = 0; n < 120000; ++n)
+    rows.push_back(
+        {std::to_string(n), std::to_string(1LL * n * n), std::to_string(n % 7 ? n : -n)});
+  rows[77777][2] = "длинный ответ, " + std::string(30, 'z');
+  const std::string path = s.Write("long.pro", Protocol(ProtocolKind::Testing, "12101", rows));
+  ASSERT_GT(fs::file_size(path), 5u << 20);
+  std::ostringstream out, err;
+  ASSERT_EQ(ShowProtocols({path}, out, err), 0) << err.str();
+  std::vector<std::vector<std::string>> table = {{"№", "Вход 1", "Выход 1", "Выход 2"}};
+  for (size_t n = 0; n < rows.size(); ++n)
+    table.push_back({std::to_string(n + 1), rows[n][0], rows[n][1], rows[n][2]});
+  const std::string title =
+      path + "\nПротокол тестирования черного ящика № 12101, попыток: 120000\n\n";
+  EXPECT_TRUE(out.str() == title + Aligned(table)) << out.str().substr(0, 400);
 }
 
 // A made-up key: its own outputs are wrong on purpose; the key must show the box's.
