@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "screens/assets.h"
 #include "screens/s2_splash.h"
@@ -24,6 +25,11 @@ class Program : public QObject {
   explicit Program(const AssetLocator& assets, Contents contents = Contents::Now);
   void Start();  // shows the splash, centred
 
+  // Work that must precede every window's contents but not the splash's first frame (the
+  // Russian translation of Qt's own texts and the Arial substitution): run once, right before
+  // the first contents are made; at once when they already are.
+  void BeforeContents(std::function<void()> work);
+
   TF_zast F_zast;
   TF_otkr F_otkr;
   TF_pole F_pole;
@@ -37,9 +43,12 @@ class Program : public QObject {
   // Completes the selection screen (1), the workbench (2) and the print preparation window
   // (3) up to `windows`, in this order, each once.
   void Complete(int windows);
-  void CompleteNext();  // one more, then the rest on the next turn
+  void CompleteNext();    // one more, then the rest on the next turn
+  void CompleteSplash();  // its context help and screen-reader names; first the work before
 
   int complete_ = 0;
+  bool splashComplete_ = false;
+  std::function<void()> beforeContents_;
 };
 
 }  // namespace vornax
