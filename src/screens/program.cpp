@@ -89,6 +89,7 @@ void Program::Complete(int windows) {
 
 void Program::CompleteNext() {
   Complete(complete_ + 1);
+  ReturnFreeMemory();  // the pictures' decoding buffers
   if (complete_ < 3) QTimer::singleShot(0, this, &Program::CompleteNext);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "screens/after_frame.h"
 #include "screens/assets.h"
 #include "screens/sound.h"
 #include "screens/widgets.h"
@@ -168,6 +169,16 @@ void TF_zast::Tick() {
   clock_->start(static_cast<int>(std::max<std::int64_t>(0, next - now)));
 }
 
+// The splash is not shown again: its picture and its window's buffer (together about as much
+// memory as a whole screen's pictures) go before the next screen's first frame asks for memory.
+void TF_zast::LetGo() {
+  if (isVisible()) return;  // shown again after all (tests do): keep it whole
+  if (auto* picture = findChild<QLabel*>("I_zast")) picture->clear();
+  videoArea_->clear();
+  destroy();
+  ReturnFreeMemory();
+}
+
 bool TF_zast::IntroPlaying() const {
   return running_ && !ended_;
 }
@@ -186,6 +197,9 @@ void TF_zast::EndSplash() {
   clock_->stop();
   if (sound_) sound_->setProperty("muted", true);
   hide();
+  frames_.Clear();
+  // Queued: the splash may be inside its own key event here.
+  QMetaObject::invokeMethod(this, &TF_zast::LetGo, Qt::QueuedConnection);
   emit ended();
   QTimer::singleShot(kClosePlayersMs, this, &TF_zast::ClosePlayers);
 }

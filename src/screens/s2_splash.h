@@ -71,6 +71,7 @@ class TF_zast : public QWidget {
   void WaitForSound();
   void StartIntro();
   void Tick();
+  void LetGo();
   static constexpr int kMediaDelayMs = 30;
   static constexpr int kClosePlayersMs = 500;
   static constexpr int kSoundWaitMs = 10;          // how often a loading sound is asked
