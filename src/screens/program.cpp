@@ -76,6 +76,9 @@ void Program::Complete(int windows) {
   }
   if (complete_ < 2 && windows >= 2) {
     F_pole.Complete();
+    // Styled and with its native window now: the first entry only lays out and shows it.
+    F_pole.ensurePolished();
+    F_pole.winId();
     new WorkbenchAccess(
         F_pole, new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
                                 [this] { return F_pole.State().GetMode() == Mode::Checking; }));
