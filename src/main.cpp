@@ -153,7 +153,6 @@ int main(int argc, char** argv) {
   QApplication& app = *made;
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
-  vornax::SetUpRussian();
   vornax::InstallAccessibility();  // before the first window
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
@@ -171,6 +170,10 @@ int main(int argc, char** argv) {
   const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
   // The splash is painted first; the other screens are completed right after its first frame.
   vornax::Program program(assets, vornax::Contents::Later);
+  // Qt's texts in Russian and Arial's stand-in before any screen but the splash has contents:
+  // the splash shows only pictures, and reading the translation and the font configuration
+  // would delay its first frame.
+  program.BeforeContents([] { vornax::SetUpRussian(); });
   // Recovers what killed or crashed runs left behind, and journals this run's attempts.
   vornax::JournalKeeper journal(program);
   // With a class folder: who is working, and every attempt delivered there as it is made.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates everything in assets/: pictures and glyph strips, each also as name@2x for dense
-# screens (tools/assetgen, Qt), spoken sounds (espeak-ng, Russian voice) and effects (sox), the
-# splash video (ffmpeg, MJPEG AVI).
+# screens, and the splash video's frames as one Motion-JPEG stream (tools/assetgen, Qt); spoken
+# sounds (espeak-ng, Russian voice) and effects (sox).
 # Run by hand after changing a picture or a sound; the outputs are committed. Every step is
 # deterministic, so an unchanged generator gives unchanged files.
-# Needs: qt6-base-dev fonts-liberation2 ffmpeg sox espeak-ng.
+# Needs: qt6-base-dev fonts-liberation2 sox espeak-ng.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=assets
@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake -S tools/assetgen -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" >/dev/null
-QT_QPA_PLATFORM=offscreen "$work/build/assetgen" "$out" "$work/frames"
+QT_QPA_PLATFORM=offscreen "$work/build/assetgen" "$out"
 
 # Spoken word: Russian voice, a little slower, resampled to 22050 Hz mono 16 bit.
 say() {  # file text
@@ -55,8 +55,5 @@ say zapis.wav "Запись протокола"
 say pechat.wav "Печать протокола"
 say neverno.wav "Неверно"
 say neverno1.wav "Один выход неверно"
-
-ffmpeg -loglevel error -y -framerate 10 -i "$work/frames/f%03d.png" -c:v mjpeg -q:v 4 \
-  -pix_fmt yuvj420p -fflags +bitexact -flags:v +bitexact -map_metadata -1 "$out/b1_01.avi"
 
 du -sh "$out"

@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vornax {
 
 namespace {
@@ -52,6 +56,16 @@ void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> wor
     return;
   }
   new FrameWatch(handle, context, std::move(work));
+}
+
+}  // namespace vornax
+
+namespace vornax {
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace vornax

@@ -14,3 +14,11 @@ namespace vornax {
 void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> work);
 
 }  // namespace vornax
+
+namespace vornax {
+
+// Hands the memory the allocator holds free (decoding buffers of pictures let go) back to the
+// system, so that it does not add to the program's footprint.
+void ReturnFreeMemory();
+
+}  // namespace vornax

@@ -1,6 +1,7 @@
 #include "screens/program.h"
 
 #include <QTimer>
+#include <utility>
 
 #include "screens/accessibility.h"
 #include "screens/after_frame.h"
@@ -40,11 +41,6 @@ Program::Program(const AssetLocator& assets, Contents contents)
     F_podg_pech.Open();
   });
   connect(&F_podg_pech, &TF_podg_pech::closed, &F_pole, &TF_pole::PrintWindowClosed);
-  // "Что это такое?" on every screen; the workbench's fields explain the current mode.
-  auto* splashHelp =
-      new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help);
-  // By keyboard and by screen reader; the other screens when they are completed.
-  MakeSplashAccessible(F_zast, splashHelp);
   connect(&F_otkr, &TF_otkr::exitConfirmed, this, [this] {
     F_otkr.hide();
     emit quitRequested();
@@ -56,7 +52,25 @@ Program::Program(const AssetLocator& assets, Contents contents)
   if (contents == Contents::Now) Complete(3);
 }
 
+void Program::BeforeContents(std::function<void()> work) {
+  if (splashComplete_)
+    work();
+  else
+    beforeContents_ = std::move(work);
+}
+
+// "Что это такое?" on every screen (the workbench's fields explain the current mode), by
+// keyboard and by screen reader: the splash's right after its first frame, before the others.
+void Program::CompleteSplash() {
+  if (splashComplete_) return;
+  splashComplete_ = true;
+  if (beforeContents_) std::exchange(beforeContents_, nullptr)();
+  MakeSplashAccessible(
+      F_zast, new ContextHelp(HelpScreen::Splash, &F_zast, QStringLiteral("PM_help"), &F_help));
+}
+
 void Program::Complete(int windows) {
+  CompleteSplash();
   if (complete_ < 1 && windows >= 1) {
     F_otkr.Complete();
     MakeSelectionAccessible(F_otkr, new ContextHelp(HelpScreen::Selection, &F_otkr,
@@ -65,6 +79,9 @@ void Program::Complete(int windows) {
   }
   if (complete_ < 2 && windows >= 2) {
     F_pole.Complete();
+    // Styled and with its native window now: the first entry only lays out and shows it.
+    F_pole.ensurePolished();
+    F_pole.winId();
     new WorkbenchAccess(
         F_pole, new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
                                 [this] { return F_pole.State().GetMode() == Mode::Checking; }));
@@ -84,6 +101,7 @@ void Program::ShowSelection() {
 
 void Program::CompleteNext() {
   Complete(complete_ + 1);
+  ReturnFreeMemory();  // the pictures' decoding buffers
   if (complete_ < 3) QTimer::singleShot(0, this, &Program::CompleteNext);
 }
 
@@ -91,6 +109,7 @@ void Program::Start() {
   CentreOnScreen(&F_zast);
   F_zast.show();
   if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
+  // (CompleteNext completes the splash first: its help and its screen-reader names.)
   // The teacher's boxes load beside the splash; the list of boxes takes them in when they come.
   AfterNextFrame(&F_zast, this, [this] {
     LoadTeacherBoxesInBackground(

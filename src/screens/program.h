@@ -35,6 +35,11 @@ class Program : public QObject {
   // Before Start.
   void SetClassFolder(const QString& folder) { classFolder_ = folder; }
 
+  // Work that must precede every window's contents but not the splash's first frame (the
+  // Russian translation of Qt's own texts and the Arial substitution): run once, right before
+  // the first contents are made; at once when they already are.
+  void BeforeContents(std::function<void()> work);
+
   TF_zast F_zast;
   TF_otkr F_otkr;
   TF_pole F_pole;
@@ -51,13 +56,16 @@ class Program : public QObject {
   // Completes the selection screen (1), the workbench (2) and the print preparation window
   // (3) up to `windows`, in this order, each once.
   void Complete(int windows);
-  void CompleteNext();  // one more, then the rest on the next turn
+  void CompleteNext();    // one more, then the rest on the next turn
+  void CompleteSplash();  // its context help and screen-reader names; first the work before
 
   void ShowSelection();  // after the splash (and the gate)
 
   int complete_ = 0;
   std::function<void(std::function<void()>)> beforeSelection_;
   QString classFolder_;
+  bool splashComplete_ = false;
+  std::function<void()> beforeContents_;
 };
 
 }  // namespace vornax

@@ -1,11 +1,52 @@
 #include "screens/sound.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
 #include "screens/assets.h"
 
+#ifndef VORNAX_MODULE_DIR
+#define VORNAX_MODULE_DIR ""
+#endif
+
 namespace vornax {
+
+namespace {
+
+using MakeEffect = QObject* (*)(const QString&, QObject*);
+
+bool g_tried = false;
+MakeEffect g_make = nullptr;
+
+// The module next to the program (the build tree), else in the installed module folder.
+MakeEffect LoadModule() {
+  if (g_tried) return g_make;
+  g_tried = true;
+  const QString name = QStringLiteral("libvornax-sound.so");
+  QStringList places{QCoreApplication::applicationDirPath() + "/" + name};
+  const QString installed = QStringLiteral(VORNAX_MODULE_DIR);
+  if (!installed.isEmpty()) places << QDir(installed).filePath(name);
+  for (const QString& path : places) {
+    if (!QFileInfo::exists(path)) continue;
+    QLibrary module(path);  // stays loaded: effects live as long as the program
+    g_make = reinterpret_cast<MakeEffect>(module.resolve("VornaxMakeSoundEffect"));
+    if (g_make) break;
+  }
+  return g_make;
+}
+
+}  // namespace
+
+QObject* MakeSoundEffect(const QString& path, QObject* parent) {
+  const MakeEffect make = LoadModule();
+  return make ? make(path, parent) : nullptr;
+}
+
+bool SoundModuleLoaded() {
+  return g_make != nullptr;
+}
 
 ScreenSound::ScreenSound(const AssetLocator& assets, const QString& name, const QStringList& files,
                          QObject* parent)
@@ -23,8 +64,8 @@ void ScreenSound::Load() {
   for (const QString& file : files_) {
     const QString path = assets_.Find(file);
     if (path.isEmpty()) continue;
-    auto* effect = new QSoundEffect(this);
-    effect->setSource(QUrl::fromLocalFile(path));  // decoded in the background, once
+    QObject* effect = MakeSoundEffect(path, this);  // decoded in the background, once
+    if (!effect) return;                            // no sound module: silence
     effects_.insert(file, effect);
   }
 }
@@ -32,15 +73,15 @@ void ScreenSound::Load() {
 void ScreenSound::Play(const QString& file) {
   Load();
   Stop();
-  QSoundEffect* effect = effects_.value(file);
+  QObject* effect = effects_.value(file);
   if (!effect) return;
-  effect->play();  // a sound still loading starts when it is ready
+  QMetaObject::invokeMethod(effect, "play");  // a sound still loading starts when it is ready
   current_ = effect;
   emit started(file);
 }
 
 void ScreenSound::Stop() {
-  if (current_) current_->stop();
+  if (current_) QMetaObject::invokeMethod(current_, "stop");
   current_ = nullptr;
 }
 

@@ -12,11 +12,18 @@
 #include <QString>
 #include <QStringList>
 
-class QSoundEffect;
-
 namespace vornax {
 
 class AssetLocator;
+
+// A sound effect (a QSoundEffect made by the sound module) for the file at `path`, owned by
+// `parent`, decoding in the background; null when the sound module cannot be loaded (then
+// nothing sounds). The module, and Qt Multimedia with it, is loaded by the first call.
+// Drive it through its slots and properties: "play", "stop", "muted", "playing", "status"
+// (2 when ready, 3 on an error), "source".
+QObject* MakeSoundEffect(const QString& path, QObject* parent);
+// Whether the sound module is loaded in this process (it never is before the first sound).
+bool SoundModuleLoaded();
 
 class ScreenSound : public QObject {
   Q_OBJECT
@@ -38,8 +45,8 @@ class ScreenSound : public QObject {
   const AssetLocator& assets_;
   QStringList files_;
   bool loaded_ = false;
-  QHash<QString, QSoundEffect*> effects_;  // by bare name; only the files that were found
-  QSoundEffect* current_ = nullptr;
+  QHash<QString, QObject*> effects_;  // by bare name; only the files that were found
+  QObject* current_ = nullptr;
 };
 
 }  // namespace vornax

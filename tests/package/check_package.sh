@@ -32,7 +32,7 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/vornax usr/bin/vornax-box usr/share/man/man1/vornax.1.gz \
   usr/share/man/man1/vornax-box.1.gz usr/share/applications/vornax.desktop \
   usr/share/metainfo/org.vornax.vornax.metainfo.xml usr/share/doc/vornax/copyright \
-  usr/share/vornax/assets/zast_86.jpg usr/share/vornax/assets/b1_01.avi \
+  usr/share/vornax/assets/zast_86.jpg usr/share/vornax/assets/b1_01.mjpg \
   usr/share/vornax/boxes/perevyortysh.vbox; do
   [ -s "$root/$f" ] || fail "the package has no $f"
 done

@@ -1,7 +1,5 @@
 // The screen flow: splash → selection → workbench → selection → confirmed exit, the splash's
 // three ways out, and the exit confirmation on both screens.
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <memory>
 
@@ -33,8 +31,9 @@ class FlowTest : public QObject {
     QVERIFY(p.F_otkr.isVisible());
     QCOMPARE(p.F_otkr.size(), QSize(795, 541));
     // Both splash players closed, or never made when the space bar came first.
-    for (QMediaPlayer* player : {p.F_zast.VideoPlayer(), p.F_zast.SoundPlayer()})
-      QVERIFY(!player || player->source().isEmpty());
+    QVERIFY(!p.F_zast.IntroPlaying());
+    QObject* sound = p.F_zast.IntroSound();
+    QVERIFY(!sound || !sound->property("playing").toBool());
 
     const QString code = p.F_otkr.SelectedCode();
     QCOMPARE(code.size(), 5);
@@ -105,17 +104,16 @@ class FlowTest : public QObject {
     const AssetLocator assets = SourceAssets();
     Program p(assets, Contents::Later);
     p.Start();
-    QTRY_VERIFY(p.F_zast.VideoPlayer() &&
-                p.F_zast.VideoPlayer()->playbackState() == QMediaPlayer::PlayingState);
-    QMediaPlayer* video = p.F_zast.VideoPlayer();
-    QMediaPlayer* sound = p.F_zast.SoundPlayer();
+    QTRY_VERIFY(p.F_zast.IntroPlaying() && p.F_zast.FrameShown() >= 0);
+    QObject* sound = p.F_zast.IntroSound();
+    QVERIFY(sound);
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(!p.F_zast.isVisible());
     QVERIFY(p.F_otkr.isVisible());
-    QVERIFY(sound->audioOutput()->isMuted());
-    QTRY_VERIFY(video->source().isEmpty() && sound->source().isEmpty());
-    QCOMPARE(video->playbackState(), QMediaPlayer::StoppedState);
-    QCOMPARE(sound->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(sound->property("muted").toBool());
+    QVERIFY(!p.F_zast.IntroPlaying());
+    QTRY_VERIFY(sound->property("source").toUrl().isEmpty() && p.F_zast.Frames().Count() == 0);
+    QVERIFY(!sound->property("playing").toBool());
     QVERIFY(!p.F_zast.isVisible());  // a late end report changes nothing
     QVERIFY(p.F_otkr.isVisible());
   }
@@ -126,8 +124,7 @@ class FlowTest : public QObject {
     const AssetLocator assets = SourceAssets();
     auto p = std::make_unique<Program>(assets);
     p->Start();
-    QTRY_VERIFY(p->F_zast.VideoPlayer() &&
-                p->F_zast.VideoPlayer()->playbackState() == QMediaPlayer::PlayingState);
+    QTRY_VERIFY(p->F_zast.IntroPlaying());
     QTest::qWait(200);  // frames are arriving
     p.reset();
   }

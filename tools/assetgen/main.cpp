@@ -1,10 +1,12 @@
 // Draws every picture of Vornax and the frames of the splash video.
-//   assetgen <assets dir> <frames dir>
+//   assetgen <assets dir>
 // The same run always gives the same bytes: no clock, no random source, fixed fonts.
 // Every picture and glyph strip is drawn twice: "name.jpg" at its size on the screen and
 // "name@2x.jpg" with twice the pixels for dense screens (the program picks it from a device
 // pixel ratio above 1). Both come from the same drawing in the picture's own coordinates.
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -474,9 +476,12 @@ void WorkbenchPictures() {
 }
 
 // 50 frames of 320 x 240 at 10 frames a second: «кот» goes into the box, «тко» comes out,
-// then the title appears.
-void VideoFrames(const QString& dir) {
-  QDir().mkpath(dir);
+// then the title appears. They go into one Motion-JPEG stream, b1_01.mjpg (the JPEG pictures
+// one after another), which the splash shows frame by frame with the toolkit's JPEG reader.
+constexpr int kVideoQuality = 85;  // JPEG quality of the video frames
+
+void VideoFrames() {
+  QByteArray stream;
   const QString in[] = {QString::fromUtf8("т"), QString::fromUtf8("о"), QString::fromUtf8("к")};
   const QString out[] = {QString::fromUtf8("т"), QString::fromUtf8("к"), QString::fromUtf8("о")};
   for (int f = 0; f < 50; ++f) {
@@ -513,7 +518,18 @@ void VideoFrames(const QString& dir) {
                  QString::fromUtf8("угадайте правило чёрного ящика"));
     }
     p.end();
-    img.save(QString("%1/f%2.png").arg(dir).arg(f, 3, 10, QChar('0')), "PNG");
+    QBuffer frame;
+    frame.open(QIODevice::WriteOnly);
+    if (!img.save(&frame, "JPG", kVideoQuality)) {
+      std::fprintf(stderr, "cannot encode video frame %d\n", f);
+      std::exit(1);
+    }
+    stream += frame.data();
+  }
+  QFile file(g_out + "/b1_01.mjpg");
+  if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size() || !file.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+    std::exit(1);
   }
 }
 
@@ -556,8 +572,8 @@ void Icons() {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: assetgen <assets dir> <frames dir>\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: assetgen <assets dir>\n");
     return 2;
   }
   g_out = QString::fromLocal8Bit(argv[1]);
@@ -567,7 +583,7 @@ int main(int argc, char** argv) {
   WorkbenchPictures();
   Icons();
   GlyphStrips();
-  VideoFrames(QString::fromLocal8Bit(argv[2]));
+  VideoFrames();
   // The @2x twins come last: what is drawn before them (glyph caches included) stays as it was,
   // and so do the bytes of every file above.
   g_scale = 2;

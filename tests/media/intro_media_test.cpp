@@ -1,0 +1,134 @@
+// The intro's frame stream and sound length, read without a media framework.
+#include "media/intro_media.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vornax::media {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// A structurally complete JPEG picture: start, an APP0 segment, a start of scan whose
+// entropy-coded data holds a stuffed FF 00 and a restart marker, and the end marker.
+std::string Picture(int filler = 0x11) {
+  return Bytes({0xFF, 0xD8,   0xFF, 0xE0, 0x00, 0x04, 0x4A, 0x46, 0xFF, 0xDA, 0x00, 0x03,
+                0x01, filler, 0xFF, 0x00, 0x22, 0xFF, 0xD3, 0x33, 0xFF, 0xFF, 0xD9});
+}
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  std::vector<ByteRange> frames;
+};
+
+class SplitJpegStreamTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitJpegStreamTest, FindsEveryCompletePicture) {
+  EXPECT_EQ(SplitJpegStream(GetParam().bytes), GetParam().frames);
+}
+
+const std::size_t kOne = Picture().size();
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, SplitJpegStreamTest,
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"One", Picture(), {{0, kOne}}},
+        SplitCase{"Three",
+                  Picture() + Picture(0x44) + Picture(),
+                  {{0, kOne}, {kOne, kOne}, {2 * kOne, kOne}}},
+        // An FF D9 inside a segment's body is data, not the end of the picture.
+        SplitCase{"EndMarkerInsideASegment",
+                  Bytes({0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x04, 0xFF, 0xD9, 0xFF, 0xD9}),
+                  {{0, 10}}},
+        SplitCase{"TruncatedSecond", Picture() + Picture().substr(0, 15), {{0, kOne}}},
+        SplitCase{"NoEndMarker", Picture().substr(0, kOne - 2), {}},
+        SplitCase{"GarbageAfterTheFirst", Picture() + "junk" + Picture(), {{0, kOne}}},
+        SplitCase{"NotAJpeg", "RIFF....AVI ", {}},
+        SplitCase{"SegmentLengthPastTheEnd", Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x40, 0x00, 0x01}), {}},
+        SplitCase{
+            "SegmentLengthBelowTwo", Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0xFF, 0xD9}), {}},
+        SplitCase{"StartInsideAPicture", Bytes({0xFF, 0xD8, 0xFF, 0xD8, 0xFF, 0xD9}), {}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST(SplitJpegStream, StopsAtTheFrameLimit) {
+  std::string stream;
+  for (int i = 0; i < 5; ++i) stream += Picture();
+  EXPECT_EQ(SplitJpegStream(stream, 3).size(), 3u);
+  EXPECT_EQ(SplitJpegStream(stream).size(), 5u);
+}
+
+TEST(FrameClock, TenFramesASecond) {
+  struct Case {
+    std::int64_t elapsedMs, frame;
+  } cases[] = {{-5, 0}, {0, 0}, {99, 0}, {100, 1}, {1000, 10}, {4899, 48}, {4900, 49}, {5000, 50}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameAt(c.elapsedMs, 10), c.frame) << c.elapsedMs;
+    if (c.elapsedMs >= 0) {
+      EXPECT_LE(FrameDueMs(c.frame, 10), c.elapsedMs) << c.elapsedMs;
+    }
+  }
+  EXPECT_EQ(FrameDueMs(50, 10), 5000);
+  EXPECT_EQ(FrameDueMs(1, 3), 333);
+}
+
+// A WAV header: RIFF, WAVE, optional extra chunk, fmt (PCM), data of `dataSize` bytes.
+std::string Wav(std::uint32_t rate, int channels, int bits, std::uint32_t dataSize,
+                bool extraChunk = false, int format = 1) {
+  auto le32 = [](std::uint32_t v) {
+    return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+  };
+  auto le16 = [](int v) { return Bytes({v & 0xFF, v >> 8 & 0xFF}); };
+  const int block = channels * bits / 8;
+  std::string s = "RIFF" + le32(36 + dataSize) + "WAVE";
+  if (extraChunk) s += "LIST" + le32(3) + "abc" + Bytes({0});  // odd size: one pad byte
+  s += "fmt " + le32(16) + le16(format) + le16(channels) + le32(rate) + le32(rate * block) +
+       le16(block) + le16(bits);
+  s += "data" + le32(dataSize);
+  return s;
+}
+
+struct WavCase {
+  const char* name;
+  std::string head;
+  std::uint64_t fileSize;  // 0: the header plus the whole data chunk
+  std::optional<std::int64_t> ms;
+};
+
+class WavLengthTest : public testing::TestWithParam<WavCase> {};
+
+TEST_P(WavLengthTest, ReadsTheLengthFromTheHeaders) {
+  const WavCase& c = GetParam();
+  EXPECT_EQ(WavLengthMs(c.head, c.fileSize), c.ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, WavLengthTest,
+    testing::Values(
+        // The intro sound: 22050 Hz mono 16 bit, 222718 bytes of samples.
+        WavCase{"IntroSound", Wav(22050, 1, 16, 222718), 44 + 222718, 5050},
+        WavCase{"StereoOneSecond", Wav(44100, 2, 16, 176400), 44 + 176400, 1000},
+        WavCase{"ChunkBeforeTheFormat", Wav(8000, 1, 8, 4000, true), 56 + 4000, 500},
+        // The data chunk claims more than the file holds: only what is there counts.
+        WavCase{"CutShort", Wav(22050, 1, 16, 1000000), 44 + 44100, 1000},
+        WavCase{"NoSamples", Wav(22050, 1, 16, 0), 44, 0},
+        WavCase{"NotPcm", Wav(22050, 1, 16, 44100, false, 85), 44 + 44100, std::nullopt},
+        WavCase{"NotRiff", "OggS" + std::string(40, '\0'), 44, std::nullopt},
+        WavCase{"Empty", "", 0, std::nullopt},
+        WavCase{"HeaderCutBeforeData", Wav(22050, 1, 16, 100).substr(0, 30), 30, std::nullopt},
+        WavCase{"ZeroByteRate", Wav(0, 1, 16, 100), 144, std::nullopt}),
+    [](const testing::TestParamInfo<WavCase>& info) { return std::string(info.param.name); });
+
+TEST(WavLength, DataChunkWithoutAFormatIsRefused) {
+  std::string s = "RIFF" + std::string(4, '\0') + "WAVE" + "data" + Bytes({4, 0, 0, 0}) + "abcd";
+  EXPECT_EQ(WavLengthMs(s, s.size()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vornax::media
