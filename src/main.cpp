@@ -9,13 +9,16 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boxes/random.h"
 #include "screens/accessibility.h"
 #include "screens/program.h"
+#include "screens/qt_messages.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
 #include "screens/widgets.h"
+#include "session/graphical_session.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"
@@ -107,10 +110,22 @@ int main(int argc, char** argv) {
     }
     vornax::FixSessionSeed(*seed);
   }
+  // No display at all: one line instead of Qt's abort.
+  vornax::DisplayEnvironment env{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
+                                 qEnvironmentVariable("DISPLAY").toStdString(),
+                                 qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
+  if (const auto platform = vornax::PlatformArgument(std::vector<std::string>(argv, argv + argc)))
+    env.qpa_platform = *platform;
+  if (!vornax::CanOpenWindows(env)) {
+    std::fprintf(stderr, "%s\n", vornax::NoSessionMessage().c_str());
+    return 1;
+  }
+  vornax::InstallQtMessageFilter();
   // Plain raster widgets: the splash video's frames are converted on the CPU, so no OpenGL
   // stack is loaded just to show them (it doubled the memory the program needs).
   QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
   QApplication app(argc, argv);
+  vornax::StartupDone();
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
   vornax::SetUpRussian();

@@ -38,9 +38,12 @@ constexpr const char* kUsage =
     "\n"
     "for teachers:\n"
     "  show FILE...                           protocol files (*.tes, *.pro) as UTF-8 tables\n"
-    "  report FILE|FOLDER... [--format F]     one row per protocol file: box, attempts, right\n"
-    "                                         and wrong; F is table (default), csv or json\n"
-    "  describe CODE... | --all [--format md] the key to the boxes, examples run by the box\n"
+    "  report FILE|FOLDER... [--format table|csv|json]\n"
+    "                                         one row per protocol file: box, attempts, right\n"
+    "                                         and wrong; table is the default\n"
+    "  describe CODE... | --all [--format text|md]\n"
+    "                                         the key to the boxes, examples run by the box;\n"
+    "                                         text is the default, md a Markdown handout\n"
     "\n"
     "options: --help (also after a command), --version\n";
 
