@@ -4,15 +4,22 @@ namespace vornax {
 
 namespace {
 
-bool AboutMissingAudioDevice(const std::string& category, const std::string& text) {
+// What Qt Multimedia and its GStreamer players say when no sound server answers.
+bool AboutMissingSoundServer(const std::string& category, const std::string& text) {
   const bool from_qt = category == "default" || category.rfind("qt.multimedia", 0) == 0;
-  return from_qt && text.find("No audio device detected") != std::string::npos;
+  if (!from_qt) return false;
+  for (const char* said :
+       {"No audio device detected", "PulseAudioService: pa_context_connect() failed"})
+    if (text.find(said) != std::string::npos) return true;
+  // The player's audio sink could not reach the server.
+  return category == "qt.multimedia.player" &&
+         text.find("Failed to connect: Connection refused") != std::string::npos;
 }
 
 }  // namespace
 
 MessageFolding::Verdict MessageFolding::Take(const std::string& category, const std::string& text) {
-  if (!AboutMissingAudioDevice(category, text)) return Verdict::Pass;
+  if (!AboutMissingSoundServer(category, text)) return Verdict::Pass;
   if (no_audio_said_) return Verdict::Drop;
   no_audio_said_ = true;
   return Verdict::Replace;

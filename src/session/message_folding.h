@@ -1,6 +1,7 @@
 // Qt's messages that say the same thing over and over: without a sound server every sound the
-// program prepares makes Qt Multimedia print "No audio device detected". The student's
-// terminal gets one line in Russian instead, once.
+// program prepares makes Qt Multimedia print "No audio device detected" (and its players
+// "Failed to connect: Connection refused"). The student's terminal gets one line in Russian
+// instead, once.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ class MessageFolding {
   // Decides for one message of Qt's: its category ("default", "qt.multimedia…") and text.
   Verdict Take(const std::string& category, const std::string& text);
 
-  // What is printed instead of the first message about a missing audio device.
+  // What is printed instead of the first message about a missing sound server.
   static std::string ReplacementLine();
 
  private:

@@ -94,6 +94,11 @@ TEST(MessageFolding, MissingAudioDeviceSaidOnceInRussian) {
       // Another program's or library's text that merely mentions it is not Qt's message.
       {"vornax.sound", "No audio device detected", V::Pass},
       {"default", "No audio device detected", V::Drop},
+      {"default", "PulseAudioService: pa_context_connect() failed", V::Drop},
+      {"qt.multimedia.player", "Warning: \"Failed to connect: Connection refused\"", V::Drop},
+      // A player's other failures still reach the terminal.
+      {"qt.multimedia.player", "Warning: \"Could not open file\"", V::Pass},
+      {"default", "Failed to connect: Connection refused", V::Pass},
   };
   for (const Step& s : steps)
     EXPECT_EQ(folding.Take(s.category, s.text), s.verdict) << s.category << ": " << s.text;
@@ -102,11 +107,21 @@ TEST(MessageFolding, MissingAudioDeviceSaidOnceInRussian) {
   EXPECT_NE(line.find("звукового сервера"), std::string::npos);
 }
 
-TEST(MessageFolding, QtMultimediaCategoryAlsoReplacedFirst) {
-  MessageFolding folding;
-  EXPECT_EQ(folding.Take("qt.multimedia.pulseaudio.output", "No audio device detected"),
-            MessageFolding::Verdict::Replace);
-  EXPECT_EQ(folding.Take("default", "No audio device detected"), MessageFolding::Verdict::Drop);
+// Whichever sign of a missing sound server comes first is the one replaced.
+TEST(MessageFolding, FirstSignOfNoSoundServerIsReplaced) {
+  struct First {
+    const char* category;
+    const char* text;
+  };
+  for (const First& first :
+       {First{"qt.multimedia.pulseaudio.output", "No audio device detected"},
+        First{"default", "PulseAudioService: pa_context_connect() failed"},
+        First{"qt.multimedia.player", "Warning: \"Failed to connect: Connection refused\""}}) {
+    MessageFolding folding;
+    EXPECT_EQ(folding.Take(first.category, first.text), MessageFolding::Verdict::Replace)
+        << first.text;
+    EXPECT_EQ(folding.Take("default", "No audio device detected"), MessageFolding::Verdict::Drop);
+  }
 }
 
 }  // namespace
