@@ -1,6 +1,7 @@
 // vornax-box: the batch line handler, and the tool itself as a teacher would call it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
