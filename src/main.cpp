@@ -12,16 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "boxes/random.h"
 #include "screens/accessibility.h"
 #include "screens/class_student.h"
 #include "screens/program.h"
+#include "screens/qt_messages.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
 #include "screens/teacher_window.h"
 #include "screens/widgets.h"
 #include "screens/window_scale.h"
+#include "session/graphical_session.h"
 
 #ifndef VORNAX_VERSION
 #define VORNAX_VERSION "unknown"
@@ -139,6 +142,17 @@ int main(int argc, char** argv) {
     }
     vornax::FixSessionSeed(*seed);
   }
+  // No display at all: one line instead of Qt's abort.
+  vornax::DisplayEnvironment env{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
+                                 qEnvironmentVariable("DISPLAY").toStdString(),
+                                 qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()};
+  if (const auto platform = vornax::PlatformArgument(std::vector<std::string>(argv, argv + argc)))
+    env.qpa_platform = *platform;
+  if (!vornax::CanOpenWindows(env)) {
+    std::fprintf(stderr, "%s\n", vornax::NoSessionMessage().c_str());
+    return 1;
+  }
+  vornax::InstallQtMessageFilter();
   // Plain raster widgets: the splash video's frames are converted on the CPU, so no OpenGL
   // stack is loaded just to show them (it doubled the memory the program needs).
   QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
@@ -151,6 +165,7 @@ int main(int argc, char** argv) {
     made.emplace(argc, argv);
   }
   QApplication& app = *made;
+  vornax::StartupDone();
   QApplication::setApplicationName(QStringLiteral("Vornax"));
   QApplication::setApplicationVersion(QStringLiteral(VORNAX_VERSION));
   vornax::InstallAccessibility();  // before the first window

@@ -19,8 +19,10 @@ const QString kNoticeName = QStringLiteral("Announcement");
 
 // The notice line of a screen: shown anew for every notice, never painted.
 class NoticeLine : public QLabel {
- public:
-  explicit NoticeLine(QWidget* screen) : QLabel(screen) {
+  Q_OBJECT  // findChild<NoticeLine*> needs its meta-object
+
+      public : explicit NoticeLine(QWidget* screen)
+      : QLabel(screen) {
     setObjectName(kNoticeName);
     setGeometry(0, 0, 1, 1);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -193,3 +195,5 @@ QString LastAnnouncement(const QWidget* screen) {
 }
 
 }  // namespace vornax
+
+#include "accessibility.moc"

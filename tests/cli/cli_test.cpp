@@ -1,6 +1,7 @@
 // vornax-box: the batch line handler, and the tool itself as a teacher would call it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -226,6 +227,21 @@ TEST(Tool, RunTaskListAndUsage) {
        {" --help", " run --help", " task --help", " batch --help", " list --help", " check --help"})
     EXPECT_EQ(Shell(kExe + help).status, 0) << help;
   EXPECT_EQ(Shell(kExe + " --version").out, "vornax-box 1.0.0\n");
+}
+
+// The overview of --help shows each command with all its options, as its own --help does.
+TEST(Tool, OverviewShowsEveryCommandsFullSynopsis) {
+  const std::string overview = Shell(kExe + " --help").out;
+  for (const char* command :
+       {"list", "run", "task", "check", "batch", "show", "report", "describe"}) {
+    const Result own = Shell(kExe + " " + command + " --help");
+    ASSERT_EQ(own.status, 0) << command;
+    const std::string prefix = "usage: vornax-box ";
+    ASSERT_EQ(own.out.rfind(prefix, 0), 0u) << command << ": " << own.out;
+    const std::string synopsis = own.out.substr(prefix.size(), own.out.find('\n') - prefix.size());
+    EXPECT_NE(overview.find("\n  " + synopsis), std::string::npos)
+        << "--help lacks \"" << synopsis << "\"";
+  }
 }
 
 TEST(Tool, CheckJudgesAnAnswer) {

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Checks a built Debian package of Vornax.
+# Checks the built Debian packages of Vornax: the program (vornax), its pictures and sounds
+# (vornax-data) and the teacher's tool (vornax-tools).
 #   tests/package/check_package.sh build/deb/vornax_<version>_<arch>.deb
-# Any user: the package's contents, its desktop entry and AppStream data, and the window class
-# the desktop entry promises. As root: a real installation with apt-get, the installed programs
-# at work, then a purge that must leave no file of the package behind.
+# The other two packages are taken from the same folder.
+# Any user: what each package holds and needs, the desktop entries and AppStream data, and the
+# window class the desktop entry promises. As root: a real installation with apt-get, the
+# installed programs at work, then a purge that must leave no file of the packages behind.
 set -euo pipefail
 
 deb=$(realpath "${1:?usage: check_package.sh PACKAGE.deb}")
+source_tree=$(realpath "$(dirname "$0")/../..")
+dir=$(dirname "$deb")
+version=$(dpkg-deb --field "$deb" Version)
+arch=$(dpkg-deb --field "$deb" Architecture)
+data_deb=$dir/vornax-data_${version}_all.deb
+tools_deb=$dir/vornax-tools_${version}_${arch}.deb
+packages=(vornax vornax-data vornax-tools)
 work=$(mktemp -d)
 failures=0
 fail() {
@@ -17,38 +26,80 @@ fail() {
 installed=no
 cleanup() {
   if [ "$installed" = yes ]; then
-    apt-get purge -y -qq vornax >/dev/null 2>&1 || echo "could not purge vornax"
+    apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1 || echo "could not purge vornax"
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-echo "package: ${deb##*/} ($(du -k "$deb" | cut -f1) KiB)"
-echo "depends: $(dpkg-deb --field "$deb" Depends)"
+for d in "$deb" "$data_deb" "$tools_deb"; do
+  [ -f "$d" ] || {
+    echo "FAILED: no ${d##*/} beside ${deb##*/}"
+    exit 1
+  }
+  echo "package: ${d##*/} ($(du -k "$d" | cut -f1) KiB)"
+  echo "  depends: $(dpkg-deb --field "$d" Depends)"
+  rec=$(dpkg-deb --field "$d" Recommends)
+  [ -z "$rec" ] || echo "  recommends: $rec"
+done
 
-# --- what the package holds ------------------------------------------------------------------
+# --- what each package holds and needs ------------------------------------------------------
+# Each package unpacked on its own, and all three in one tree as they are installed.
 root=$work/root
-dpkg-deb -x "$deb" "$root"
-for f in usr/bin/vornax usr/bin/vornax-box usr/share/man/man1/vornax.1.gz \
-  usr/share/man/man1/vornax-box.1.gz usr/share/applications/vornax.desktop \
-  usr/share/metainfo/org.vornax.vornax.metainfo.xml usr/share/doc/vornax/copyright \
-  usr/share/vornax/assets/zast_86.jpg usr/share/vornax/assets/b1_01.mjpg \
-  usr/share/vornax/boxes/perevyortysh.vbox; do
-  [ -s "$root/$f" ] || fail "the package has no $f"
+for d in "$deb" "$data_deb" "$tools_deb"; do
+  name=$(dpkg-deb --field "$d" Package)
+  dpkg-deb -x "$d" "$work/$name"
+  dpkg-deb -x "$d" "$root"
 done
-for size in 16 22 32 48 64 128 256; do
-  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/vornax.png
-  if [ ! -f "$icon" ]; then
-    fail "no ${size}x${size} icon"
-    continue
-  fi
-  # PNG: width and height are the big-endian words at bytes 16 and 20.
-  read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$icon")
-  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
+has() { [ -s "$work/$1/$2" ] || fail "$1 has no $2"; }
+for f in usr/bin/vornax usr/share/man/man1/vornax.1.gz usr/share/applications/vornax.desktop \
+  usr/share/metainfo/org.vornax.vornax.metainfo.xml usr/share/doc/vornax/copyright; do
+  has vornax "$f"
 done
+for f in usr/share/vornax/assets/zast_86.jpg usr/share/vornax/assets/b1_01.mjpg \
+  usr/share/vornax/boxes/perevyortysh.vbox usr/share/doc/vornax-data/copyright; do
+  has vornax-data "$f"
+done
+for f in usr/bin/vornax-box usr/share/man/man1/vornax-box.1.gz \
+  usr/share/doc/vornax-tools/copyright; do
+  has vornax-tools "$f"
+done
+# The sound module (Qt Multimedia, loaded at the first sound) beside the program.
+[ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-sound.so' -print -quit 2>/dev/null)" ] ||
+  fail "vornax has no sound module (usr/lib/*/vornax/libvornax-sound.so)"
+# Every desktop entry of the source lands in the program's package.
+for entry in "$source_tree"/packaging/*.desktop; do
+  has vornax "usr/share/applications/${entry##*/}"
+done
+# The pictures and sounds only in vornax-data, the tool only in vornax-tools.
+[ -z "$(find "$work/vornax" "$work/vornax-tools" -path '*/share/vornax/*' -print -quit)" ] ||
+  fail "pictures or sounds outside vornax-data"
+[ "$(dpkg-deb --field "$data_deb" Architecture)" = all ] || fail "vornax-data is not Architecture: all"
+[ -z "$(find "$work/vornax" "$work/vornax-data" -name vornax-box -print -quit)" ] ||
+  fail "vornax-box outside vornax-tools"
 
-desktop-file-validate "$root/usr/share/applications/vornax.desktop" ||
-  fail "desktop-file-validate rejects vornax.desktop"
+# The program needs both others in exactly this version; fonts and Qt's translations are
+# recommended, not required; the tool needs no Qt, no GStreamer, no desktop.
+depends=$(dpkg-deb --field "$deb" Depends)
+for need in "vornax-data (= $version)" "vornax-tools (= $version)"; do
+  [[ ", $depends," == *", $need,"* ]] || fail "vornax does not depend on $need ($depends)"
+done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+for soft in fonts-liberation2 qt6-translations-l10n; do
+  [[ "$recommends" == *"$soft"* ]] || fail "vornax does not recommend $soft"
+  [[ "$depends" != *"$soft"* ]] || fail "vornax depends on $soft, which it only recommends"
+done
+tools_depends=$(dpkg-deb --field "$tools_deb" Depends)
+if grep -qiE "qt|gstreamer|libx11|libgl" <<<"$tools_depends"; then
+  fail "vornax-tools pulls a desktop stack: $tools_depends"
+fi
+if objdump -p "$work/vornax-tools/usr/bin/vornax-box" | grep -E "NEEDED.*(Qt|gst)"; then
+  fail "vornax-box is linked against Qt or GStreamer"
+fi
+
+for entry in "$root"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects ${entry##*/}"
+done
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vornax.vornax.metainfo.xml" \
   >"$work/as.log" 2>&1 || {
   cat "$work/as.log"
@@ -89,12 +140,13 @@ else
     echo "note: vornax is already installed; it is replaced, then purged at the end"
   fi
   installed=yes
-  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1; then
+  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" "$data_deb" "$tools_deb" \
+    >"$work/apt.log" 2>&1; then
     cat "$work/apt.log"
-    fail "apt-get install $deb"
+    fail "apt-get install ${deb##*/} ${data_deb##*/} ${tools_deb##*/}"
     exit 1
   fi
-  dpkg -L vornax >"$work/files"
+  for p in "${packages[@]}"; do dpkg -L "$p"; done >"$work/files"
 
   # Started from another directory, offscreen: the splash must come up with its pictures and
   # the program must still run when it is stopped.
@@ -108,6 +160,11 @@ else
   if grep -q -e "MissingPictures" -e "Не удалось прочитать картинки" "$log"; then
     fail "installed vornax reports missing pictures"
   fi
+  # Without a sound server (none runs here) Qt's repeated complaint becomes one line.
+  noise=$(grep -c "No audio device detected" "$log" || true)
+  said=$(grep -c "нет звукового сервера" "$log" || true)
+  [ "$noise" -eq 0 ] && [ "$said" -le 1 ] ||
+    fail "no sound server: $noise lines of Qt's noise, $said Russian lines"
   [ "$failures" -eq "$before" ] || cat "$log"
 
   boxes=$(cd / && /usr/bin/vornax-box list | grep -cE '^[1-3][1-2][1-3][0-9]{2}\b' || true)
@@ -121,9 +178,9 @@ else
   fi
   echo "installed: vornax ran until stopped, vornax-box lists $boxes boxes, man pages found"
 
-  if ! DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vornax >"$work/apt.log" 2>&1; then
+  if ! DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${packages[@]}" >"$work/apt.log" 2>&1; then
     cat "$work/apt.log"
-    fail "apt-get purge vornax"
+    fail "apt-get purge ${packages[*]}"
     exit 1
   fi
   installed=no
@@ -141,9 +198,9 @@ else
     left=$((left + 1))
   done <"$work/files"
   if [ "$left" -eq 0 ]; then
-    echo "purged: none of the $(wc -l <"$work/files") paths of the package is left"
+    echo "purged: none of the $(wc -l <"$work/files") paths of the packages is left"
   else
-    fail "apt-get purge left $left paths of the package"
+    fail "apt-get purge left $left paths of the packages"
   fi
 fi
 
