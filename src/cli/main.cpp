@@ -133,12 +133,6 @@ constexpr const char* kDescribeHelp =
     "makes a Markdown handout. For teachers only: the student's program never shows it.\n"
     "A teacher's box is described by its name, its description and its tasks run by it.\n";
 
-// The name of a box in a report: its code, and a teacher's box its title too.
-std::string BoxLabelOf(const std::string& code) {
-  const RuntimeBox* box = FindRuntimeBox(code);
-  return box ? code + " «" + box->Name() + "»" : code;
-}
-
 [[noreturn]] void Usage(const std::string& message) {
   std::cerr << "vornax-box: " << message << " (see vornax-box --help)\n";
   std::exit(2);
@@ -407,7 +401,7 @@ int Report(const std::vector<std::string>& given) {
   }
   LoadBoxFoldersQuietly(folders);
   const classroom::ClassTable table = CollectProtocols(rest, solvedRun);
-  std::cout << FormatReport(table, options, BoxLabelOf);
+  std::cout << FormatReport(table, options);
   return ReportHasProblems(table) ? 1 : 0;
 }
 

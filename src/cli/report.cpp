@@ -4,6 +4,7 @@
 #include <set>
 
 #include "boxes/catalogue.h"
+#include "boxes/runtime_boxes.h"
 #include "cli/teacher.h"
 #include "cli/text_table.h"
 
@@ -47,8 +48,11 @@ std::string RussianError(const Problem& p) {
   return p.line > 0 ? "строка " + std::to_string(p.line) + ": " + p.reason : p.reason;
 }
 
+// A teacher's box goes by its code and its title, a built-in box by its code.
 std::string BoxName(const BoxLabel& label, const std::string& code) {
-  return label ? label(code) : code;
+  if (label) return label(code);
+  const RuntimeBox* box = FindRuntimeBox(code);
+  return box ? code + " «" + box->Name() + "»" : code;
 }
 
 // The cells of a file row in the wide order (the CSV's columns and `--wide`).
@@ -163,7 +167,7 @@ std::string FileReport(const ClassTable& t, const ReportOptions& o, const BoxLab
       const FileSummary& f = *r.file;
       row["kind"] = f.kind == ProtocolKind::Testing ? "testing" : "checking";
       row["box"] = f.code;
-      if (label) row["box_name"] = label(f.code);
+      if (const RuntimeBox* box = FindRuntimeBox(f.code)) row["box_name"] = box->Name();
       row["attempts"] = f.attempts;
       if (f.kind == ProtocolKind::Checking) {
         row["right"] = f.figures.right;

@@ -142,17 +142,22 @@ class TeacherBoxTest : public QObject {
                         .arg(task, answer, task2)));
 
     // The teacher's report reads both back, naming the box by its code and name.
-    const std::vector<FileReading> files = CollectProtocols({dir.path().toStdString()});
-    QCOMPARE(files.size(), size_t(2));
-    for (const FileReading& f : files) {
-      QVERIFY2(f.protocol, f.error.reason.c_str());
-      QCOMPARE(f.protocol->code, std::string("11150"));
-      QCOMPARE(f.protocol->attempts.size(), size_t(2));
+    const classroom::ClassTable read = CollectProtocols({dir.path().toStdString()});
+    QCOMPARE(read.files.size(), size_t(2));
+    QVERIFY(!ReportHasProblems(read));
+    for (const classroom::FileSummary& f : read.files) {
+      QVERIFY2(f.ok, f.error.reason.c_str());
+      QCOMPARE(f.code, std::string("11150"));
+      QCOMPARE(f.attempts, 2);
+      QVERIFY2(f.mismatch.empty(), f.path.c_str());  // the box agrees with what it answered
     }
-    const QString table = QString::fromStdString(FormatReport(files, ReportFormat::Table));
+    const QString table = QString::fromStdString(FormatReport(read, {}));
     QVERIFY2(table.count("11150 «Перевёртыш»") == 2, qPrintable(table));
-    const QString json = QString::fromStdString(FormatReport(files, ReportFormat::Json));
-    QVERIFY2(json.contains("\"right\": 1") && json.contains("\"wrong\": 1"), qPrintable(json));
+    ReportOptions json;
+    json.format = ReportFormat::Json;
+    const QString text = QString::fromStdString(FormatReport(read, json));
+    QVERIFY2(text.contains("\"right\": 1") && text.contains("\"wrong\": 1"), qPrintable(text));
+    QVERIFY2(text.contains("Перевёртыш"), qPrintable(text));
   }
 
   // A box that never ends is stopped: the student sees "не могу" and the bench goes on.
