@@ -18,31 +18,34 @@ namespace {
 constexpr int kLongestWaitMs = 1000;
 
 // Watches one window for its next exposure. The toolkit paints and flushes an exposed window
-// while it handles the exposure, so work posted from here runs after that frame.
+// while it handles the exposure, so work posted from here runs after that frame. A window let
+// go of before it was exposed (a splash ended at once gives up its native window) runs the
+// work too: no frame of it is coming.
 class FrameWatch : public QObject {
  public:
   FrameWatch(QWindow* window, QObject* context, std::function<void()> work)
-      : QObject(window), window_(window), context_(context), work_(std::move(work)) {
+      : QObject(context), window_(window), context_(context), work_(std::move(work)) {
     window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &FrameWatch::Run);
     QTimer::singleShot(kLongestWaitMs, this, &FrameWatch::Run);
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Expose && window_->isExposed()) Run();
+    if (event->type() == QEvent::Expose && window_ && window_->isExposed()) Run();
     return false;
   }
 
  private:
   void Run() {
     if (!work_) return;
-    window_->removeEventFilter(this);
+    if (window_) window_->removeEventFilter(this);
     if (context_) QTimer::singleShot(0, context_.data(), std::move(work_));
     work_ = nullptr;
     deleteLater();
   }
 
-  QWindow* window_;
+  QPointer<QWindow> window_;
   QPointer<QObject> context_;
   std::function<void()> work_;
 };

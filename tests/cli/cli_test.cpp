@@ -233,7 +233,7 @@ TEST(Tool, RunTaskListAndUsage) {
 TEST(Tool, OverviewShowsEveryCommandsFullSynopsis) {
   const std::string overview = Shell(kExe + " --help").out;
   for (const char* command :
-       {"list", "run", "task", "check", "batch", "show", "report", "describe"}) {
+       {"list", "run", "task", "check", "batch", "show", "report", "describe", "check-box"}) {
     const Result own = Shell(kExe + " " + command + " --help");
     ASSERT_EQ(own.status, 0) << command;
     const std::string prefix = "usage: vornax-box ";
