@@ -440,6 +440,15 @@ std::string DescribeTeacherBox(TeacherBox& box, bool markdown) {
   return s;
 }
 
+bool outputFailureTold = false;  // a command told of its failed output itself
+
+int Failed(const char* what, int error) {
+  std::fprintf(stderr, "vornax-box: cannot %s%s%s\n", what, error ? ": " : "",
+               error ? std::strerror(error) : "");
+  if (std::strcmp(what, "write standard output") == 0) outputFailureTold = true;
+  return 1;
+}
+
 int Describe(const std::vector<std::string>& given) {
   std::vector<std::string> args = given;
   const bool markdown = TakeFormat(args, {"text", "md"}) == "md";
@@ -447,7 +456,12 @@ int Describe(const std::vector<std::string>& given) {
   const bool all = std::find(args.begin(), args.end(), "--all") != args.end();
   if (all) {
     if (args.size() != 1) Usage("describe --all takes no box codes");
-    std::cout << DescribeAll(FindBoxKey, markdown);
+    // The whole key is large: a disk that fills up is told with its reason, taken right
+    // at the write that failed.
+    const std::string key = DescribeAll(FindBoxKey, markdown);
+    errno = 0;
+    if (std::fwrite(key.data(), 1, key.size(), stdout) != key.size())
+      return Failed("write standard output", errno);
     return 0;
   }
   if (args.empty()) Usage("describe needs a box code or --all");
@@ -484,11 +498,6 @@ int CheckBoxes(const std::vector<std::string>& args) {
 }
 
 // A command whose input or output failed says why and ends with status 1.
-int Failed(const char* what, int error) {
-  std::fprintf(stderr, "vornax-box: cannot %s%s%s\n", what, error ? ": " : "",
-               error ? std::strerror(error) : "");
-  return 1;
-}
 
 int Batch(const std::vector<std::string>& args) {
   if (!args.empty()) Usage("batch takes no arguments");
@@ -547,6 +556,6 @@ int main(int argc, char** argv) {
   const int status = Dispatch(argc, argv);
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
-    return Failed("write standard output", errno);
+    return outputFailureTold ? 1 : Failed("write standard output", errno);
   return status;
 }

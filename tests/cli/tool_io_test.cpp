@@ -174,6 +174,7 @@ TEST(ToolIo, EveryCommandFailsWithStatus1WhenItsOutputOrInputFails) {
                                                           {"task", "11101", "--count", "3"},
                                                           {"check", "11316", "п", "5x"},
                                                           {"batch"},
+                                                          {"describe", "--all"},
                                                           {"--help"},
                                                           {"run", "--help"},
                                                           {"--version"}};

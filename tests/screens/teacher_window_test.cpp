@@ -361,6 +361,9 @@ class TeacherWindowTest : public QObject {
     QVERIFY(cell && cell->tableCellInterface());
     const auto rowHeads = cell->tableCellInterface()->rowHeaderCells();
     const auto colHeads = cell->tableCellInterface()->columnHeaderCells();
+    // Qt hands out its header cells unregistered; registered, its cache frees them at exit.
+    for (QAccessibleInterface* head : rowHeads + colHeads)
+      QAccessible::registerAccessibleInterface(head);
     QVERIFY(!rowHeads.isEmpty() && !colHeads.isEmpty());
     QCOMPARE(rowHeads.first()->text(QAccessible::Name), QStringLiteral("Иванова Мария"));
     QCOMPARE(colHeads.first()->text(QAccessible::Name), QStringLiteral("11101"));
