@@ -87,9 +87,10 @@ bool MustPropagate(lua_State* L, int status) {
   return s.outOfTime || s.refused || status == LUA_ERRMEM || status == LUA_ERRERR;
 }
 
-int SafePcall(lua_State* L) {
-  luaL_checkany(L, 1);
-  const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+// What the box's pcall and xpcall give back: false and the error, or true and the results.
+// A stop (instruction or memory limit, a refusal) is never caught. xpcall's true takes the
+// place of its handler at the bottom of the stack (`overHandler`).
+int ProtectedCallResults(lua_State* L, int status, bool overHandler) {
   if (status != LUA_OK) {
     if (MustPropagate(L, status)) return lua_error(L);
     lua_pushboolean(L, 0);
@@ -98,8 +99,17 @@ int SafePcall(lua_State* L) {
   }
   luaL_checkstack(L, 1, "too many results");
   lua_pushboolean(L, 1);
-  lua_insert(L, 1);
+  if (overHandler)
+    lua_replace(L, 1);
+  else
+    lua_insert(L, 1);
   return lua_gettop(L);
+}
+
+int SafePcall(lua_State* L) {
+  luaL_checkany(L, 1);
+  const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+  return ProtectedCallResults(L, status, /*overHandler=*/false);
 }
 
 int SafeXpcall(lua_State* L) {
@@ -109,16 +119,7 @@ int SafeXpcall(lua_State* L) {
   lua_copy(L, 2, 1);    // h, h, args..., f
   lua_replace(L, 2);    // h, f, args...
   const int status = lua_pcall(L, n - 2, LUA_MULTRET, 1);
-  if (status != LUA_OK) {
-    if (MustPropagate(L, status)) return lua_error(L);
-    lua_pushboolean(L, 0);
-    lua_insert(L, -2);
-    return 2;
-  }
-  luaL_checkstack(L, 1, "too many results");
-  lua_pushboolean(L, 1);
-  lua_replace(L, 1);
-  return lua_gettop(L);
+  return ProtectedCallResults(L, status, /*overHandler=*/true);
 }
 
 int SafeGetmetatable(lua_State* L) {
