@@ -6,7 +6,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
 
 namespace vornax {
 

@@ -19,7 +19,6 @@
 #include "screens/accessibility.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
-#include "screens/widgets.h"
 #include "workbench/class_courier.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_texts.h"

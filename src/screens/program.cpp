@@ -5,9 +5,9 @@
 
 #include "screens/accessibility.h"
 #include "screens/after_frame.h"
+#include "screens/controls.h"
 #include "screens/screen_access.h"
 #include "screens/teacher_boxes_loader.h"
-#include "screens/widgets.h"
 
 namespace vornax {
 

@@ -10,8 +10,9 @@
 
 #include "screens/after_frame.h"
 #include "screens/assets.h"
+#include "screens/controls.h"
+#include "screens/pictures.h"
 #include "screens/sound.h"
-#include "screens/widgets.h"
 
 namespace vornax {
 

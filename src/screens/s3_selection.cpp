@@ -9,8 +9,10 @@
 #include "boxes/random.h"
 #include "boxes/selection_list.h"
 #include "screens/assets.h"
+#include "screens/controls.h"
+#include "screens/exit_confirmation.h"
+#include "screens/pictures.h"
 #include "screens/sound.h"
-#include "screens/widgets.h"
 
 namespace vornax {
 

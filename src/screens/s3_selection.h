@@ -5,7 +5,8 @@
 
 #include <QWidget>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
+#include "screens/exit_confirmation.h"
 #include "workbench/sound_switch.h"
 
 class QButtonGroup;

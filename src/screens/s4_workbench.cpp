@@ -18,8 +18,11 @@
 
 #include "screens/accessibility.h"
 #include "screens/assets.h"
+#include "screens/controls.h"
+#include "screens/exit_confirmation.h"
+#include "screens/pictures.h"
 #include "screens/sound.h"
-#include "screens/widgets.h"
+#include "screens/text_edge.h"
 
 namespace vornax {
 

@@ -8,7 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
+#include "screens/exit_confirmation.h"
 #include "workbench/disk_writer.h"
 #include "workbench/workbench_state.h"
 

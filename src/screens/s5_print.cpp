@@ -16,7 +16,8 @@
 #include <QShowEvent>
 #include <cerrno>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
+#include "screens/text_edge.h"
 #include "workbench/system_reason.h"
 #include "workbench/workbench_state.h"
 

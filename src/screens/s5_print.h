@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
 #include "workbench/print_layout.h"
 #include "workbench/protocol_file.h"
 

@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QTableView>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
 
 namespace vornax {
 

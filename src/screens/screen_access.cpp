@@ -9,11 +9,11 @@
 #include <QTableWidget>
 
 #include "screens/accessibility.h"
+#include "screens/controls.h"
 #include "screens/s2_splash.h"
 #include "screens/s3_selection.h"
 #include "screens/s4_workbench.h"
 #include "screens/s6_help.h"
-#include "screens/widgets.h"
 
 namespace vornax {
 

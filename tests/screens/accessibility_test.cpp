@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "screens/widgets.h"
+#include "screens/controls.h"
 
 using namespace vornax;
 

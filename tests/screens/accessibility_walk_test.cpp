@@ -6,7 +6,6 @@
 
 #include "screen_util.h"
 #include "screens/s6_help.h"
-#include "screens/widgets.h"
 
 using namespace vornax;
 using namespace vornax::test;

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 
 #include "screen_util.h"
+#include "screens/controls.h"
 #include "screens/help_texts.h"
 #include "screens/s6_help.h"
-#include "screens/widgets.h"
 
 using namespace vornax;
 using namespace vornax::test;

@@ -11,7 +11,8 @@
 #include <QStyleOptionComboBox>
 
 #include "screen_util.h"
-#include "screens/widgets.h"
+#include "screens/controls.h"
+#include "screens/pictures.h"
 
 using namespace vornax;
 using namespace vornax::test;

@@ -8,8 +8,8 @@
 
 #include "screen_util.h"
 #include "screens/accessibility.h"
+#include "screens/controls.h"
 #include "screens/s6_help.h"
-#include "screens/widgets.h"
 
 using namespace vornax;
 using namespace vornax::test;

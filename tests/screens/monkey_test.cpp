@@ -42,8 +42,8 @@
 
 #include "boxes/random.h"
 #include "screens/assets.h"
+#include "screens/controls.h"
 #include "screens/program.h"
-#include "screens/widgets.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "boxes/text1251.h"
 #include "cli/teacher.h"
 #include "screen_util.h"
-#include "screens/widgets.h"
 #include "teacherboxes/teacher_boxes.h"
 
 using namespace vornax;

@@ -18,7 +18,7 @@
 #include "boxes/engine.h"
 #include "screen_util.h"
 #include "screens/teacher_boxes_panel.h"
-#include "screens/widgets.h"
+#include "screens/text_edge.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_state.h"
 #include "workbench/workbench_texts.h"

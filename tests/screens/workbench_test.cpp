@@ -8,7 +8,7 @@
 
 #include "boxes/engine.h"
 #include "screen_util.h"
-#include "screens/widgets.h"
+#include "screens/text_edge.h"
 
 using namespace vornax;
 using namespace vornax::test;

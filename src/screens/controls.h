@@ -1,37 +1,14 @@
-// Building blocks shared by the screens: picture loading with one report of every missing file,
-// images that act as buttons, four-glyph speed buttons, the exit confirmation, and the
-// Windows-1251 edge of the edit fields.
+// The screens' controls: a layout row and what it makes, images that act as buttons, four-glyph
+// speed buttons, the focus mark and the font the screens draw in.
 #pragma once
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
-#include <QStringList>
-#include <QValidator>
-#include <string>
 
 namespace vornax {
 
-class AssetLocator;
-
-// Loads the pictures of one screen, each file once. A file that cannot be read gives an empty
-// pixmap and is remembered; Report() then names every such file in one message, and the
-// screen goes on.
-class Pictures {
- public:
-  explicit Pictures(const AssetLocator& assets) : assets_(assets) {}
-  QPixmap Load(const QString& file);
-  const QStringList& Missing() const { return missing_; }
-  // A non-modal error message over `screen` naming every missing file; nothing when none.
-  void Report(QWidget* screen) const;
-
- private:
-  const AssetLocator& assets_;
-  QHash<QString, QPixmap> loaded_;
-  QStringList missing_;
-};
+class Pictures;
 
 // What a row of a screen's layout table makes.
 enum class ControlKind {
@@ -108,47 +85,6 @@ class GlyphButton : public QAbstractButton {
 
  private:
   QPixmap strip_;
-};
-
-// The exit confirmation of the selection screen and the workbench: the panel I_podtver with the
-// "yes" pair I_po_d1 / I_po_d2 and the "no" pair I_po_n1 / I_po_n2. Only the highlighted image
-// of a button takes a click; the mouse over a normal image highlights it, over the panel
-// itself leaves both normal. Not modal: the screen keeps working while it is shown.
-//
-// By keyboard the panel is a dialog that takes the focus when it opens: Tab, Shift+Tab and the
-// arrows highlight "Да" and "Нет" in turn, Space or Enter presses the highlighted answer, Escape
-// answers "Нет"; closing gives the focus back to where it was.
-class ExitConfirmation : public QObject {
-  Q_OBJECT
- public:
-  ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint panel);
-  void Open();
-  void Close();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- signals:
-  void confirmed();  // the highlighted "yes" was clicked
-  void closed();     // the highlighted "no" was clicked
-
- private:
-  void Highlight(bool yes, bool no);
-  void SetUpKeyboard();
-  ImageControl *panel_, *yes1_, *yes2_, *no1_, *no2_;
-  QPointer<QWidget> focusBefore_;
-};
-
-// Windows-1251 bytes and the toolkit's text.
-QString FromCp1251(const std::string& bytes);
-std::string ToCp1251(const QString& text);  // only for text the validator below accepted
-
-// Accepts only text that Windows-1251 can encode, so what the student sees is what the box
-// receives.
-class Cp1251Validator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& pos) const override;
 };
 
 // When a screen makes its controls and decodes its pictures: in its constructor, or later, when

@@ -17,12 +17,12 @@
 #include "boxes/random.h"
 #include "screens/accessibility.h"
 #include "screens/class_student.h"
+#include "screens/controls.h"
 #include "screens/program.h"
 #include "screens/qt_messages.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
 #include "screens/teacher_window.h"
-#include "screens/widgets.h"
 #include "screens/window_scale.h"
 #include "session/graphical_session.h"
 

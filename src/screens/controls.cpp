@@ -1,0 +1,199 @@
+#include "screens/controls.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+
+#include "screens/accessibility.h"
+#include "screens/pictures.h"
+
+namespace vornax {
+
+QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row) {
+  const QString name = QString::fromLatin1(row.name);
+  const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+  const QPixmap picture =
+      row.picture && pictures ? pictures->Load(QString::fromLatin1(row.picture)) : QPixmap();
+  QWidget* w = nullptr;
+  switch (row.kind) {
+    case ControlKind::Picture:
+    case ControlKind::ImageButton:
+      return new ImageControl(screen, name, row.at, picture, row.kind == ControlKind::ImageButton);
+    case ControlKind::Glyph:
+      return new GlyphButton(screen, name, row.at.topLeft(), picture);
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, screen);
+      if (row.px) label->setFont(ArialPx(row.px, true));
+      if (row.color) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor::fromRgb(row.color));
+        label->setPalette(pal);
+      }
+      w = label;
+      break;
+    }
+    case ControlKind::Edit:
+      w = new QLineEdit(screen);
+      if (row.px) w->setFont(ArialPx(row.px));
+      break;
+    case ControlKind::List:
+      w = new QListWidget(screen);
+      break;
+    case ControlKind::Grid:
+      w = new QTableWidget(screen);
+      break;
+    case ControlKind::Combo:
+      w = new QComboBox(screen);
+      break;
+    case ControlKind::PushButton:
+      w = new QPushButton(text, screen);
+      break;
+    case ControlKind::Frame:
+      w = new QFrame(screen);
+      break;
+  }
+  w->setObjectName(name);
+  if (row.at.size().isEmpty())
+    w->move(row.at.topLeft());
+  else
+    w->setGeometry(row.at);
+  return w;
+}
+
+ImageControl::ImageControl(QWidget* parent, const QString& name, const QRect& geometry,
+                           const QPixmap& picture, bool pointingHand)
+    : QLabel(parent) {
+  setObjectName(name);
+  setGeometry(geometry);
+  setMouseTracking(true);
+  if (picture.isNull()) {  // placeholder: a plain panel of the control's size
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(70, 80, 100));
+    setPalette(pal);
+    setFrameShape(QFrame::Box);
+  } else {
+    setPixmap(picture);
+  }
+  if (pointingHand) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+  }
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) leftDown_ = true;
+  emit pressed(e->button());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = e->button() == Qt::LeftButton && leftDown_ && rect().contains(e->pos());
+  if (e->button() == Qt::LeftButton) leftDown_ = false;
+  if (click) emit clicked();
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent*) {
+  emit hovered();
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* e) {
+  const bool press =
+      e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (press && focusPolicy() != Qt::NoFocus && !e->isAutoRepeat()) {
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(e);
+}
+
+void ImageControl::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (hasFocus()) {
+    QPainter p(this);
+    DrawFocusMark(p, rect());
+  }
+}
+
+GlyphButton::GlyphButton(QWidget* parent, const QString& name, QPoint at, const QPixmap& strip)
+    : QAbstractButton(parent), strip_(strip) {
+  setObjectName(name);
+  setGeometry(QRect(at, QSize(25, 25)));
+  setFocusPolicy(Qt::TabFocus);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void GlyphButton::ExtendOverCaption(int width) {
+  resize(std::max(25, width), 25);
+}
+
+void GlyphButton::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(e);  // Space, and the arrows within a group
+}
+
+int GlyphButton::GlyphIndex() const {
+  if (!isEnabled()) return 1;
+  if (isDown()) return 3;
+  return isChecked() ? 2 : 0;
+}
+
+void GlyphButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect glyph(0, 0, 25, 25);
+  if (strip_.isNull()) {
+    p.fillRect(glyph, isChecked() ? QColor(200, 200, 120) : QColor(70, 80, 100));
+    p.setPen(Qt::black);
+    p.drawRect(glyph.adjusted(0, 0, -1, -1));
+  } else {
+    const int w = strip_.width() / 4;
+    p.drawPixmap(glyph, strip_, QRect(GlyphIndex() * w, 0, w, strip_.height()));
+  }
+  if (hasFocus()) DrawFocusMark(p, rect());
+}
+
+QFont ArialPx(int px, bool bold) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
+void DrawFocusMark(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(242, 182, 50), 2, Qt::SolidLine));
+  p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
+  p.restore();
+}
+
+void KeepFocusInPlace(QWidget* screen, QWidget* wasFocused) {
+  if (!wasFocused || wasFocused->isVisible() || !screen->isAncestorOf(wasFocused)) return;
+  for (QWidget* other : screen->findChildren<ImageControl*>())
+    if (other != wasFocused && other->geometry() == wasFocused->geometry() &&
+        other->parentWidget() == wasFocused->parentWidget() && other->isVisible() &&
+        other->focusPolicy() != Qt::NoFocus) {
+      other->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+}
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r(QPoint(0, 0), window->size());
+  r.moveCenter(screen->availableGeometry().center());
+  window->move(r.topLeft());
+}
+
+}  // namespace vornax
