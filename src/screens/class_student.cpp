@@ -163,8 +163,10 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
 ClassroomStudent::~ClassroomStudent() {
   // A last try at the share, then what is left goes into the local folder (the courier).
   if (courier_) courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
+  if (sink_ && program_.F_pole.GetAttemptSink() == sink_.get())
+    program_.F_pole.SetAttemptSink(sink_->Next());
+  sink_.reset();
   courier_.reset();
-  if (program_.F_pole.GetAttemptSink() == this) program_.F_pole.SetAttemptSink(next_);
 }
 
 void ClassroomStudent::Begin(const QString& student, const QString& klass) {
@@ -183,35 +185,20 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
             this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
       },
       LessonCodeForm, std::chrono::milliseconds(retryMs_));
-  next_ = program_.F_pole.GetAttemptSink();
-  program_.F_pole.SetAttemptSink(this);
+  sink_ = std::make_unique<ClassAttemptSink>(program_.F_pole.State(),
+                                             program_.F_pole.GetAttemptSink(), *courier_);
+  sink_->OwnerNamed(klass.toStdString(), student.toStdString());
+  program_.F_pole.SetAttemptSink(sink_.get());
+  DeliverSetAside();
 }
 
 void ClassroomStudent::Settle(int ms) {
   if (courier_) courier_->Settle(std::chrono::milliseconds(ms));
 }
 
-void ClassroomStudent::SessionStarted(const std::string& code) {
-  if (next_) next_->SessionStarted(code);
-  const WorkbenchState& s = program_.F_pole.State();
-  courier_->SessionStarted(++session_, code,
-                           ProtocolText(code, kTestProtocolHeader, s.TestProtocol()),
-                           ProtocolText(code, kCheckProtocolHeader, s.CheckProtocol()));
-}
-
-void ClassroomStudent::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
-  if (next_) next_->AttemptRecorded(kind, row);
-  // Byte for byte what "Записать протокол" writes at this moment.
-  const WorkbenchState& s = program_.F_pole.State();
-  const bool testing = kind == ProtocolKind::Testing;
-  courier_->ProtocolChanged(
-      session_, kind,
-      ProtocolText(s.CurrentCode(), testing ? kTestProtocolHeader : kCheckProtocolHeader,
-                   testing ? s.TestProtocol() : s.CheckProtocol()));
-}
-
-void ClassroomStudent::SessionEnded() {
-  if (next_) next_->SessionEnded();
+void ClassroomStudent::DeliverSetAside() {
+  const QString aside = RecoveryFolder();
+  if (courier_ && !aside.isEmpty()) courier_->DeliverSetAside(ToPath(aside));
 }
 
 void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {

@@ -11,13 +11,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "workbench/attempt_sink.h"
-
 class QLabel;
 class QLineEdit;
 
 namespace vornax {
 
+class ClassAttemptSink;
 class ClassCourier;
 class Program;
 
@@ -47,7 +46,7 @@ class TF_kto : public QDialog {
   QString student_, klass_;
 };
 
-class ClassroomStudent : public QObject, public AttemptSink {
+class ClassroomStudent : public QObject {
   Q_OBJECT
  public:
   // Puts the identity window between the splash and the selection screen of `program`, and
@@ -61,9 +60,10 @@ class ClassroomStudent : public QObject, public AttemptSink {
   // Waits until the courier has tried every attempt handed to it so far (tests, the end).
   void Settle(int ms);
 
-  void SessionStarted(const std::string& code) override;
-  void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
-  void SessionEnded() override;
+  // Delivers what earlier sessions of this account set aside in RecoveryFolder() (the share
+  // was gone, or the program was killed and its journal recovered there): at the start and
+  // again after each recovery of journals.
+  void DeliverSetAside();
 
   static QString UnavailableText();
 
@@ -78,10 +78,9 @@ class ClassroomStudent : public QObject, public AttemptSink {
   Program& program_;
   QString folder_, studentFolder_;
   int retryMs_;
-  AttemptSink* next_ = nullptr;  // the journal
   std::unique_ptr<ClassCourier> courier_;
-  std::uint64_t session_ = 0;
-  bool delivering_ = true;  // the last round reached the share
+  std::unique_ptr<ClassAttemptSink> sink_;  // in front of the journal
+  bool delivering_ = true;                  // the last round reached the share
   QStringList lesson_, lessonShown_;
 };
 

@@ -183,6 +183,7 @@ void JournalKeeper::Recovered(const std::vector<RecoveryOutcome>& outcomes, cons
   for (const RecoveryOutcome& o : outcomes) Log(o, folder);
   message_ = RecoveryMessage(outcomes, folder);
   recovered_ = true;
+  emit recoveryDone();
   if (message_.isEmpty()) return;
   if (program_.F_otkr.isVisible())
     Tell();

@@ -7,6 +7,9 @@
 #include <thread>
 #include <utility>
 
+#include "workbench/workbench_state.h"
+#include "workbench/workbench_texts.h"
+
 namespace vornax {
 
 struct ClassCourier::Shared {
@@ -19,7 +22,7 @@ struct ClassCourier::Shared {
   };
 
   Shared(DiskWriter& w, std::filesystem::path studentDir, ClassDelivery::Writer write)
-      : writer(w), delivery(std::move(studentDir), std::move(write)) {}
+      : writer(w), delivery(std::move(studentDir), write), write(write) {}
 
   DiskWriter& writer;
   std::mutex mutex;
@@ -34,7 +37,10 @@ struct ClassCourier::Shared {
 
   // Touched only on the writer's thread.
   ClassDelivery delivery;
+  ClassDelivery::Writer write;
   std::filesystem::path classDir, aside;
+  std::filesystem::path asideRoot;  // set-aside protocols to deliver; under `mutex`
+  bool asideDue = false;            // under `mutex`
   Report report;
   bool (*isCode)(const std::string&) = nullptr;
   std::chrono::milliseconds retry{5000};
@@ -56,6 +62,9 @@ void ClassCourier::Shared::Round(bool last) {
   std::deque<Job> batch;
   batch.swap(jobs);
   const std::uint64_t upTo = handed;
+  const bool sweep = asideDue && !last;
+  const std::filesystem::path sweepRoot = asideRoot;
+  asideDue = false;
   lock.unlock();
   for (Job& j : batch) {
     if (j.start)
@@ -70,10 +79,25 @@ void ClassCourier::Shared::Round(bool last) {
     lesson = ReadLessonBoxes(classDir, isCode);
     nextLesson = now + retry;
   }
-  const bool work = !batch.empty() || delivery.Pending();
+  bool work = !batch.empty() || delivery.Pending();
   SaveResult result;
   result.ok = true;
   if (work) result = delivery.Deliver();
+  // What earlier sessions set aside goes once the share takes this session's files.
+  bool asideLeft = false;
+  if (sweep && result.ok) {
+    const SetAsideOutcome aside = vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write);
+    asideLeft = aside.left > 0;
+    if (aside.delivered > 0)
+      std::fprintf(stderr, "vornax: %d protocol files kept on this computer delivered to %s\n",
+                   aside.delivered, classDir.parent_path().c_str());
+    if (aside.delivered > 0 || aside.left > 0) {
+      work = true;
+      result = aside.failure;
+    }
+  } else if (sweep) {
+    asideLeft = true;  // the share failed already: tried again on the next round
+  }
   if (last && delivery.Pending() && !aside.empty()) {
     const auto files = delivery.SaveAside(aside);
     if (!files.empty())
@@ -87,7 +111,8 @@ void ClassCourier::Shared::Round(bool last) {
     if (report) report(result, lesson);
   }
   lock.lock();
-  pending = delivery.Pending();
+  if (asideLeft) asideDue = true;
+  pending = delivery.Pending() || asideDue;
   tried = upTo;
   if (last) finished = true;
   settled.notify_all();
@@ -155,6 +180,14 @@ void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std
   shared_->QueueRound(shared_);
 }
 
+void ClassCourier::DeliverSetAside(std::filesystem::path asideRoot) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->asideRoot = std::move(asideRoot);
+  shared_->asideDue = true;
+  ++shared_->handed;  // Settle waits for the sweep too
+  shared_->QueueRound(shared_);
+}
+
 void ClassCourier::Settle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   const std::uint64_t target = shared_->handed;
@@ -165,7 +198,31 @@ void ClassCourier::Settle(std::chrono::milliseconds limit) {
 
 bool ClassCourier::Pending() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->pending || !shared_->jobs.empty();
+  return shared_->pending || !shared_->jobs.empty() || shared_->asideDue;
+}
+
+void ClassAttemptSink::SessionStarted(const std::string& code) {
+  if (next_) next_->SessionStarted(code);
+  courier_.SessionStarted(++session_, code,
+                          ProtocolText(code, kTestProtocolHeader, bench_.TestProtocol()),
+                          ProtocolText(code, kCheckProtocolHeader, bench_.CheckProtocol()));
+}
+
+void ClassAttemptSink::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
+  if (next_) next_->AttemptRecorded(kind, row);
+  const bool testing = kind == ProtocolKind::Testing;
+  courier_.ProtocolChanged(
+      session_, kind,
+      ProtocolText(bench_.CurrentCode(), testing ? kTestProtocolHeader : kCheckProtocolHeader,
+                   testing ? bench_.TestProtocol() : bench_.CheckProtocol()));
+}
+
+void ClassAttemptSink::SessionEnded() {
+  if (next_) next_->SessionEnded();
+}
+
+void ClassAttemptSink::OwnerNamed(const std::string& klass, const std::string& student) {
+  if (next_) next_->OwnerNamed(klass, student);
 }
 
 }  // namespace vornax

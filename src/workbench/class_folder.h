@@ -99,4 +99,32 @@ class ClassDelivery {
   std::vector<std::string> stems_;
 };
 
+// Protocols set aside on this computer because the share was gone when a session ended
+// (ClassDelivery::SaveAside) or recovered from a killed session's journal:
+//   <aside root>/<класс>/<Фамилия Имя>/<code>….tes, <code>….pro
+// A file's stem begins with its box code; the files of one stem are one session.
+inline constexpr std::uintmax_t kMaxSetAsideFileBytes = std::uintmax_t{64} << 20;
+inline constexpr int kMaxSetAsideEntries = 4096;  // entries looked at in one sweep, all levels
+
+struct SetAsideOutcome {
+  int delivered = 0;   // files the share now holds durably, removed here
+  int left = 0;        // files still here because the share failed
+  int skipped = 0;     // entries that are no set-aside protocol: left alone, never sent
+  SaveResult failure;  // ok, or the share's failure that stopped the sweep
+};
+
+// Delivers every set-aside session under `asideRoot` into `classFolder/<класс>/<Фамилия Имя>/`,
+// as a live session is delivered: under the first stem ("code", "code (2)", …) claimed by an
+// exclusive create, never over a file that is already there; a stem whose files are already
+// there byte for byte (an earlier sweep cut short) counts as delivered. A local file is removed
+// only once the share has it synced. The class folder itself must exist (a share that is not
+// mounted leaves an empty mount point). Stops at the share's first failure; what is left stays.
+// Only real folders and regular files are looked at (links, devices, hidden files, names that
+// are no class, student or protocol are skipped), files over kMaxSetAsideFileBytes are
+// skipped, and at most kMaxSetAsideEntries entries are read. An aside root inside the class
+// folder, or the other way round, is refused (nothing done, failure set).
+SetAsideOutcome DeliverSetAside(const std::filesystem::path& asideRoot,
+                                const std::filesystem::path& classFolder,
+                                const ClassDelivery::Writer& write = WriteFileSafely);
+
 }  // namespace vornax
