@@ -15,7 +15,7 @@ namespace vornax {
 struct ClassCourier::Shared {
   // What the window handed over, applied to `delivery` on the writer's thread.
   struct Job {
-    bool start = false;
+    bool start = false, end = false;
     std::uint64_t session = 0;
     ProtocolKind kind = ProtocolKind::Testing;
     std::string code, bytes, bytes2;
@@ -66,8 +66,11 @@ void ClassCourier::Shared::Round(bool last) {
   const std::filesystem::path sweepRoot = asideRoot;
   asideDue = false;
   lock.unlock();
+  std::uint64_t ended = 0;  // the last session the student left
   for (Job& j : batch) {
-    if (j.start)
+    if (j.end)
+      ended = j.session;
+    else if (j.start)
       delivery.SessionStarted(j.session, j.code, std::move(j.bytes), std::move(j.bytes2));
     else
       delivery.ProtocolChanged(j.session, j.kind, std::move(j.bytes));
@@ -82,10 +85,9 @@ void ClassCourier::Shared::Round(bool last) {
   bool work = !batch.empty() || delivery.Pending();
   SaveResult result;
   result.ok = true;
-  if (work) result = delivery.Deliver();
-  // What earlier sessions set aside goes once the share takes this session's files.
+  // What earlier sessions set aside goes first: the older work takes the lower numbers.
   bool asideLeft = false;
-  if (sweep && result.ok) {
+  if (sweep) {
     const SetAsideOutcome aside = vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write);
     asideLeft = aside.left > 0;
     if (aside.delivered > 0)
@@ -95,11 +97,13 @@ void ClassCourier::Shared::Round(bool last) {
       work = true;
       result = aside.failure;
     }
-  } else if (sweep) {
-    asideLeft = true;  // the share failed already: tried again on the next round
   }
-  if (last && delivery.Pending() && !aside.empty()) {
-    const auto files = delivery.SaveAside(aside);
+  if (work && result.ok) result = delivery.Deliver();
+  // Kept on this computer: the sessions the student left, and at the end all, while the share
+  // does not take them.
+  const std::uint64_t keepUpTo = last ? UINT64_MAX : ended;
+  if (keepUpTo != 0 && !aside.empty() && delivery.Pending()) {
+    const auto files = delivery.SaveAside(aside, keepUpTo);
     if (!files.empty())
       std::fprintf(stderr,
                    "vornax: the class folder %s could not be written; %zu protocol files "
@@ -180,6 +184,16 @@ void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std
   shared_->QueueRound(shared_);
 }
 
+void ClassCourier::SessionEnded(std::uint64_t session) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  Shared::Job j;
+  j.end = true;
+  j.session = session;
+  shared_->jobs.push_back(std::move(j));
+  ++shared_->handed;
+  shared_->QueueRound(shared_);
+}
+
 void ClassCourier::DeliverSetAside(std::filesystem::path asideRoot) {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   shared_->asideRoot = std::move(asideRoot);
@@ -202,6 +216,8 @@ bool ClassCourier::Pending() const {
 }
 
 void ClassAttemptSink::SessionStarted(const std::string& code) {
+  // A box left without an orderly end is over too: kept before the journal lets it go.
+  if (session_ != 0) courier_.SessionEnded(session_);
   if (next_) next_->SessionStarted(code);
   courier_.SessionStarted(++session_, code,
                           ProtocolText(code, kTestProtocolHeader, bench_.TestProtocol()),
@@ -218,6 +234,9 @@ void ClassAttemptSink::AttemptRecorded(ProtocolKind kind, const std::vector<std:
 }
 
 void ClassAttemptSink::SessionEnded() {
+  // Written where it is kept before the journal gives the session up: a kill in between
+  // loses nothing.
+  if (session_ != 0) courier_.SessionEnded(session_);
   if (next_) next_->SessionEnded();
 }
 

@@ -45,6 +45,10 @@ class ClassCourier {
   void SessionStarted(std::uint64_t session, const std::string& code, std::string emptyTest,
                       std::string emptyCheck);
   void ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes);
+  // The student left the box: what the share has not taken of this session and the ones
+  // before is written into the local folder `aside` on the next round, before anything queued
+  // after this call (the journal gives the session up right after).
+  void SessionEnded(std::uint64_t session);
 
   // Delivers the protocols set aside under `asideRoot` (DeliverSetAside) on the next round,
   // and again on every round after while the share leaves some of them waiting. Call it again
@@ -79,6 +83,7 @@ class ClassAttemptSink : public AttemptSink {
   void SessionEnded() override;
   void OwnerNamed(const std::string& klass, const std::string& student) override;
   AttemptSink* Next() const { return next_; }
+  std::uint64_t Session() const { return session_; }
 
  private:
   const WorkbenchState& bench_;

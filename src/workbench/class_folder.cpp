@@ -275,16 +275,17 @@ bool ClassDelivery::Pending() const {
   return false;
 }
 
-std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir) {
+std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir,
+                                                            std::uint64_t upTo) {
   std::vector<std::filesystem::path> written;
   for (Session& s : sessions_) {
-    if (!s.dirty[0] && !s.dirty[1]) continue;
+    if ((!s.dirty[0] && !s.dirty[1]) || s.id > upTo) continue;
     std::string reason;
     const std::string stem = ClaimSessionStem(dir, s.code, reason);
     if (stem.empty()) continue;
     for (int k = 0; k < 2; ++k) {
       const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
-      if (!write_(file, s.bytes[k]).ok) continue;
+      if (!WriteFileSafely(file, s.bytes[k]).ok) continue;  // this computer's disk
       written.push_back(file);
       s.dirty[k] = false;
     }
@@ -459,7 +460,12 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
   for (int k = 0; k < 2; ++k) {
     if (s.local[k].empty() || same[k]) continue;
     const SaveResult w = write(studentDir / (stem + kExt[k]), s.bytes[k]);
-    if (!w.ok) return w;
+    if (!w.ok) {
+      // A claim left empty would hold its stem for nothing.
+      if (claimed && (k == 0 || s.local[0].empty()))
+        unlink((studentDir / (stem + kExt[0])).c_str());
+      return w;
+    }
   }
   // The claim's empty ".tes" goes when the session has no testing protocol: its ".pro" now
   // keeps the stem from anyone else.

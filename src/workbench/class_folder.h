@@ -76,9 +76,11 @@ class ClassDelivery {
   SaveResult Deliver();
   bool Pending() const;
   // Writes every protocol not yet delivered into the local folder `dir` instead, each session
-  // under a stem claimed there as in the class folder, and forgets it (the program is ending
-  // with the share still gone). Returns the files written; what cannot be written stays pending.
-  std::vector<std::filesystem::path> SaveAside(const std::filesystem::path& dir);
+  // under a stem claimed there as in the class folder, and forgets it (the program is ending,
+  // or the student left the box, with the share still gone). Only sessions up to `upTo`.
+  // Returns the files written; what cannot be written stays pending.
+  std::vector<std::filesystem::path> SaveAside(const std::filesystem::path& dir,
+                                               std::uint64_t upTo = UINT64_MAX);
   const std::filesystem::path& StudentDir() const { return studentDir_; }
   // The stems claimed so far, in order (for the log and the tests).
   std::vector<std::string> Stems() const;
