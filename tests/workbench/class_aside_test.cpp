@@ -149,6 +149,10 @@ struct Outage {
   bool mounted;  // false: the share is not mounted (no class folder); true: its writes fail
 };
 
+void PrintTo(const Outage& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class SetAsideOutage : public SetAside, public ::testing::WithParamInterface<Outage> {};
 
 TEST_P(SetAsideOutage, NothingLeavesUntilTheShareTakesIt) {
@@ -226,6 +230,10 @@ struct OwnerCase {
   std::string klass, student;
   std::string folder;  // below the recovery target
 };
+
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class JournalOwner : public SetAside, public ::testing::WithParamInterface<OwnerCase> {};
 
