@@ -199,8 +199,7 @@ int main(int argc, char** argv) {
     classroom = std::make_unique<vornax::ClassroomStudent>(
         program, QFileInfo(classFolder).absoluteFilePath());
     // A killed lesson's attempts, recovered from its journal, go on to the class folder.
-    QObject::connect(&journal, &vornax::JournalKeeper::recoveryDone, classroom.get(),
-                     &vornax::ClassroomStudent::DeliverSetAside);
+    classroom->DeliverSetAsideAfter(journal);
   }
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
                    Qt::QueuedConnection);

@@ -196,7 +196,17 @@ void ClassroomStudent::Settle(int ms) {
   if (courier_) courier_->Settle(std::chrono::milliseconds(ms));
 }
 
+void ClassroomStudent::DeliverSetAsideAfter(JournalKeeper& keeper) {
+  if (keeper.Recovered()) return;
+  recovering_ = true;
+  connect(&keeper, &JournalKeeper::recoveryDone, this, [this] {
+    recovering_ = false;
+    DeliverSetAside();
+  });
+}
+
 void ClassroomStudent::DeliverSetAside() {
+  if (recovering_) return;  // a recovered protocol is never sent half-way through its pair
   const QString aside = RecoveryFolder();
   if (courier_ && !aside.isEmpty()) courier_->DeliverSetAside(ToPath(aside));
 }

@@ -18,6 +18,7 @@ namespace vornax {
 
 class ClassAttemptSink;
 class ClassCourier;
+class JournalKeeper;
 class Program;
 
 // The class folder the administrator set for every computer: the key "folder" of
@@ -64,6 +65,9 @@ class ClassroomStudent : public QObject {
   // was gone, or the program was killed and its journal recovered there): at the start and
   // again after each recovery of journals.
   void DeliverSetAside();
+  // Holds the first delivery of set-aside protocols until `keeper` has recovered this
+  // account's journals (they are written where the set-aside protocols wait), then delivers.
+  void DeliverSetAsideAfter(JournalKeeper& keeper);
 
   static QString UnavailableText();
 
@@ -82,6 +86,7 @@ class ClassroomStudent : public QObject {
   std::unique_ptr<ClassAttemptSink> sink_;  // in front of the journal
   bool delivering_ = true;                  // the last round reached the share
   QStringList lesson_, lessonShown_;
+  bool recovering_ = false;  // the journals are still being recovered
 };
 
 }  // namespace vornax

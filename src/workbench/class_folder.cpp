@@ -351,17 +351,27 @@ bool ReadPlainFile(const fs::path& path, std::uintmax_t limit, std::string& byte
   return have == bytes.size();
 }
 
-// Whether the share's `path` holds `bytes` exactly (it is synced then: it counts as delivered
-// only once it is durable).
+// Whether the share's `path` holds `bytes` exactly, compared a piece at a time (it is synced
+// then: it counts as delivered only once it is durable).
 bool SameOnShare(const fs::path& path, const std::string& bytes) {
+  FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (!fd || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<size_t>(st.st_size) != bytes.size())
     return false;
-  std::string have;
-  if (!ReadPlainFile(path, bytes.size(), have) || have != bytes) return false;
-  FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  return fd && SyncFile(fd.Get()) == 0;
+  char buf[65536];
+  size_t at = 0;
+  for (;;) {
+    const ssize_t n = read(fd.Get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (at + static_cast<size_t>(n) > bytes.size() ||
+        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+  return at == bytes.size() && SyncFile(fd.Get()) == 0;
 }
 
 // The path with its links resolved as far as it exists; written out when it cannot be (a share
@@ -515,30 +525,39 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
         int k = 0;
         std::string code = SetAsideCode(file, kExt[0]);
         if (code.empty()) code = SetAsideCode(file, kExt[k = 1]);
-        SetAsideSession* s = nullptr;
-        if (!code.empty()) {
-          s = &sessions[file.substr(0, file.size() - 4)];
-          s->code = code;
-        }
-        if (!s || !ReadPlainFile(studentAside / file, kMaxSetAsideFileBytes, s->bytes[k])) {
+        if (code.empty()) {
           ++out.skipped;
           continue;
         }
-        s->local[k] = studentAside / file;
+        SetAsideSession& s = sessions[file.substr(0, file.size() - 4)];
+        s.code = code;
+        s.local[k] = studentAside / file;
       }
-      for (const auto& [stem, s] : sessions) {
-        const int count = !s.local[0].empty() + !s.local[1].empty();
-        if (count == 0) continue;
-        if (out.failure.ok)
-          out.failure = DeliverSession(classFolder, classFolder / klass / student, s, write);
-        if (!out.failure.ok) {
-          out.left += count;
+      for (auto& [stem, s] : sessions) {
+        if (!out.failure.ok) {  // the share is away: the rest waits, unread
+          out.left += !s.local[0].empty() + !s.local[1].empty();
           continue;
         }
-        for (const fs::path& local : s.local)
-          if (!local.empty()) unlink(local.c_str());
-        SyncFolder(studentAside);
-        out.delivered += count;
+        // One session's bytes in memory at a time.
+        for (int k = 0; k < 2; ++k)
+          if (!s.local[k].empty() &&
+              !ReadPlainFile(s.local[k], kMaxSetAsideFileBytes, s.bytes[k])) {
+            ++out.skipped;
+            s.local[k].clear();
+          }
+        const int count = !s.local[0].empty() + !s.local[1].empty();
+        if (count > 0) {
+          out.failure = DeliverSession(classFolder, classFolder / klass / student, s, write);
+          if (out.failure.ok) {
+            for (const fs::path& local : s.local)
+              if (!local.empty()) unlink(local.c_str());
+            SyncFolder(studentAside);
+            out.delivered += count;
+          } else {
+            out.left += count;
+          }
+        }
+        s = SetAsideSession{};
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "screens/accessibility.h"
 #include "screens/recovery.h"
 #include "workbench/class_folder.h"
+#include "workbench/journal.h"
 
 namespace vornax::test {
 namespace {
@@ -248,6 +249,48 @@ class ClassStudentTest : public QObject {
       QCOMPARE(QDir(mine).entryList(QDir::Files), QStringList());
       QCOMPARE(QDir(other).entryList(QDir::Files), QStringList());
     }
+  }
+
+  void aKilledLessonsJournalReachesTheClassFolderAtTheNextStart() {
+    QTemporaryDir home;
+    struct Env {
+      QByteArray home = qgetenv("HOME"), state = qgetenv("XDG_STATE_HOME");
+      ~Env() {
+        qputenv("HOME", home);
+        qputenv("XDG_STATE_HOME", state);
+      }
+    } restore;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath("state")));
+    // What a program killed in the middle of the lesson left: its journal, told who worked.
+    std::string expected;
+    {
+      AttemptJournal journal(JournalFolder(), 999999);
+      journal.OwnerNamed("7б", "Иванова Мария");
+      WorkbenchState s;
+      s.SetAttemptSink(&journal);
+      s.FormActivate("12101", "no");
+      for (const char* in : {"3", "-12"}) {
+        s.SetText(Edit::E_int1, in);
+        s.I_jachikClick();
+        s.Timer1Timer();
+        s.I_metlaClick();
+        s.Timer2Timer();
+      }
+      expected = s.ProtocolFileText(ProtocolKind::Testing);
+      s.SetAttemptSink(nullptr);
+    }
+    QTemporaryDir share;
+    Program p(SourceAssets());
+    JournalKeeper keeper(p);
+    ClassroomStudent cls(p, share.path(), kRetryMs);
+    cls.DeliverSetAsideAfter(keeper);
+    StartAs(p, QStringLiteral("Петров Пётр"), QStringLiteral("7б"));  // another student now
+    const QString folder = share.filePath(QStringLiteral("7б/Иванова Мария"));
+    QTRY_COMPARE(Bytes(folder + "/12101.tes"), QByteArray::fromStdString(expected));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"12101.tes"});
+    QTRY_COMPARE(QDir(RecoveryFolder() + "/7б/Иванова Мария").entryList(QDir::Files),
+                 QStringList());
   }
 
   void twoStudentsWithOneNameKeepBothTheirFiles() {
