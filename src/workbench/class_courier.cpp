@@ -88,7 +88,8 @@ void ClassCourier::Shared::Round(bool last) {
   // What earlier sessions set aside goes first: the older work takes the lower numbers.
   bool asideLeft = false;
   if (sweep) {
-    const SetAsideOutcome aside = vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write);
+    const SetAsideOutcome aside =
+        vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write, delivery.KeptFiles());
     asideLeft = aside.left > 0;
     if (aside.delivered > 0)
       std::fprintf(stderr, "vornax: %d protocol files kept on this computer delivered to %s\n",
@@ -99,15 +100,14 @@ void ClassCourier::Shared::Round(bool last) {
     }
   }
   if (work && result.ok) result = delivery.Deliver();
-  // Kept on this computer: the sessions the student left, and at the end all, while the share
-  // does not take them.
-  const std::uint64_t keepUpTo = last ? UINT64_MAX : ended;
-  if (keepUpTo != 0 && !aside.empty() && delivery.Pending()) {
-    const auto files = delivery.SaveAside(aside, keepUpTo);
+  // Kept on this computer while the share does not take them: a copy of the sessions the
+  // student left (they stay on their way to their own stems), and at the end all.
+  if (!aside.empty() && delivery.Pending() && (last || ended != 0)) {
+    const auto files = last ? delivery.SaveAside(aside) : delivery.KeepAside(aside, ended);
     if (!files.empty())
       std::fprintf(stderr,
                    "vornax: the class folder %s could not be written; %zu protocol files "
-                   "kept in %s instead\n",
+                   "kept in %s\n",
                    delivery.StudentDir().c_str(), files.size(), aside.c_str());
   }
   if (work || lessonDue) {

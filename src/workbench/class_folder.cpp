@@ -262,6 +262,7 @@ SaveResult ClassDelivery::Deliver() {
       if (!w.ok) return w;
       s.dirty[k] = false;
     }
+    DropCopy(s);  // the share has it under its own stem now
   }
   // Sessions fully delivered are forgotten, all but the last, which may have more attempts.
   while (sessions_.size() > 1 && !sessions_.front().dirty[0] && !sessions_.front().dirty[1])
@@ -275,22 +276,65 @@ bool ClassDelivery::Pending() const {
   return false;
 }
 
+bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
+                              std::vector<std::filesystem::path>& written) {
+  if (s.kept[0].empty()) {
+    std::string reason;
+    const std::string stem = ClaimSessionStem(dir, s.code, reason);
+    if (stem.empty()) return false;
+    for (int k = 0; k < 2; ++k) {
+      const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
+      std::error_code ec;
+      s.kept[k] = std::filesystem::weakly_canonical(file, ec);
+      if (ec) s.kept[k] = file;
+    }
+  }
+  bool all = true;
+  for (int k = 0; k < 2; ++k) {
+    // This computer's disk, not the share's writer.
+    if (WriteFileSafely(s.kept[k], s.bytes[k]).ok)
+      written.push_back(s.kept[k]);
+    else
+      all = false;
+  }
+  return all;
+}
+
+void ClassDelivery::DropCopy(Session& s) {
+  if (s.kept[0].empty()) return;
+  for (std::filesystem::path& file : s.kept) {
+    unlink(file.c_str());
+    file.clear();
+  }
+}
+
 std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir,
                                                             std::uint64_t upTo) {
   std::vector<std::filesystem::path> written;
   for (Session& s : sessions_) {
     if ((!s.dirty[0] && !s.dirty[1]) || s.id > upTo) continue;
-    std::string reason;
-    const std::string stem = ClaimSessionStem(dir, s.code, reason);
-    if (stem.empty()) continue;
-    for (int k = 0; k < 2; ++k) {
-      const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
-      if (!WriteFileSafely(file, s.bytes[k]).ok) continue;  // this computer's disk
-      written.push_back(file);
-      s.dirty[k] = false;
-    }
+    if (!WriteCopy(s, dir, written)) continue;
+    s.dirty[0] = s.dirty[1] = false;
+    s.kept[0].clear();  // the copy is this session's only place now: the next start sends it
+    s.kept[1].clear();
   }
   return written;
+}
+
+std::vector<std::filesystem::path> ClassDelivery::KeepAside(const std::filesystem::path& dir,
+                                                            std::uint64_t upTo) {
+  std::vector<std::filesystem::path> written;
+  for (Session& s : sessions_)
+    if ((s.dirty[0] || s.dirty[1]) && s.id <= upTo) WriteCopy(s, dir, written);
+  return written;
+}
+
+std::set<std::filesystem::path> ClassDelivery::KeptFiles() const {
+  std::set<std::filesystem::path> files;
+  for (const Session& s : sessions_)
+    for (const std::filesystem::path& file : s.kept)
+      if (!file.empty()) files.insert(file);
+  return files;
 }
 
 std::vector<std::string> ClassDelivery::Stems() const {
@@ -490,7 +534,8 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
 }  // namespace
 
 SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& classFolder,
-                                const ClassDelivery::Writer& write) {
+                                const ClassDelivery::Writer& write,
+                                const std::set<fs::path>& skip) {
   SetAsideOutcome out;
   out.failure.ok = true;
   const fs::path aside = Resolved(asideRoot), share = Resolved(classFolder);
@@ -529,6 +574,7 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
           ++out.skipped;
           continue;
         }
+        if (skip.count(studentAside / file)) continue;  // its session is still on its way
         SetAsideSession& s = sessions[file.substr(0, file.size() - 4)];
         s.code = code;
         s.local[k] = studentAside / file;

@@ -200,28 +200,48 @@ TEST_F(SetAside, AnAsideFolderInsideTheClassFolderIsRefused) {
   EXPECT_EQ(ReadFile(there / "21101.tes"), "T1");
 }
 
-TEST_F(SetAside, LeavingABoxWithTheShareGoneKeepsItBeforeTheJournalLetsItGo) {
+TEST_F(SetAside, ABoxLeftWhileTheShareIsAwayIsKeptHereThenReachesItsOwnFile) {
   FlakyShare flaky;
-  flaky.down = true;
   DiskWriter writer;
   AttemptJournal journal(dir_ / "journals", 4242, nullptr, &writer);
-  {
-    ClassCourier courier(writer, share_ / kClass, share_ / kClass / kStudent, mine_, nullptr,
-                         LessonCodeForm, std::chrono::milliseconds(20), flaky.Writer());
-    WorkbenchState s;
-    ClassAttemptSink sink(s, &journal, courier);
-    s.SetAttemptSink(&sink);
-    s.FormActivate("12101", "no");
-    s.SetText(Edit::E_int1, "5");
+  const fs::path there = share_ / kClass / kStudent;
+  ClassCourier courier(writer, share_ / kClass, there, mine_, nullptr, LessonCodeForm,
+                       std::chrono::milliseconds(20), flaky.Writer());
+  courier.DeliverSetAside(aside_);
+  WorkbenchState s;
+  ClassAttemptSink sink(s, &journal, courier);
+  s.SetAttemptSink(&sink);
+  s.FormActivate("12101", "no");
+  const auto attempt = [&](const char* in) {
+    s.SetText(Edit::E_int1, in);
     Process(s);
     Clear(s);
-    const std::string saved = s.ProtocolFileText(ProtocolKind::Testing);
-    s.I_nb_1Click();  // the journal gives the session up
-    writer.Flush();
-    EXPECT_TRUE(journal.Path().empty());
-    EXPECT_EQ(ReadFile(mine_ / "12101.tes"), saved);
-    s.SetAttemptSink(nullptr);
-  }
+  };
+  attempt("5");
+  courier.Settle(std::chrono::seconds(10));
+  ASSERT_TRUE(fs::exists(there / "12101.tes"));
+
+  flaky.down = true;  // the share goes in the middle of the lesson
+  WriteFile(mine_ / "11101.tes", "an earlier lesson's");
+  courier.DeliverSetAside(aside_);  // tried again on every round from now on
+  attempt("7");
+  const std::string saved = s.ProtocolFileText(ProtocolKind::Testing);
+  s.I_nb_1Click();  // the journal gives the session up
+  writer.Flush();
+  EXPECT_TRUE(journal.Path().empty());
+  EXPECT_EQ(ReadFile(mine_ / "12101.tes"), saved);  // kept here first
+  EXPECT_TRUE(courier.Pending());
+
+  flaky.down = false;
+  for (int i = 0; i < 1000 && courier.Pending(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(courier.Pending());
+  // The session's own file has every attempt; no second copy, none left here.
+  EXPECT_EQ(ReadFile(there / "12101.tes"), saved);
+  EXPECT_EQ(ReadFile(there / "11101.tes"), "an earlier lesson's");
+  EXPECT_EQ(Tree(there).size(), 3u);
+  EXPECT_TRUE(Tree(mine_).empty());
+  s.SetAttemptSink(nullptr);
 }
 
 // What an AttemptJournal recovers to, by the class and student it was told.
