@@ -162,8 +162,10 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
 ClassroomStudent::~ClassroomStudent() {
   // A last try at the share, then what is left goes into the local folder (the courier).
   if (courier_) courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
+  if (sink_ && program_.F_pole.GetAttemptSink() == sink_.get())
+    program_.F_pole.SetAttemptSink(sink_->Next());
+  sink_.reset();
   courier_.reset();
-  if (program_.F_pole.GetAttemptSink() == this) program_.F_pole.SetAttemptSink(next_);
 }
 
 void ClassroomStudent::Begin(const QString& student, const QString& klass) {
@@ -182,35 +184,30 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
             this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
       },
       LessonCodeForm, std::chrono::milliseconds(retryMs_));
-  next_ = program_.F_pole.GetAttemptSink();
-  program_.F_pole.SetAttemptSink(this);
+  sink_ = std::make_unique<ClassAttemptSink>(program_.F_pole.State(),
+                                             program_.F_pole.GetAttemptSink(), *courier_);
+  sink_->OwnerNamed(klass.toStdString(), student.toStdString());
+  program_.F_pole.SetAttemptSink(sink_.get());
+  DeliverSetAside();
 }
 
 void ClassroomStudent::Settle(int ms) {
   if (courier_) courier_->Settle(std::chrono::milliseconds(ms));
 }
 
-void ClassroomStudent::SessionStarted(const std::string& code) {
-  if (next_) next_->SessionStarted(code);
-  const WorkbenchState& s = program_.F_pole.State();
-  courier_->SessionStarted(++session_, code,
-                           ProtocolText(code, kTestProtocolHeader, s.TestProtocol()),
-                           ProtocolText(code, kCheckProtocolHeader, s.CheckProtocol()));
+void ClassroomStudent::DeliverSetAsideAfter(JournalKeeper& keeper) {
+  if (keeper.Recovered()) return;
+  recovering_ = true;
+  connect(&keeper, &JournalKeeper::recoveryDone, this, [this] {
+    recovering_ = false;
+    DeliverSetAside();
+  });
 }
 
-void ClassroomStudent::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
-  if (next_) next_->AttemptRecorded(kind, row);
-  // Byte for byte what "Записать протокол" writes at this moment.
-  const WorkbenchState& s = program_.F_pole.State();
-  const bool testing = kind == ProtocolKind::Testing;
-  courier_->ProtocolChanged(
-      session_, kind,
-      ProtocolText(s.CurrentCode(), testing ? kTestProtocolHeader : kCheckProtocolHeader,
-                   testing ? s.TestProtocol() : s.CheckProtocol()));
-}
-
-void ClassroomStudent::SessionEnded() {
-  if (next_) next_->SessionEnded();
+void ClassroomStudent::DeliverSetAside() {
+  if (recovering_) return;  // a recovered protocol is never sent half-way through its pair
+  const QString aside = RecoveryFolder();
+  if (courier_ && !aside.isEmpty()) courier_->DeliverSetAside(ToPath(aside));
 }
 
 void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {

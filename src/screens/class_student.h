@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "workbench/attempt_sink.h"
-
 class QLabel;
 class QLineEdit;
 
 namespace vornax {
 
+class ClassAttemptSink;
 class ClassCourier;
+class JournalKeeper;
 class Program;
 
 // The class folder the administrator set for every computer: the key "folder" of
@@ -47,7 +47,7 @@ class TF_kto : public QDialog {
   QString student_, klass_;
 };
 
-class ClassroomStudent : public QObject, public AttemptSink {
+class ClassroomStudent : public QObject {
   Q_OBJECT
  public:
   // Puts the identity window between the splash and the selection screen of `program`, and
@@ -61,9 +61,13 @@ class ClassroomStudent : public QObject, public AttemptSink {
   // Waits until the courier has tried every attempt handed to it so far (tests, the end).
   void Settle(int ms);
 
-  void SessionStarted(const std::string& code) override;
-  void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
-  void SessionEnded() override;
+  // Delivers what earlier sessions of this account set aside in RecoveryFolder() (the share
+  // was gone, or the program was killed and its journal recovered there): at the start and
+  // again after each recovery of journals.
+  void DeliverSetAside();
+  // Holds the first delivery of set-aside protocols until `keeper` has recovered this
+  // account's journals (they are written where the set-aside protocols wait), then delivers.
+  void DeliverSetAsideAfter(JournalKeeper& keeper);
 
   static QString UnavailableText();
 
@@ -78,11 +82,11 @@ class ClassroomStudent : public QObject, public AttemptSink {
   Program& program_;
   QString folder_, studentFolder_;
   int retryMs_;
-  AttemptSink* next_ = nullptr;  // the journal
   std::unique_ptr<ClassCourier> courier_;
-  std::uint64_t session_ = 0;
-  bool delivering_ = true;  // the last round reached the share
+  std::unique_ptr<ClassAttemptSink> sink_;  // in front of the journal
+  bool delivering_ = true;                  // the last round reached the share
   QStringList lesson_, lessonShown_;
+  bool recovering_ = false;  // the journals are still being recovered
 };
 
 }  // namespace vornax

@@ -195,9 +195,12 @@ int main(int argc, char** argv) {
   const QString classFolder =
       classArg ? QString::fromLocal8Bit(classArg) : vornax::ConfiguredClassFolder();
   std::unique_ptr<vornax::ClassroomStudent> classroom;
-  if (!classFolder.isEmpty())
+  if (!classFolder.isEmpty()) {
     classroom = std::make_unique<vornax::ClassroomStudent>(
         program, QFileInfo(classFolder).absoluteFilePath());
+    // A killed lesson's attempts, recovered from its journal, go on to the class folder.
+    classroom->DeliverSetAsideAfter(journal);
+  }
   QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
                    Qt::QueuedConnection);
   program.Start();

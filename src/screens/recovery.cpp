@@ -153,8 +153,13 @@ JournalKeeper::JournalKeeper(Program& program)
         Qt::QueuedConnection);
   });
   program_.F_pole.SetAttemptSink(&journal_);
-  // The exit confirmation's "Да": what was not saved is given up, as always.
-  connect(&program_, &Program::quitRequested, this, [this] { journal_.SessionEnded(); });
+  // The exit confirmation's "Да": what was not saved is given up, as always. Through the
+  // bench's sink, which ends in the journal: a class folder's sink keeps the session's
+  // undelivered protocols on this computer before the journal lets them go.
+  connect(&program_, &Program::quitRequested, this, [this] {
+    AttemptSink* sink = program_.F_pole.GetAttemptSink();
+    (sink ? sink : &journal_)->SessionEnded();
+  });
   // After the splash's first frame (the program shows it before its event loop turns).
   QTimer::singleShot(0, this,
                      [this] { AfterNextFrame(&program_.F_zast, this, [this] { Recover(); }); });
@@ -183,6 +188,7 @@ void JournalKeeper::Recovered(const std::vector<RecoveryOutcome>& outcomes, cons
   for (const RecoveryOutcome& o : outcomes) Log(o, folder);
   message_ = RecoveryMessage(outcomes, folder);
   recovered_ = true;
+  emit recoveryDone();
   if (message_.isEmpty()) return;
   if (program_.F_otkr.isVisible())
     Tell();

@@ -41,6 +41,10 @@ class JournalKeeper : public QObject {
   // The recovery has run and its outcome is known (for tests).
   bool Recovered() const { return recovered_; }
 
+ signals:
+  // The recovery is over: protocols of a class's student may wait in RecoveryFolder() now.
+  void recoveryDone();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

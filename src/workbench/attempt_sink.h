@@ -18,6 +18,10 @@ class AttemptSink {
   virtual void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) = 0;
   // The student left the box in an orderly way: what was not saved is given up.
   virtual void SessionEnded() = 0;
+  // A class folder is set and the student said who they are (folder names, UTF-8): kept with
+  // the attempts from the next session on, so that what a killed program leaves finds its way
+  // to that student's folder.
+  virtual void OwnerNamed(const std::string& /*klass*/, const std::string& /*student*/) {}
 };
 
 }  // namespace vornax

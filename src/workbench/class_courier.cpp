@@ -7,19 +7,22 @@
 #include <thread>
 #include <utility>
 
+#include "workbench/workbench_state.h"
+#include "workbench/workbench_texts.h"
+
 namespace vornax {
 
 struct ClassCourier::Shared {
   // What the window handed over, applied to `delivery` on the writer's thread.
   struct Job {
-    bool start = false;
+    bool start = false, end = false;
     std::uint64_t session = 0;
     ProtocolKind kind = ProtocolKind::Testing;
     std::string code, bytes, bytes2;
   };
 
   Shared(DiskWriter& w, std::filesystem::path studentDir, ClassDelivery::Writer write)
-      : writer(w), delivery(std::move(studentDir), std::move(write)) {}
+      : writer(w), delivery(std::move(studentDir), write), write(write) {}
 
   DiskWriter& writer;
   std::mutex mutex;
@@ -34,7 +37,10 @@ struct ClassCourier::Shared {
 
   // Touched only on the writer's thread.
   ClassDelivery delivery;
+  ClassDelivery::Writer write;
   std::filesystem::path classDir, aside;
+  std::filesystem::path asideRoot;  // set-aside protocols to deliver; under `mutex`
+  bool asideDue = false;            // under `mutex`
   Report report;
   bool (*isCode)(const std::string&) = nullptr;
   std::chrono::milliseconds retry{5000};
@@ -56,9 +62,15 @@ void ClassCourier::Shared::Round(bool last) {
   std::deque<Job> batch;
   batch.swap(jobs);
   const std::uint64_t upTo = handed;
+  const bool sweep = asideDue && !last;
+  const std::filesystem::path sweepRoot = asideRoot;
+  asideDue = false;
   lock.unlock();
+  std::uint64_t ended = 0;  // the last session the student left
   for (Job& j : batch) {
-    if (j.start)
+    if (j.end)
+      ended = j.session;
+    else if (j.start)
       delivery.SessionStarted(j.session, j.code, std::move(j.bytes), std::move(j.bytes2));
     else
       delivery.ProtocolChanged(j.session, j.kind, std::move(j.bytes));
@@ -70,16 +82,32 @@ void ClassCourier::Shared::Round(bool last) {
     lesson = ReadLessonBoxes(classDir, isCode);
     nextLesson = now + retry;
   }
-  const bool work = !batch.empty() || delivery.Pending();
+  bool work = !batch.empty() || delivery.Pending();
   SaveResult result;
   result.ok = true;
-  if (work) result = delivery.Deliver();
-  if (last && delivery.Pending() && !aside.empty()) {
-    const auto files = delivery.SaveAside(aside);
+  // What earlier sessions set aside goes first: the older work takes the lower numbers.
+  bool asideLeft = false;
+  if (sweep) {
+    const SetAsideOutcome aside =
+        vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write, delivery.KeptFiles());
+    asideLeft = aside.left > 0;
+    if (aside.delivered > 0)
+      std::fprintf(stderr, "vornax: %d protocol files kept on this computer delivered to %s\n",
+                   aside.delivered, classDir.parent_path().c_str());
+    if (aside.delivered > 0 || aside.left > 0) {
+      work = true;
+      result = aside.failure;
+    }
+  }
+  if (work && result.ok) result = delivery.Deliver();
+  // Kept on this computer while the share does not take them: a copy of the sessions the
+  // student left (they stay on their way to their own stems), and at the end all.
+  if (!aside.empty() && delivery.Pending() && (last || ended != 0)) {
+    const auto files = last ? delivery.SaveAside(aside) : delivery.KeepAside(aside, ended);
     if (!files.empty())
       std::fprintf(stderr,
                    "vornax: the class folder %s could not be written; %zu protocol files "
-                   "kept in %s instead\n",
+                   "kept in %s\n",
                    delivery.StudentDir().c_str(), files.size(), aside.c_str());
   }
   if (work || lessonDue) {
@@ -87,7 +115,8 @@ void ClassCourier::Shared::Round(bool last) {
     if (report) report(result, lesson);
   }
   lock.lock();
-  pending = delivery.Pending();
+  if (asideLeft) asideDue = true;
+  pending = delivery.Pending() || asideDue;
   tried = upTo;
   if (last) finished = true;
   settled.notify_all();
@@ -155,6 +184,24 @@ void ClassCourier::ProtocolChanged(std::uint64_t session, ProtocolKind kind, std
   shared_->QueueRound(shared_);
 }
 
+void ClassCourier::SessionEnded(std::uint64_t session) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  Shared::Job j;
+  j.end = true;
+  j.session = session;
+  shared_->jobs.push_back(std::move(j));
+  ++shared_->handed;
+  shared_->QueueRound(shared_);
+}
+
+void ClassCourier::DeliverSetAside(std::filesystem::path asideRoot) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->asideRoot = std::move(asideRoot);
+  shared_->asideDue = true;
+  ++shared_->handed;  // Settle waits for the sweep too
+  shared_->QueueRound(shared_);
+}
+
 void ClassCourier::Settle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   const std::uint64_t target = shared_->handed;
@@ -165,7 +212,36 @@ void ClassCourier::Settle(std::chrono::milliseconds limit) {
 
 bool ClassCourier::Pending() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->pending || !shared_->jobs.empty();
+  return shared_->pending || !shared_->jobs.empty() || shared_->asideDue;
+}
+
+void ClassAttemptSink::SessionStarted(const std::string& code) {
+  // A box left without an orderly end is over too: kept before the journal lets it go.
+  if (session_ != 0) courier_.SessionEnded(session_);
+  if (next_) next_->SessionStarted(code);
+  courier_.SessionStarted(++session_, code,
+                          ProtocolText(code, kTestProtocolHeader, bench_.TestProtocol()),
+                          ProtocolText(code, kCheckProtocolHeader, bench_.CheckProtocol()));
+}
+
+void ClassAttemptSink::AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) {
+  if (next_) next_->AttemptRecorded(kind, row);
+  const bool testing = kind == ProtocolKind::Testing;
+  courier_.ProtocolChanged(
+      session_, kind,
+      ProtocolText(bench_.CurrentCode(), testing ? kTestProtocolHeader : kCheckProtocolHeader,
+                   testing ? bench_.TestProtocol() : bench_.CheckProtocol()));
+}
+
+void ClassAttemptSink::SessionEnded() {
+  // Written where it is kept before the journal gives the session up: a kill in between
+  // loses nothing.
+  if (session_ != 0) courier_.SessionEnded(session_);
+  if (next_) next_->SessionEnded();
+}
+
+void ClassAttemptSink::OwnerNamed(const std::string& klass, const std::string& student) {
+  if (next_) next_->OwnerNamed(klass, student);
 }
 
 }  // namespace vornax

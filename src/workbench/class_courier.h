@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "workbench/attempt_sink.h"
 #include "workbench/class_folder.h"
 #include "workbench/disk_writer.h"
 
@@ -44,6 +45,16 @@ class ClassCourier {
   void SessionStarted(std::uint64_t session, const std::string& code, std::string emptyTest,
                       std::string emptyCheck);
   void ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes);
+  // The student left the box: what the share has not taken of this session and the ones
+  // before is written into the local folder `aside` on the next round, before anything queued
+  // after this call (the journal gives the session up right after).
+  void SessionEnded(std::uint64_t session);
+
+  // Delivers the protocols set aside under `asideRoot` (DeliverSetAside) on the next round,
+  // and again on every round after while the share leaves some of them waiting. Call it again
+  // when more were put there (a journal recovered). Their class folder is the one above
+  // `classDir`.
+  void DeliverSetAside(std::filesystem::path asideRoot);
 
   // Waits until everything handed over so far has been tried at least once (tests, the end).
   void Settle(std::chrono::milliseconds limit);
@@ -56,6 +67,29 @@ class ClassCourier {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   std::thread ticker_;
+};
+
+class WorkbenchState;
+
+// Stands between the bench and the journal: each attempt goes to the journal (`next`) first,
+// then the whole protocol, byte for byte what "Записать протокол" would write at that moment,
+// to the courier.
+class ClassAttemptSink : public AttemptSink {
+ public:
+  ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next, ClassCourier& courier)
+      : bench_(bench), next_(next), courier_(courier) {}
+  void SessionStarted(const std::string& code) override;
+  void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
+  void SessionEnded() override;
+  void OwnerNamed(const std::string& klass, const std::string& student) override;
+  AttemptSink* Next() const { return next_; }
+  std::uint64_t Session() const { return session_; }
+
+ private:
+  const WorkbenchState& bench_;
+  AttemptSink* next_;
+  ClassCourier& courier_;
+  std::uint64_t session_ = 0;
 };
 
 }  // namespace vornax

@@ -1,11 +1,14 @@
 #include "workbench/class_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
+#include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -259,6 +262,7 @@ SaveResult ClassDelivery::Deliver() {
       if (!w.ok) return w;
       s.dirty[k] = false;
     }
+    DropCopy(s);  // the share has it under its own stem now
   }
   // Sessions fully delivered are forgotten, all but the last, which may have more attempts.
   while (sessions_.size() > 1 && !sessions_.front().dirty[0] && !sessions_.front().dirty[1])
@@ -272,25 +276,338 @@ bool ClassDelivery::Pending() const {
   return false;
 }
 
-std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> written;
-  for (Session& s : sessions_) {
-    if (!s.dirty[0] && !s.dirty[1]) continue;
+bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
+                              std::vector<std::filesystem::path>& written) {
+  if (s.kept[0].empty()) {
     std::string reason;
     const std::string stem = ClaimSessionStem(dir, s.code, reason);
-    if (stem.empty()) continue;
+    if (stem.empty()) return false;
     for (int k = 0; k < 2; ++k) {
       const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
-      if (!write_(file, s.bytes[k]).ok) continue;
-      written.push_back(file);
-      s.dirty[k] = false;
+      std::error_code ec;
+      s.kept[k] = std::filesystem::weakly_canonical(file, ec);
+      if (ec) s.kept[k] = file;
     }
+  }
+  bool all = true;
+  for (int k = 0; k < 2; ++k) {
+    // This computer's disk, not the share's writer.
+    if (WriteFileSafely(s.kept[k], s.bytes[k]).ok)
+      written.push_back(s.kept[k]);
+    else
+      all = false;
+  }
+  return all;
+}
+
+void ClassDelivery::DropCopy(Session& s) {
+  if (s.kept[0].empty()) return;
+  for (std::filesystem::path& file : s.kept) {
+    unlink(file.c_str());
+    file.clear();
+  }
+}
+
+std::vector<std::filesystem::path> ClassDelivery::SaveAside(const std::filesystem::path& dir,
+                                                            std::uint64_t upTo) {
+  std::vector<std::filesystem::path> written;
+  for (Session& s : sessions_) {
+    if ((!s.dirty[0] && !s.dirty[1]) || s.id > upTo) continue;
+    if (!WriteCopy(s, dir, written)) continue;
+    s.dirty[0] = s.dirty[1] = false;
+    s.kept[0].clear();  // the copy is this session's only place now: the next start sends it
+    s.kept[1].clear();
   }
   return written;
 }
 
+std::vector<std::filesystem::path> ClassDelivery::KeepAside(const std::filesystem::path& dir,
+                                                            std::uint64_t upTo) {
+  std::vector<std::filesystem::path> written;
+  for (Session& s : sessions_)
+    if ((s.dirty[0] || s.dirty[1]) && s.id <= upTo) WriteCopy(s, dir, written);
+  return written;
+}
+
+std::set<std::filesystem::path> ClassDelivery::KeptFiles() const {
+  std::set<std::filesystem::path> files;
+  for (const Session& s : sessions_)
+    for (const std::filesystem::path& file : s.kept)
+      if (!file.empty()) files.insert(file);
+  return files;
+}
+
 std::vector<std::string> ClassDelivery::Stems() const {
   return stems_;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in `dir` (not "." and ".."), at most `budget` of them all calls together; false
+// when the folder cannot be read (`err` says why).
+bool ListFolder(const fs::path& dir, int& budget, std::vector<std::string>& names, int& err) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    err = errno;
+    close(fd);
+    return false;
+  }
+  while (budget > 0) {
+    errno = 0;
+    const dirent* e = readdir(d);
+    if (!e) break;
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    --budget;
+    names.push_back(name);
+  }
+  err = errno;
+  closedir(d);
+  return err == 0;
+}
+
+// The whole of a regular file that is no link and holds at most `limit` bytes.
+bool ReadPlainFile(const fs::path& path, std::uintmax_t limit, std::string& bytes) {
+  FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st {};
+  if (!fd || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uintmax_t>(st.st_size) > limit)
+    return false;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  for (;;) {
+    char extra = 0;
+    char* to = have < bytes.size() ? bytes.data() + have : &extra;
+    const ssize_t n = read(fd.Get(), to, have < bytes.size() ? bytes.size() - have : 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (have == bytes.size()) return false;  // it grew while read
+    have += static_cast<size_t>(n);
+  }
+  return have == bytes.size();
+}
+
+// Whether the share's `path` holds `bytes` exactly, compared a piece at a time (it is synced
+// then: it counts as delivered only once it is durable).
+bool SameOnShare(const fs::path& path, const std::string& bytes) {
+  FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  struct stat st {};
+  if (!fd || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<size_t>(st.st_size) != bytes.size())
+    return false;
+  char buf[65536];
+  size_t at = 0;
+  for (;;) {
+    const ssize_t n = read(fd.Get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (at + static_cast<size_t>(n) > bytes.size() ||
+        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+  return at == bytes.size() && SyncFile(fd.Get()) == 0;
+}
+
+// The path with its links resolved as far as it exists; written out when it cannot be (a share
+// that hangs or reports an error).
+fs::path Resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(p, ec);
+  if (ec) r = fs::absolute(p, ec).lexically_normal();
+  if (!r.has_filename()) r = r.parent_path();
+  return r;
+}
+
+bool Inside(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return true;
+}
+
+// A class's or a student's folder name exactly as the identity window makes them.
+bool PlainFolderName(const std::string& name) {
+  const FolderName checked = CheckFolderName(name, "");
+  return checked.Ok() && checked.name == name;
+}
+
+// "<code>[ …].tes|.pro", not hidden: the code, or empty.
+std::string SetAsideCode(const std::string& name, const std::string& ext) {
+  if (name.empty() || name.front() == '.' || name.size() < 5 + ext.size() ||
+      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    return {};
+  const std::string stem = name.substr(0, name.size() - ext.size());
+  const std::string code = stem.substr(0, 5);
+  if ((stem.size() > 5 && stem[5] != ' ') || !LessonCodeForm(code)) return {};
+  return code;
+}
+
+const char* const kExt[2] = {".tes", ".pro"};
+
+struct SetAsideSession {
+  std::string code;
+  fs::path local[2];  // empty: this session has no such file
+  std::string bytes[2];
+};
+
+SaveResult ShareFailure(const fs::path& path, int err) {
+  SaveResult r;
+  r.path = path;
+  r.error = err;
+  r.reason = SystemReason(err);
+  return r;
+}
+
+// Puts one session's files into `studentDir`; ok once the share holds them durably.
+SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDir,
+                          const SetAsideSession& s, const ClassDelivery::Writer& write) {
+  struct stat root {};
+  if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
+    return ShareFailure(classFolder, ENOENT);
+  std::error_code ec;
+  fs::create_directories(studentDir, ec);
+  if (ec) return ShareFailure(studentDir, ec.value());
+  std::vector<std::string> listed;
+  int budget = 4 * kMaxSetAsideEntries, err = 0;
+  if (!ListFolder(studentDir, budget, listed, err)) return ShareFailure(studentDir, err);
+  const std::set<std::string> there(listed.begin(), listed.end());
+  // A stem that already holds this session (an earlier sweep cut short before the local files
+  // went) takes what is missing; a stem holding anything else is someone's other work.
+  std::string stem;
+  bool same[2] = {false, false};
+  for (int n = 1; n <= 1000 && stem.empty(); ++n) {
+    const std::string candidate = n == 1 ? s.code : s.code + " (" + std::to_string(n) + ")";
+    bool mine = false, other = false;
+    bool equal[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+      if (s.local[k].empty() || !there.count(candidate + kExt[k])) continue;
+      equal[k] = SameOnShare(studentDir / (candidate + kExt[k]), s.bytes[k]);
+      (equal[k] ? mine : other) = true;
+    }
+    if (mine && !other) {
+      stem = candidate;
+      same[0] = equal[0];
+      same[1] = equal[1];
+    }
+  }
+  bool claimed = false;
+  if (stem.empty()) {
+    std::string reason;
+    stem = ClaimSessionStem(studentDir, s.code, reason);
+    if (stem.empty()) {
+      SaveResult r = ShareFailure(studentDir, EIO);
+      r.reason = reason;
+      return r;
+    }
+    claimed = true;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (s.local[k].empty() || same[k]) continue;
+    const SaveResult w = write(studentDir / (stem + kExt[k]), s.bytes[k]);
+    if (!w.ok) {
+      // A claim left empty would hold its stem for nothing.
+      if (claimed && (k == 0 || s.local[0].empty()))
+        unlink((studentDir / (stem + kExt[0])).c_str());
+      return w;
+    }
+  }
+  // The claim's empty ".tes" goes when the session has no testing protocol: its ".pro" now
+  // keeps the stem from anyone else.
+  if (claimed && s.local[0].empty()) unlink((studentDir / (stem + kExt[0])).c_str());
+  if (const int e = SyncFolder(studentDir); e != 0) return ShareFailure(studentDir, e);
+  SaveResult ok;
+  ok.ok = true;
+  ok.path = studentDir;
+  return ok;
+}
+
+}  // namespace
+
+SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& classFolder,
+                                const ClassDelivery::Writer& write,
+                                const std::set<fs::path>& skip) {
+  SetAsideOutcome out;
+  out.failure.ok = true;
+  const fs::path aside = Resolved(asideRoot), share = Resolved(classFolder);
+  if (aside.empty() || share.empty() || Inside(aside, share) || Inside(share, aside)) {
+    out.failure = ShareFailure(asideRoot, EINVAL);
+    return out;
+  }
+  struct stat st {};
+  if (stat(aside.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return out;  // nothing set aside
+  int budget = kMaxSetAsideEntries, err = 0;
+  std::vector<std::string> classes;
+  ListFolder(aside, budget, classes, err);
+  for (const std::string& klass : classes) {
+    const fs::path classAside = aside / klass;
+    if (!PlainFolderName(klass) || lstat(classAside.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      ++out.skipped;
+      continue;
+    }
+    std::vector<std::string> students;
+    ListFolder(classAside, budget, students, err);
+    for (const std::string& student : students) {
+      const fs::path studentAside = classAside / student;
+      if (!PlainFolderName(student) || lstat(studentAside.c_str(), &st) != 0 ||
+          !S_ISDIR(st.st_mode)) {
+        ++out.skipped;
+        continue;
+      }
+      std::vector<std::string> files;
+      ListFolder(studentAside, budget, files, err);
+      std::map<std::string, SetAsideSession> sessions;  // by stem, in name order
+      for (const std::string& file : files) {
+        int k = 0;
+        std::string code = SetAsideCode(file, kExt[0]);
+        if (code.empty()) code = SetAsideCode(file, kExt[k = 1]);
+        if (code.empty()) {
+          ++out.skipped;
+          continue;
+        }
+        if (skip.count(studentAside / file)) continue;  // its session is still on its way
+        SetAsideSession& s = sessions[file.substr(0, file.size() - 4)];
+        s.code = code;
+        s.local[k] = studentAside / file;
+      }
+      for (auto& [stem, s] : sessions) {
+        if (!out.failure.ok) {  // the share is away: the rest waits, unread
+          out.left += !s.local[0].empty() + !s.local[1].empty();
+          continue;
+        }
+        // One session's bytes in memory at a time.
+        for (int k = 0; k < 2; ++k)
+          if (!s.local[k].empty() &&
+              !ReadPlainFile(s.local[k], kMaxSetAsideFileBytes, s.bytes[k])) {
+            ++out.skipped;
+            s.local[k].clear();
+          }
+        const int count = !s.local[0].empty() + !s.local[1].empty();
+        if (count > 0) {
+          out.failure = DeliverSession(classFolder, classFolder / klass / student, s, write);
+          if (out.failure.ok) {
+            for (const fs::path& local : s.local)
+              if (!local.empty()) unlink(local.c_str());
+            SyncFolder(studentAside);
+            out.delivered += count;
+          } else {
+            out.left += count;
+          }
+        }
+        s = SetAsideSession{};
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace vornax

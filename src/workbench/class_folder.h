@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,19 @@ class ClassDelivery {
   SaveResult Deliver();
   bool Pending() const;
   // Writes every protocol not yet delivered into the local folder `dir` instead, each session
-  // under a stem claimed there as in the class folder, and forgets it (the program is ending
-  // with the share still gone). Returns the files written; what cannot be written stays pending.
-  std::vector<std::filesystem::path> SaveAside(const std::filesystem::path& dir);
+  // under a stem claimed there as in the class folder (or over its earlier copy there, see
+  // KeepAside), and forgets it (the program is ending with the share still gone). Only
+  // sessions up to `upTo`. Returns the files written; what cannot be written stays pending.
+  std::vector<std::filesystem::path> SaveAside(const std::filesystem::path& dir,
+                                               std::uint64_t upTo = UINT64_MAX);
+  // The student left a box with the share gone: a copy of each undelivered session up to
+  // `upTo` is written into `dir` (both protocols, as SaveAside does) so that the journal may
+  // let it go, and the session stays pending. When it reaches the share under its own stem,
+  // its copy is removed; while it is pending its copy is in KeptFiles().
+  std::vector<std::filesystem::path> KeepAside(const std::filesystem::path& dir,
+                                               std::uint64_t upTo);
+  // The copies KeepAside wrote for sessions still pending (links resolved).
+  std::set<std::filesystem::path> KeptFiles() const;
   const std::filesystem::path& StudentDir() const { return studentDir_; }
   // The stems claimed so far, in order (for the log and the tests).
   std::vector<std::string> Stems() const;
@@ -90,7 +101,12 @@ class ClassDelivery {
     std::string stem;  // empty until claimed
     std::string bytes[2];
     bool dirty[2] = {false, false};
+    std::filesystem::path kept[2];  // its copy on this computer (KeepAside), links resolved
   };
+  // Writes the session's two protocols into `dir`: over its copy there, or under a new stem.
+  bool WriteCopy(Session& s, const std::filesystem::path& dir,
+                 std::vector<std::filesystem::path>& written);
+  void DropCopy(Session& s);
   Session* Find(std::uint64_t id);
 
   std::filesystem::path studentDir_;
@@ -98,5 +114,35 @@ class ClassDelivery {
   std::deque<Session> sessions_;  // delivered ones are kept only while they are the latest
   std::vector<std::string> stems_;
 };
+
+// Protocols set aside on this computer because the share was gone when a session ended
+// (ClassDelivery::SaveAside) or recovered from a killed session's journal:
+//   <aside root>/<класс>/<Фамилия Имя>/<code>….tes, <code>….pro
+// A file's stem begins with its box code; the files of one stem are one session.
+inline constexpr std::uintmax_t kMaxSetAsideFileBytes = std::uintmax_t{64} << 20;
+inline constexpr int kMaxSetAsideEntries = 4096;  // entries looked at in one sweep, all levels
+
+struct SetAsideOutcome {
+  int delivered = 0;   // files the share now holds durably, removed here
+  int left = 0;        // files still here because the share failed
+  int skipped = 0;     // entries that are no set-aside protocol: left alone, never sent
+  SaveResult failure;  // ok, or the share's failure that stopped the sweep
+};
+
+// Delivers every set-aside session under `asideRoot` into `classFolder/<класс>/<Фамилия Имя>/`,
+// as a live session is delivered: under the first stem ("code", "code (2)", …) claimed by an
+// exclusive create, never over a file that is already there; a stem whose files are already
+// there byte for byte (an earlier sweep cut short) counts as delivered. A local file is removed
+// only once the share has it synced. The class folder itself must exist (a share that is not
+// mounted leaves an empty mount point). Stops at the share's first failure; what is left stays.
+// Only real folders and regular files are looked at (links, devices, hidden files, names that
+// are no class, student or protocol are skipped), files over kMaxSetAsideFileBytes are
+// skipped, and at most kMaxSetAsideEntries entries are read. An aside root inside the class
+// folder, or the other way round, is refused (nothing done, failure set).
+// Files in `skip` (links resolved) are passed over: copies whose session is still on its way.
+SetAsideOutcome DeliverSetAside(const std::filesystem::path& asideRoot,
+                                const std::filesystem::path& classFolder,
+                                const ClassDelivery::Writer& write = WriteFileSafely,
+                                const std::set<std::filesystem::path>& skip = {});
 
 }  // namespace vornax

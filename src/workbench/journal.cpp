@@ -19,6 +19,7 @@
 #include "boxes/catalogue.h"
 #include "boxes/runtime_boxes.h"
 #include "boxes/text1251.h"
+#include "workbench/class_folder.h"
 #include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
 
@@ -31,6 +32,7 @@ namespace {
 const std::string kMagic = "vornax-journal";
 const std::string kTestingTag = "tes";
 const std::string kCheckingTag = "pro";
+const std::string kOwnerTag = "who";
 
 uint32_t Crc32(std::string_view s) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -54,10 +56,10 @@ int HexDigit(char c) {
   return -1;
 }
 
-// A Windows-1251 cell as it stands in a record: UTF-8, "%" and control characters as "%XX".
-std::string EncodeCell(const std::string& cell) {
+// UTF-8 text as it stands in a record: "%" and control characters as "%XX".
+std::string Escape(const std::string& utf8) {
   std::string out;
-  for (const char ch : Cp1251ToUtf8(cell)) {
+  for (const char ch : utf8) {
     const auto b = static_cast<unsigned char>(ch);
     if (b < 0x20 || b == 0x7F || b == '%') {
       char buf[4];
@@ -70,7 +72,7 @@ std::string EncodeCell(const std::string& cell) {
   return out;
 }
 
-std::optional<std::string> DecodeCell(std::string_view s) {
+std::optional<std::string> Unescape(std::string_view s) {
   std::string utf8;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -85,7 +87,18 @@ std::optional<std::string> DecodeCell(std::string_view s) {
     utf8 += static_cast<char>(hi * 16 + lo);
     i += 2;
   }
-  return Utf8ToCp1251(utf8);
+  return utf8;
+}
+
+// A Windows-1251 cell as it stands in a record.
+std::string EncodeCell(const std::string& cell) {
+  return Escape(Cp1251ToUtf8(cell));
+}
+
+std::optional<std::string> DecodeCell(std::string_view s) {
+  auto utf8 = Unescape(s);
+  if (!utf8) return std::nullopt;
+  return Utf8ToCp1251(*utf8);
 }
 
 std::vector<std::string_view> Split(std::string_view s, char sep) {
@@ -202,10 +215,15 @@ bool AttemptJournal::Open() {
     Warn(folder_.string(), ENOTDIR);  // a file where the folder should be
     return false;
   }
-  const std::string header = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code_ +
-                             "\ninputs\t" + std::to_string(InputCount(code_)) + "\noutputs\t" +
-                             std::to_string(OutputCount(code_)) + "\nstarted\t" + started_ +
-                             "\npid\t" + std::to_string(pid_) + "\n";
+  const std::string head = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code_ +
+                           "\ninputs\t" + std::to_string(InputCount(code_)) + "\noutputs\t" +
+                           std::to_string(OutputCount(code_)) + "\nstarted\t" + started_ +
+                           "\npid\t" + std::to_string(pid_) + "\n";
+  std::string header = head;
+  if (!owner_[1].empty()) {
+    const std::string who = kOwnerTag + "\t" + Escape(owner_[0]) + "\t" + Escape(owner_[1]);
+    header += who + "\t" + Hex8(Crc32(who)) + "\n";
+  }
   // The header goes into a hidden file first: under its real name a journal is always whole
   // and always locked by its program.
   const fs::path temp = folder_ / ("." + std::to_string(pid_) + kJournalExtension + ".new");
@@ -283,6 +301,13 @@ void AttemptJournal::AttemptRecorded(ProtocolKind kind, const std::vector<std::s
       return;
     }
     size_ += static_cast<off_t>(line.size());
+  });
+}
+
+void AttemptJournal::OwnerNamed(const std::string& klass, const std::string& student) {
+  Run([this, klass, student] {
+    owner_[0] = klass;
+    owner_[1] = student;
   });
 }
 
@@ -402,6 +427,15 @@ bool JournalReader::Record(std::string_view line) {
   const std::string_view body = line.substr(0, crcAt);
   if (line.substr(crcAt + 1) != Hex8(Crc32(body))) return false;
   const std::vector<std::string_view> fields = Split(body, '\t');
+  if (fields[0] == kOwnerTag) {
+    // Once, before the first row.
+    if (fields.size() != 3 || !c_.student.empty() || attempts_[0] + attempts_[1] > 0) return false;
+    auto klass = Unescape(fields[1]), student = Unescape(fields[2]);
+    if (!klass || !student || student->empty()) return false;
+    c_.klass = std::move(*klass);
+    c_.student = std::move(*student);
+    return true;
+  }
   const int which = fields[0] == kTestingTag ? 0 : fields[0] == kCheckingTag ? 1 : -1;
   if (which < 0 || fields.size() != 1 + columns_) return false;
   std::vector<std::string> row;
@@ -500,7 +534,7 @@ class RecoveredFiles {
     if (!files_[k]) {
       const bool testing = kind == ProtocolKind::Testing;
       files_[k] =
-          std::make_unique<NewFile>(target_, RecoveredStem(c.code, c.started),
+          std::make_unique<NewFile>(OwnersFolder(c), RecoveredStem(c.code, c.started),
                                     testing ? kTestProtocolExtension : kCheckProtocolExtension);
       ProtocolTable empty = ProtocolTable::Layout(InputCount(c.code), OutputCount(c.code));
       int err = files_[k]->Begin();
@@ -536,6 +570,16 @@ class RecoveredFiles {
   const SaveResult& Error() const { return error_; }
 
  private:
+  // A class student's protocols go where that student's set-aside protocols wait for the
+  // share: <target>/<класс>/<Фамилия Имя>; names that are no plain folder names stay outside.
+  fs::path OwnersFolder(const JournalContents& c) const {
+    const FolderName klass = CheckFolderName(c.klass, ""), student = CheckFolderName(c.student, "");
+    if (c.student.empty() || !klass.Ok() || klass.name != c.klass || !student.Ok() ||
+        student.name != c.student)
+      return target_;
+    return target_ / c.klass / c.student;
+  }
+
   bool Fail(const fs::path& path, int err) {
     failed_ = true;
     error_.ok = false;

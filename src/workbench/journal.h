@@ -11,6 +11,7 @@
 //   outputs<TAB>1
 //   started<TAB>2026-12-16T09:05:00+0300   local time the box was entered
 //   pid<TAB>4242
+//   who<TAB>7б<TAB>Иванова Мария<TAB>9a0c11f2  with a class folder only: the class and the student
 //   tes<TAB>1<TAB>кот<TAB>тко<TAB>5d41402a  a row of a protocol ("tes" testing, "pro" hypothesis
 //   pro<TAB>1<TAB>…<TAB>…<TAB>…             checking): its cells, then the CRC-32 of everything
 //                                            before the last TAB, in 8 hex digits
@@ -78,6 +79,7 @@ class AttemptJournal : public AttemptSink {
   void SessionStarted(const std::string& code) override;
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;
+  void OwnerNamed(const std::string& klass, const std::string& student) override;
 
   // The journal file of the current session as far as the writer got; empty before its first
   // attempt, after its end, and while no journal can be kept.
@@ -99,7 +101,8 @@ class AttemptJournal : public AttemptSink {
   bool warned_ = false;
   std::string code_;
   std::string started_;
-  bool failed_ = false;  // a write failed: the rest of this session goes unrecorded
+  std::string owner_[2];  // class, student: empty without a class folder
+  bool failed_ = false;   // a write failed: the rest of this session goes unrecorded
   FileHandle fd_;
   off_t size_ = 0;  // bytes of complete records
   mutable std::mutex pathMutex_;
@@ -116,7 +119,8 @@ struct JournalContents {
   Status status = Status::NotAJournal;
   std::string problem;  // NotAJournal: what is wrong, in Russian
   std::string code;
-  std::string started;  // as written, "YYYY-MM-DDTHH:MM:SS±hhmm"
+  std::string started;         // as written, "YYYY-MM-DDTHH:MM:SS±hhmm"
+  std::string klass, student;  // the "who" record (UTF-8); empty without one
   ProtocolTable test, check;
   int skipped = 0;  // records cut short or damaged, not recovered
 };
@@ -178,7 +182,9 @@ struct RecoveryOutcome {
 // Recovers every journal in `journalFolder` that no running program holds: each protocol with
 // attempts is written into `targetFolder` (created when needed) as the save operation writes
 // it after the last recorded attempt, under a name that is not taken yet ("21101 2026-12-16
-// 09-05.tes", then "… (2).tes", …); then the journal is removed. A journal without any
+// 09-05.tes", then "… (2).tes", …) — a journal with a "who" record into its
+// `<класс>/<Фамилия Имя>` below `targetFolder`, where the class folder's set-aside protocols
+// wait (DeliverSetAside) —; then the journal is removed. A journal without any
 // record is removed silently; a file that is no journal, or one too large for any journal, is
 // renamed with ".bad" appended. In file name order; each journal read once, in one pass.
 // The four steps, each usable alone:

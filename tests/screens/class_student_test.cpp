@@ -11,7 +11,9 @@
 
 #include "screen_util.h"
 #include "screens/accessibility.h"
+#include "screens/recovery.h"
 #include "workbench/class_folder.h"
+#include "workbench/journal.h"
 
 namespace vornax::test {
 namespace {
@@ -203,6 +205,92 @@ class ClassStudentTest : public QObject {
     QTRY_COMPARE(Bytes(folder + "/11101.pro"), pro);
     QTRY_VERIFY(!Shown(&p.F_pole, "L_notice"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"11101.pro", "11101.tes"}));
+  }
+
+  void whatThisComputerKeptArrivesOnceTheShareIsThere() {
+    // This account's files only: its home is a temporary folder for this test.
+    QTemporaryDir home;
+    struct Home {
+      QByteArray old = qgetenv("HOME");
+      ~Home() { qputenv("HOME", old); }
+    } restore;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString aside = RecoveryFolder();
+    QVERIFY(aside.startsWith(home.path()));
+    const QString mine = aside + "/7б/Иванова Мария", other = aside + "/7б/Петров Пётр";
+    QVERIFY(QDir().mkpath(mine));
+    QVERIFY(QDir().mkpath(other));
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    };
+    put(mine + "/21101.tes", "T1");
+    put(mine + "/21101.pro", "P1");
+    put(other + "/11101 2026-12-16 09-05.tes", "R1");  // recovered from a killed lesson
+
+    QTemporaryDir root;
+    const QString share = root.filePath("share");  // not mounted yet
+    {
+      Program p(SourceAssets());
+      ClassroomStudent cls(p, share, kRetryMs);
+      StartAs(p, QStringLiteral("Иванова Мария"), QStringLiteral("7б"));
+      Enter(p, "11101");
+      QTRY_VERIFY(Shown(&p.F_pole, "L_notice"));
+      QCOMPARE(Text(&p.F_pole, "L_notice"), ClassroomStudent::UnavailableText());
+      QCOMPARE(Bytes(mine + "/21101.tes"), QByteArray("T1"));  // kept while the share is away
+
+      QVERIFY(QDir().mkpath(share));
+      const QString folder = share + "/7б/Иванова Мария";
+      QTRY_COMPARE(Bytes(folder + "/21101.tes"), QByteArray("T1"));
+      QTRY_COMPARE(Bytes(folder + "/21101.pro"), QByteArray("P1"));
+      QTRY_COMPARE(Bytes(share + "/7б/Петров Пётр/11101.tes"), QByteArray("R1"));
+      QTRY_VERIFY(!Shown(&p.F_pole, "L_notice"));
+      QCOMPARE(QDir(mine).entryList(QDir::Files), QStringList());
+      QCOMPARE(QDir(other).entryList(QDir::Files), QStringList());
+    }
+  }
+
+  void aKilledLessonsJournalReachesTheClassFolderAtTheNextStart() {
+    QTemporaryDir home;
+    struct Env {
+      QByteArray home = qgetenv("HOME"), state = qgetenv("XDG_STATE_HOME");
+      ~Env() {
+        qputenv("HOME", home);
+        qputenv("XDG_STATE_HOME", state);
+      }
+    } restore;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath("state")));
+    // What a program killed in the middle of the lesson left: its journal, told who worked.
+    std::string expected;
+    {
+      AttemptJournal journal(JournalFolder(), 999999);
+      journal.OwnerNamed("7б", "Иванова Мария");
+      WorkbenchState s;
+      s.SetAttemptSink(&journal);
+      s.FormActivate("12101", "no");
+      for (const char* in : {"3", "-12"}) {
+        s.SetText(Edit::E_int1, in);
+        s.I_jachikClick();
+        s.Timer1Timer();
+        s.I_metlaClick();
+        s.Timer2Timer();
+      }
+      expected = s.ProtocolFileText(ProtocolKind::Testing);
+      s.SetAttemptSink(nullptr);
+    }
+    QTemporaryDir share;
+    Program p(SourceAssets());
+    JournalKeeper keeper(p);
+    ClassroomStudent cls(p, share.path(), kRetryMs);
+    cls.DeliverSetAsideAfter(keeper);
+    StartAs(p, QStringLiteral("Петров Пётр"), QStringLiteral("7б"));  // another student now
+    const QString folder = share.filePath(QStringLiteral("7б/Иванова Мария"));
+    QTRY_COMPARE(Bytes(folder + "/12101.tes"), QByteArray::fromStdString(expected));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"12101.tes"});
+    QTRY_COMPARE(QDir(RecoveryFolder() + "/7б/Иванова Мария").entryList(QDir::Files),
+                 QStringList());
   }
 
   void twoStudentsWithOneNameKeepBothTheirFiles() {
