@@ -6,7 +6,9 @@
  *   - screen changes: each --step sends one input (a key, or a left click at a point of the
  *     screen shown) --dwell-ms after the current screen's first frame, then waits for the first
  *     frame of the next screen, that is of another top-level window of the program (a new one
- *     or one shown again); the time counts from the input, as the server took it, to that frame;
+ *     or one shown again); the time counts from the input, as the server took it, to that frame,
+ *     and with it the CPU time the process tree used meanwhile (on a busy machine the elapsed
+ *     time is mostly waiting for a processor, the CPU time is the program's own work);
  *   - peak memory: the largest sum of VmHWM (peak resident set) over the process tree, sampled
  *     until --settle-ms after the first frame of screen --memory-screen (0 = the first screen);
  *     the next input waits for the end of that time.
@@ -400,6 +402,7 @@ int main(int argc, char** argv) {
 
   /* screen 0 is the first window; screen k + 1 the one that step k leads to */
   double frame_ms[MAX_STEPS + 1], change_ms[MAX_STEPS], input_ms = -1, first_cpu_ms = -1;
+  double change_cpu_ms[MAX_STEPS], input_cpu_ms = 0;
   double input_at[MAX_STEPS];
   int inputs[MAX_STEPS] = {0};
   int screen = 0;           /* the screen whose first frame is awaited, or the one shown */
@@ -463,13 +466,14 @@ int main(int argc, char** argv) {
            is read back: a program that goes on working after its frame is not charged for
            what it does while the probe looks. */
         double at = now_ms() - t0;
-        double cpu = screen == 0 ? tree_cpu_ms() : 0;
+        double cpu = tree_cpu_ms();
         if (!painted_screen(d, candidate, screen)) continue;
         frame_ms[screen] = at;
         if (screen == 0) {
           first_cpu_ms = cpu;
         } else {
           change_ms[screen - 1] = at - input_ms;
+          change_cpu_ms[screen - 1] = cpu - input_cpu_ms;
         }
         current = candidate;
         waiting = 0;
@@ -487,6 +491,8 @@ int main(int argc, char** argv) {
         if (screen == memory_screen && memory_until > due) due = memory_until;
         if (t >= due) {
           if (screen == memory_screen) sample_memory();
+          scan_tree(child);
+          input_cpu_ms = tree_cpu_ms();
           send_input(d, current, &steps[screen]);
           input_ms = now_ms() - t0;
           input_at[screen] = input_ms;
@@ -532,8 +538,8 @@ int main(int argc, char** argv) {
          screen > 0 || !waiting ? frame_ms[0] : -1.0, first_cpu_ms);
   for (int k = 0; k < step_count; ++k) {
     if (k + 1 < screen || (k + 1 == screen && !waiting))
-      printf(" change%d_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1, change_ms[k], k + 1,
-             inputs[k], k + 1, input_at[k]);
+      printf(" change%d_ms=%.1f change%d_cpu_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1,
+             change_ms[k], k + 1, change_cpu_ms[k], k + 1, inputs[k], k + 1, input_at[k]);
   }
   /* The start on both clocks, to line up with a trace of the program (strace -ttt, perf). */
   printf(" peak_tree_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
