@@ -11,7 +11,8 @@
  *     time is mostly waiting for a processor, the CPU time is the program's own work);
  *   - peak memory: the largest sum of VmHWM (peak resident set) over the process tree, sampled
  *     until --settle-ms after the first frame of screen --memory-screen (0 = the first screen);
- *     the next input waits for the end of that time.
+ *     the next input waits for the end of that time. Also the same sum when that first frame
+ *     was seen (peak_at_frame_kb): VmHWM never falls, so that is the peak up to the frame.
  *
  * Nothing is polled on the display: the probe follows the windows through the root's structure
  * events and a DAMAGE object per window, and reads a window back only when it has just been
@@ -70,7 +71,8 @@ static int ignore_x_error(Display* d, XErrorEvent* e) {
 
 static pid_t tree[MAX_TREE];
 static int tree_size;
-static long peak_sum_kb; /* the largest sum of VmHWM seen over the tree */
+static long peak_sum_kb;      /* the largest sum of VmHWM seen over the tree */
+static long peak_at_frame_kb; /* the same when the memory screen's first frame was seen */
 
 static int read_file(const char* path, char* buf, size_t size) {
   FILE* f = fopen(path, "r");
@@ -467,6 +469,11 @@ int main(int argc, char** argv) {
            what it does while the probe looks. */
         double at = now_ms() - t0;
         double cpu = tree_cpu_ms();
+        long peak_here = peak_sum_kb;
+        if (screen == memory_screen) {
+          sample_memory();
+          peak_here = peak_sum_kb;
+        }
         if (!painted_screen(d, candidate, screen)) continue;
         frame_ms[screen] = at;
         if (screen == 0) {
@@ -477,7 +484,10 @@ int main(int argc, char** argv) {
         }
         current = candidate;
         waiting = 0;
-        if (screen == memory_screen) memory_until = at + settle_ms;
+        if (screen == memory_screen) {
+          memory_until = at + settle_ms;
+          peak_at_frame_kb = peak_here;
+        }
       }
     }
 
@@ -542,8 +552,8 @@ int main(int argc, char** argv) {
              change_ms[k], k + 1, change_cpu_ms[k], k + 1, inputs[k], k + 1, input_at[k]);
   }
   /* The start on both clocks, to line up with a trace of the program (strace -ttt, perf). */
-  printf(" peak_tree_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
-         peak_sum_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
+  printf(" peak_tree_kb=%ld peak_at_frame_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
+         peak_sum_kb, peak_at_frame_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
   printf(" probe_raised=%d total_ms=%.0f", raised, total_ms);
   if (exited) printf(" exited_early=%d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   printf("\n");
