@@ -552,8 +552,10 @@ int main(int argc, char** argv) {
              change_ms[k], k + 1, change_cpu_ms[k], k + 1, inputs[k], k + 1, input_at[k]);
   }
   /* The start on both clocks, to line up with a trace of the program (strace -ttt, perf). */
-  printf(" peak_tree_kb=%ld peak_at_frame_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
-         peak_sum_kb, peak_at_frame_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
+  printf(
+      " peak_tree_kb=%ld peak_at_frame_kb=%ld processes=%d start_monotonic_ms=%.1f "
+      "start_realtime_s=%.6f",
+      peak_sum_kb, peak_at_frame_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
   printf(" probe_raised=%d total_ms=%.0f", raised, total_ms);
   if (exited) printf(" exited_early=%d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   printf("\n");
