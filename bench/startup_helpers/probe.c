@@ -6,10 +6,13 @@
  *   - screen changes: each --step sends one input (a key, or a left click at a point of the
  *     screen shown) --dwell-ms after the current screen's first frame, then waits for the first
  *     frame of the next screen, that is of another top-level window of the program (a new one
- *     or one shown again); the time counts from the input, as the server took it, to that frame;
+ *     or one shown again); the time counts from the input, as the server took it, to that frame,
+ *     and with it the CPU time the process tree used meanwhile (on a busy machine the elapsed
+ *     time is mostly waiting for a processor, the CPU time is the program's own work);
  *   - peak memory: the largest sum of VmHWM (peak resident set) over the process tree, sampled
  *     until --settle-ms after the first frame of screen --memory-screen (0 = the first screen);
- *     the next input waits for the end of that time.
+ *     the next input waits for the end of that time. Also the same sum when that first frame
+ *     was seen (peak_at_frame_kb): VmHWM never falls, so that is the peak up to the frame.
  *
  * Nothing is polled on the display: the probe follows the windows through the root's structure
  * events and a DAMAGE object per window, and reads a window back only when it has just been
@@ -68,7 +71,8 @@ static int ignore_x_error(Display* d, XErrorEvent* e) {
 
 static pid_t tree[MAX_TREE];
 static int tree_size;
-static long peak_sum_kb; /* the largest sum of VmHWM seen over the tree */
+static long peak_sum_kb;      /* the largest sum of VmHWM seen over the tree */
+static long peak_at_frame_kb; /* the same when the memory screen's first frame was seen */
 
 static int read_file(const char* path, char* buf, size_t size) {
   FILE* f = fopen(path, "r");
@@ -400,6 +404,7 @@ int main(int argc, char** argv) {
 
   /* screen 0 is the first window; screen k + 1 the one that step k leads to */
   double frame_ms[MAX_STEPS + 1], change_ms[MAX_STEPS], input_ms = -1, first_cpu_ms = -1;
+  double change_cpu_ms[MAX_STEPS], input_cpu_ms = 0;
   double input_at[MAX_STEPS];
   int inputs[MAX_STEPS] = {0};
   int screen = 0;           /* the screen whose first frame is awaited, or the one shown */
@@ -463,17 +468,26 @@ int main(int argc, char** argv) {
            is read back: a program that goes on working after its frame is not charged for
            what it does while the probe looks. */
         double at = now_ms() - t0;
-        double cpu = screen == 0 ? tree_cpu_ms() : 0;
+        double cpu = tree_cpu_ms();
+        long peak_here = peak_sum_kb;
+        if (screen == memory_screen) {
+          sample_memory();
+          peak_here = peak_sum_kb;
+        }
         if (!painted_screen(d, candidate, screen)) continue;
         frame_ms[screen] = at;
         if (screen == 0) {
           first_cpu_ms = cpu;
         } else {
           change_ms[screen - 1] = at - input_ms;
+          change_cpu_ms[screen - 1] = cpu - input_cpu_ms;
         }
         current = candidate;
         waiting = 0;
-        if (screen == memory_screen) memory_until = at + settle_ms;
+        if (screen == memory_screen) {
+          memory_until = at + settle_ms;
+          peak_at_frame_kb = peak_here;
+        }
       }
     }
 
@@ -487,6 +501,8 @@ int main(int argc, char** argv) {
         if (screen == memory_screen && memory_until > due) due = memory_until;
         if (t >= due) {
           if (screen == memory_screen) sample_memory();
+          scan_tree(child);
+          input_cpu_ms = tree_cpu_ms();
           send_input(d, current, &steps[screen]);
           input_ms = now_ms() - t0;
           input_at[screen] = input_ms;
@@ -532,12 +548,14 @@ int main(int argc, char** argv) {
          screen > 0 || !waiting ? frame_ms[0] : -1.0, first_cpu_ms);
   for (int k = 0; k < step_count; ++k) {
     if (k + 1 < screen || (k + 1 == screen && !waiting))
-      printf(" change%d_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1, change_ms[k], k + 1,
-             inputs[k], k + 1, input_at[k]);
+      printf(" change%d_ms=%.1f change%d_cpu_ms=%.1f inputs%d=%d input%d_at_ms=%.1f", k + 1,
+             change_ms[k], k + 1, change_cpu_ms[k], k + 1, inputs[k], k + 1, input_at[k]);
   }
   /* The start on both clocks, to line up with a trace of the program (strace -ttt, perf). */
-  printf(" peak_tree_kb=%ld processes=%d start_monotonic_ms=%.1f start_realtime_s=%.6f",
-         peak_sum_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
+  printf(
+      " peak_tree_kb=%ld peak_at_frame_kb=%ld processes=%d start_monotonic_ms=%.1f "
+      "start_realtime_s=%.6f",
+      peak_sum_kb, peak_at_frame_kb, tree_size, t0, wall.tv_sec + wall.tv_nsec / 1e9);
   printf(" probe_raised=%d total_ms=%.0f", raised, total_ms);
   if (exited) printf(" exited_early=%d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   printf("\n");

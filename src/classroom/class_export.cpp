@@ -1,4 +1,4 @@
-#include <xlsxwriter.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,12 @@
 #include <set>
 
 #include "classroom/class_table.h"
+#include "classroom/xlsx_book.h"
 #include "workbench/system_reason.h"
+
+#ifndef VORNAX_MODULE_DIR
+#define VORNAX_MODULE_DIR ""
+#endif
 
 namespace vornax::classroom {
 
@@ -41,6 +46,28 @@ std::string SheetName(const std::string& klass, std::set<std::string>& used) {
   std::string name = base;
   for (int n = 2; !used.insert(name).second; ++n) name = base + " " + std::to_string(n);
   return name;
+}
+
+// The XLSX module next to the running program (the build tree), else in the installed module
+// folder; loaded at the first export and kept. Null when there is none.
+WriteXlsxFunction XlsxModule() {
+  static const WriteXlsxFunction write = [] {
+    std::vector<std::string> places;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) places.push_back((self.parent_path() / "libvornax-xlsx.so").string());
+    if (std::string(VORNAX_MODULE_DIR).size() > 0)
+      places.push_back(std::string(VORNAX_MODULE_DIR) + "/libvornax-xlsx.so");
+    for (const std::string& place : places) {
+      void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (!module) continue;
+      if (void* symbol = dlsym(module, kWriteXlsxSymbol))
+        return reinterpret_cast<WriteXlsxFunction>(symbol);
+      dlclose(module);
+    }
+    return WriteXlsxFunction{};
+  }();
+  return write;
 }
 
 }  // namespace
@@ -89,49 +116,44 @@ std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !fs::is_directory(folder, exists))
     return "файл не записан: папки " + folder.string() + " нет";
-  lxw_workbook_options options = {};
-  options.constant_memory = LXW_FALSE;
-  lxw_workbook* book = workbook_new_opt(part.c_str(), &options);
-  if (!book) return "файл не создаётся: " + part;
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
+  const WriteXlsxFunction write = XlsxModule();
+  if (!write) return "файл не записан: нет модуля XLSX (libvornax-xlsx.so)";
   std::set<std::string> used;
   std::vector<ClassSheet> sheets = table.sheets;
   if (sheets.empty()) sheets.push_back({});
+  std::vector<XlsxSheet> book;
   for (const ClassSheet& sheet : sheets) {
-    lxw_worksheet* ws = workbook_add_worksheet(book, SheetName(sheet.klass, used).c_str());
-    if (!ws) continue;
-    std::vector<std::string> header = {"Класс", "Ученик"};
-    header.insert(header.end(), sheet.codes.begin(), sheet.codes.end());
-    header.insert(header.end(), {"решено", "попыток", "не сходится с ящиком"});
-    for (size_t c = 0; c < header.size(); ++c)
-      worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), header[c].c_str(), bold);
-    worksheet_set_column(ws, 0, 0, 8, nullptr);
-    worksheet_set_column(ws, 1, 1, 24, nullptr);
-    worksheet_set_column(ws, 2, static_cast<lxw_col_t>(1 + sheet.codes.size()), 30, nullptr);
-    worksheet_freeze_panes(ws, 1, 2);
-    lxw_row_t r = 1;
+    XlsxSheet& out = book.emplace_back();
+    out.name = SheetName(sheet.klass, used);
+    out.header = {"Класс", "Ученик"};
+    out.header.insert(out.header.end(), sheet.codes.begin(), sheet.codes.end());
+    out.header.insert(out.header.end(), {"решено", "попыток", "не сходится с ящиком"});
+    out.widths.assign(2 + sheet.codes.size(), 30);
+    out.widths[0] = 8;
+    out.widths[1] = 24;
+    out.frozenRows = 1;
+    out.frozenColumns = 2;
+    const auto text = [](std::string t) { return XlsxCell{XlsxCell::Kind::Text, std::move(t), 0}; };
+    const auto number = [](int n) { return XlsxCell{XlsxCell::Kind::Number, {}, double(n)}; };
     for (const StudentRow& row : sheet.rows) {
-      lxw_col_t c = 0;
-      // Strings are written as strings: a cell never becomes a formula, whatever it holds.
-      worksheet_write_string(ws, r, c++, row.klass.c_str(), nullptr);
-      worksheet_write_string(ws, r, c++, row.student.c_str(), nullptr);
+      std::vector<XlsxCell>& cells = out.rows.emplace_back();
+      cells.push_back(text(row.klass));
+      cells.push_back(text(row.student));
       for (const std::string& code : sheet.codes) {
         const Cell* cell = row.Find(code);
-        if (cell) worksheet_write_string(ws, r, c, CellText(*cell).c_str(), nullptr);
-        ++c;
+        cells.push_back(cell ? text(CellText(*cell)) : XlsxCell{});
       }
-      worksheet_write_number(ws, r, c++, row.Solved(), nullptr);
-      worksheet_write_number(ws, r, c++, row.Attempts(), nullptr);
-      worksheet_write_number(ws, r, c++, row.Mismatches(), nullptr);
-      ++r;
+      cells.push_back(number(row.Solved()));
+      cells.push_back(number(row.Attempts()));
+      cells.push_back(number(row.Mismatches()));
     }
   }
-  const lxw_error e = workbook_close(book);
+  std::string error;
+  write(book, part, error);
   std::error_code ec;
-  if (e != LXW_NO_ERROR) {
+  if (!error.empty()) {
     fs::remove(part, ec);
-    return std::string("файл не записан: ") + lxw_strerror(e);
+    return error;
   }
   fs::rename(part, path, ec);
   if (ec) {

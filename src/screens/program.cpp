@@ -73,6 +73,9 @@ void Program::Complete(int windows) {
   CompleteSplash();
   if (complete_ < 1 && windows >= 1) {
     F_otkr.Complete();
+    // Styled and with its native window now, as the workbench: the space bar only shows it.
+    F_otkr.ensurePolished();
+    F_otkr.winId();
     MakeSelectionAccessible(F_otkr, new ContextHelp(HelpScreen::Selection, &F_otkr,
                                                     QStringLiteral("PopupMenu1"), &F_help));
     complete_ = 1;
@@ -97,19 +100,25 @@ void Program::ShowSelection() {
   CentreOnScreen(&F_otkr);
   F_otkr.show();
   AfterNextFrame(&F_otkr, &F_zast, [this] { F_zast.ClosePlayers(); });
+  // The workbench and the print window are reached only from here: they get their pictures
+  // once the splash has let go of its own, so that the two never take memory together.
+  completeUpTo_ = 3;
+  if (complete_ < 3) AfterNextFrame(&F_otkr, this, [this] { CompleteNext(); });
 }
 
 void Program::CompleteNext() {
+  if (complete_ >= completeUpTo_) return;
   Complete(complete_ + 1);
   ReturnFreeMemory();  // the pictures' decoding buffers
-  if (complete_ < 3) QTimer::singleShot(0, this, &Program::CompleteNext);
+  if (complete_ < completeUpTo_) QTimer::singleShot(0, this, &Program::CompleteNext);
 }
 
 void Program::Start() {
   CentreOnScreen(&F_zast);
   F_zast.show();
   if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
-  // (CompleteNext completes the splash first: its help and its screen-reader names.)
+  // (CompleteNext completes the splash first: its help and its screen-reader names; then the
+  // selection screen, and the rest once the selection screen is shown.)
   // The teacher's boxes load beside the splash; the list of boxes takes them in when they come.
   AfterNextFrame(&F_zast, this, [this] {
     LoadTeacherBoxesInBackground(

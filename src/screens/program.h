@@ -20,9 +20,10 @@ class Program : public QObject {
   Q_OBJECT
  public:
   // Contents::Later: the selection screen, the workbench and the print preparation window are
-  // created empty and get their controls and pictures right after the splash's first frame,
-  // one per turn of the event loop, or at once when one is needed before that; the student
-  // sees the splash first.
+  // created empty; the selection screen gets its controls and pictures right after the
+  // splash's first frame, the other two right after the selection screen's first frame, one
+  // per turn of the event loop, or at once when one is needed before that; the student sees
+  // the splash first.
   // Contents::Now: every window is complete when the constructor returns.
   explicit Program(const AssetLocator& assets, Contents contents = Contents::Now);
   void Start();  // shows the splash, centred
@@ -62,6 +63,7 @@ class Program : public QObject {
   void ShowSelection();  // after the splash (and the gate)
 
   int complete_ = 0;
+  int completeUpTo_ = 1;  // how far CompleteNext goes: the selection screen while the splash is up
   std::function<void(std::function<void()>)> beforeSelection_;
   QString classFolder_;
   bool splashComplete_ = false;

@@ -67,6 +67,9 @@ done
 # The sound module (Qt Multimedia, loaded at the first sound) beside the program.
 [ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-sound.so' -print -quit 2>/dev/null)" ] ||
   fail "vornax has no sound module (usr/lib/*/vornax/libvornax-sound.so)"
+# The XLSX module (the XLSX writer, loaded at the first export from the teacher's window).
+[ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-xlsx.so' -print -quit 2>/dev/null)" ] ||
+  fail "vornax has no XLSX module (usr/lib/*/vornax/libvornax-xlsx.so)"
 # Every desktop entry of the source lands in the program's package.
 for entry in "$source_tree"/packaging/*.desktop; do
   has vornax "usr/share/applications/${entry##*/}"

@@ -56,9 +56,10 @@ class FlowTest : public QObject {
   }
 
   // The program as it starts for a student: before the splash's first frame only the splash
-  // has its controls; right after it the selection screen, the workbench and the print window
-  // get theirs, still hidden, and the flow is the same. A space bar quicker than that completes
-  // the screens it needs at once.
+  // has its controls; right after it the selection screen gets its own, still hidden, and the
+  // workbench and the print window theirs once the selection screen has been painted (the
+  // splash has let go of its pictures by then); the flow is the same. A space bar quicker than
+  // that completes the screens it needs at once.
   void screensCompletedAfterTheSplashsFirstFrame_data() {
     QTest::addColumn<bool>("quickSpace");
     QTest::newRow("space after the first frame") << false;
@@ -75,14 +76,21 @@ class FlowTest : public QObject {
     QVERIFY(!p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
     if (!quickSpace) {
       QVERIFY(QTest::qWaitForWindowExposed(&p.F_zast));
-      QTRY_VERIFY(p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
-      QVERIFY(p.F_otkr.findChild<QWidget*>("LV_kod"));
-      QVERIFY(p.F_pole.findChild<QWidget*>("I_jachik"));
+      QTRY_VERIFY(p.F_otkr.findChild<QWidget*>("LV_kod"));
+      QTest::qWait(100);  // the splash's idle turns: nothing more is completed
+      QVERIFY(!p.F_pole.findChild<QWidget*>("I_jachik"));
+      QVERIFY(!p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
       QVERIFY(p.F_zast.isVisible() && !p.F_otkr.isVisible() && !p.F_pole.isVisible() &&
               !p.F_podg_pech.isVisible());
     }
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(p.F_otkr.isVisible());
+    if (!quickSpace) {
+      QVERIFY(QTest::qWaitForWindowExposed(&p.F_otkr));
+      QTRY_VERIFY(p.F_podg_pech.findChild<QWidget*>("B_Pechat"));
+      QVERIFY(p.F_pole.findChild<QWidget*>("I_jachik"));
+      QVERIFY(!p.F_pole.isVisible() && !p.F_podg_pech.isVisible());
+    }
     const QString code = p.F_otkr.SelectedCode();
     QCOMPARE(code.size(), 5);
     Click(&p.F_otkr, "SB_ytv");
