@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "screens/after_frame.h"
 #include "screens/fitting_message.h"
@@ -154,7 +155,11 @@ JournalKeeper::JournalKeeper(Program& program)
   });
   program_.F_pole.SetAttemptSink(&journal_);
   // The exit confirmation's "Да": what was not saved is given up, as always.
-  connect(&program_, &Program::quitRequested, this, [this] { journal_.SessionEnded(); });
+  connect(&program_, &Program::quitRequested, this, [this] {
+    leaving_ = true;
+    journal_.SessionEnded();
+  });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &JournalKeeper::SessionLeft);
   // After the splash's first frame (the program shows it before its event loop turns).
   QTimer::singleShot(0, this,
                      [this] { AfterNextFrame(&program_.F_zast, this, [this] { Recover(); }); });
@@ -163,6 +168,26 @@ JournalKeeper::JournalKeeper(Program& program)
 JournalKeeper::~JournalKeeper() {
   if (recovery_.joinable()) recovery_.join();
   program_.F_pole.SetAttemptSink(nullptr);
+}
+
+void JournalKeeper::SessionLeft() {
+  if (std::exchange(leaving_, true)) return;
+  const std::filesystem::path journal = journal_.Leave();
+  if (journal.empty()) return;
+  const QString folder = RecoveryFolder();
+  RecoveryOutcome o;
+  o.journal = journal;
+  std::string failure;
+  const FileHandle fd = ClaimJournal(journal, &failure);
+  if (!fd) {
+    if (!failure.empty())
+      std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
+                   failure.c_str());
+    return;
+  }
+  ReadClaimedJournal(fd.Get(), ToPath(folder), o);
+  DisposeJournal(JournalFolder(), o);
+  Log(o, folder);
 }
 
 void JournalKeeper::Recover() {

@@ -41,6 +41,12 @@ class JournalKeeper : public QObject {
   // The recovery has run and its outcome is known (for tests).
   bool Recovered() const { return recovered_; }
 
+  // The program ends without the exit confirmation (the desktop session ends): nobody was
+  // asked to give up the attempts not saved, so they are written at once as protocols into
+  // RecoveryFolder(), as the recovery would at the next start, and the journal goes; the next
+  // start finds no interrupted work. Called when the application is about to quit.
+  void SessionLeft();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,6 +59,7 @@ class JournalKeeper : public QObject {
   AttemptJournal journal_;
   QString message_;
   bool recovered_ = false;
+  bool leaving_ = false;  // the exit was confirmed, or the session left
   std::thread recovery_;
 };
 
