@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTableView>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 
@@ -76,17 +78,28 @@ void TF_help::ShowHelp(const QString& text, QWidget* below, QWidget* described, 
     const QScreen* screen = below ? below->screen() : QGuiApplication::primaryScreen();
     if (screen) move(screen->geometry().center() - rect().center());
     setAttribute(Qt::WA_ShowWithoutActivating, !byKey);
-    QWidget* active = QApplication::activeWindow();
+    // Where the window system activates every new window anyway, the student's window gets
+    // the keyboard back: an activation right after the window appears is handed back.
+    giveBack_ = byKey ? nullptr : QApplication::activeWindow();
+    if (giveBack_ == this) giveBack_ = nullptr;
     show();
-    // Where the window system activates every new window anyway, the student's stays active.
-    if (!byKey && active && active != this && QApplication::activeWindow() == this)
-      active->activateWindow();
+    if (giveBack_)
+      QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this,
+                         [this] { giveBack_ = nullptr; });
   }
   raise();
   if (byKey) {
+    giveBack_ = nullptr;
     activateWindow();
     setFocus(Qt::OtherFocusReason);
   }
+}
+
+void TF_help::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this &&
+      giveBack_ && giveBack_->isVisible())
+    std::exchange(giveBack_, nullptr)->activateWindow();
 }
 
 void TF_help::keyPressEvent(QKeyEvent* event) {

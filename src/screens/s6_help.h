@@ -40,12 +40,14 @@ class TF_help : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QFrame* bevel_;
   QLabel* label_;
   QPointer<QWidget> below_;
   QPointer<QWidget> described_;
+  QPointer<QWidget> giveBack_;  // shown by mouse: the window that keeps the keyboard
 };
 
 // The context help of one screen: binds the press (or mouse-move) handlers of every control
