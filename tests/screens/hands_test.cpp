@@ -278,8 +278,8 @@ class HandsTest : public QObject {
     QCOMPARE(happened, pressed);
   }
 
-  // `--seed 5`: one Space on the splash gives box 11112; holding Space or hammering it gives
-  // the same box (the extra presses would land on the focused "случайно").
+  // `--seed 5`: one Space on the splash gives box 11112; holding Space or hammering it keeps
+  // the box drawn (the extra presses would land on the focused "случайно" and draw again).
   void extraSpacesKeepTheDrawnBox_data() {
     QTest::addColumn<QList<int>>("after");  // ms after the first press; negative: auto-repeat
     QTest::newRow("one Space") << QList<int>{};
@@ -298,6 +298,13 @@ class HandsTest : public QObject {
     SendKey(QEvent::KeyPress, Qt::Key_Space, clock);
     QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("SB_int4"));
+    const QString drawn = p.F_otkr.SelectedCode();
+    auto* random = Get<QAbstractButton>(&p.F_otkr, "SB_int4");
+    QSignalSpy pressed(random, &QAbstractButton::clicked);
+    // The first program of the process draws from the catalogue alone; later ones may also
+    // know the teacher's boxes the earlier ones loaded in the background.
+    if (QTest::currentDataTag() == QLatin1String("one Space"))
+      QCOMPARE(drawn, QStringLiteral("11112"));
     for (int ms : after) {
       const bool repeat = ms < 0;
       const ulong at = clock + static_cast<ulong>(std::abs(ms));
@@ -307,9 +314,9 @@ class HandsTest : public QObject {
       SendKey(QEvent::KeyPress, Qt::Key_Space, at, repeat);
     }
     SendKey(QEvent::KeyRelease, Qt::Key_Space, clock + 800);
-    QCOMPARE(p.F_otkr.SelectedCode(), QStringLiteral("11112"));
+    QCOMPARE(p.F_otkr.SelectedCode(), drawn);
+    QCOMPARE(pressed.count(), 0);
     // A Space long after is the student's own: it presses "случайно" again.
-    QSignalSpy pressed(Get<QAbstractButton>(&p.F_otkr, "SB_int4"), &QAbstractButton::clicked);
     SendKey(QEvent::KeyPress, Qt::Key_Space, clock + 5000);
     SendKey(QEvent::KeyRelease, Qt::Key_Space, clock + 5060);
     QCOMPARE(pressed.count(), 1);
