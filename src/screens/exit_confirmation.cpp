@@ -22,10 +22,11 @@ ExitConfirmation::ExitConfirmation(QWidget* screen, Pictures& pictures, QPoint p
   };
   // clang-format on
   ImageControl** images[] = {&panel_, &yes1_, &yes2_, &no1_, &no2_};  // in the table's order
+  // The answers lie inside the panel: a screen reader finds them as the dialog's children.
   for (int i = 0; i < 5; ++i) {
     ControlRow row = kLayout[i];
-    row.at.translate(panel);
-    *images[i] = static_cast<ImageControl*>(PlaceControl(screen, &pictures, row));
+    if (i == 0) row.at.translate(panel);
+    *images[i] = static_cast<ImageControl*>(PlaceControl(i == 0 ? screen : panel_, &pictures, row));
   }
   for (ImageControl* c : {panel_, yes1_, yes2_, no1_, no2_}) c->hide();
   connect(panel_, &ImageControl::hovered, this, [this] { Highlight(false, false); });

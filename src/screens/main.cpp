@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
           "  Space (splash)        skip the splash\n"
           "  Tab, Shift+Tab        next / previous control; the arrows within a button group\n"
           "  Space, Enter          press the focused button or mark\n"
-          "  Enter (list of boxes) work with that box (a double click too)\n"
+          "  Enter (selection)     work with the selected box (a double click on it too)\n"
           "  Enter, Delete (field) start the box / sweep with the broom\n"
           "  Ctrl+1, Ctrl+2        testing / hypothesis checking\n"
           "  Alt+1, Alt+2, Alt+3   the \"не понимаю\" mark of input 1, 2, 3\n"
@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
           "  Ctrl+S, Ctrl+P        save / print a protocol\n"
           "  Ctrl+N                a new box\n"
           "  F1, Shift+F1          \"Что это такое?\" for the focused control\n"
+          "  Escape (help window)  close it\n"
+          "  Alt+F4                the exit question, as \"Выход\"\n"
           "  Escape (exit question) \"Нет\"\n"
           "  Escape (print window)  \"Отмена\"\n");
       return 0;

@@ -1,11 +1,14 @@
 #include "screens/program.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <utility>
 
 #include "screens/accessibility.h"
 #include "screens/after_frame.h"
 #include "screens/controls.h"
+#include "screens/focus_return.h"
+#include "screens/input_guard.h"
 #include "screens/screen_access.h"
 #include "screens/teacher_boxes_loader.h"
 
@@ -15,8 +18,22 @@ Program::Program(const AssetLocator& assets, Contents contents)
     : F_zast(assets),
       F_otkr(assets, nullptr, Contents::Later),
       F_pole(assets, nullptr, Contents::Later),
-      F_podg_pech(nullptr, Contents::Later) {
+      F_podg_pech(nullptr, Contents::Later),
+      guard_(new InputGuard(this)),
+      focusReturn_(new FocusReturn(this)) {
   InstallAccessibility();  // for a program made without main(): the tests
+  guard_->Guard(&F_otkr);
+  guard_->Guard(&F_pole);
+  guard_->SetDefaultControl(&F_otkr, QStringLiteral("SB_ytv"));  // "Работать с ящиком"
+  for (QWidget* screen : {static_cast<QWidget*>(&F_zast), static_cast<QWidget*>(&F_otkr),
+                          static_cast<QWidget*>(&F_pole)})
+    screen->installEventFilter(this);
+  // Logging out of the desktop ends the program without a question.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::commitDataRequest, this, [this] { ending_ = true; });
+    connect(app, &QGuiApplication::aboutToQuit, this, [this] { ending_ = true; });
+  }
+  connect(this, &Program::quitRequested, this, [this] { ending_ = true; });
   F_pole.SetWriter(&writer);
   connect(&F_zast, &TF_zast::ended, this, [this] {
     Complete(1);
@@ -99,11 +116,29 @@ void Program::Complete(int windows) {
 void Program::ShowSelection() {
   CentreOnScreen(&F_otkr);
   F_otkr.show();
+  // Help asked for on the splash stays up, now over the selection screen.
+  if (F_help.isVisible()) F_help.ShowHelp(F_help.Text(), &F_otkr);
+  if (std::exchange(askExitOnSelection_, false)) F_otkr.AskToExit();
   AfterNextFrame(&F_otkr, &F_zast, [this] { F_zast.ClosePlayers(); });
   // The workbench and the print window are reached only from here: they get their pictures
   // once the splash has let go of its own, so that the two never take memory together.
   completeUpTo_ = 3;
   if (complete_ < 3) AfterNextFrame(&F_otkr, this, [this] { CompleteNext(); });
+}
+
+bool Program::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Close || ending_) return QObject::eventFilter(watched, event);
+  event->ignore();
+  if (watched == &F_zast) {
+    askExitOnSelection_ = true;
+    F_zast.EndSplash();
+  } else if (watched == &F_otkr) {
+    Complete(1);
+    F_otkr.AskToExit();
+  } else if (watched == &F_pole) {
+    F_pole.AskToExit();
+  }
+  return true;
 }
 
 void Program::CompleteNext() {

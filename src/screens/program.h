@@ -16,6 +16,9 @@
 
 namespace vornax {
 
+class FocusReturn;
+class InputGuard;
+
 class Program : public QObject {
   Q_OBJECT
  public:
@@ -53,6 +56,12 @@ class Program : public QObject {
  signals:
   void quitRequested();  // "yes" in an exit confirmation
 
+ protected:
+  // The window manager's close (Alt+F4, the title bar's cross) on a screen is the question
+  // "Выход" asks; on the splash it ends the splash and asks it on the selection screen. Only
+  // the end of the desktop session closes them without asking.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // Completes the selection screen (1), the workbench (2) and the print preparation window
   // (3) up to `windows`, in this order, each once.
@@ -68,6 +77,10 @@ class Program : public QObject {
   QString classFolder_;
   bool splashComplete_ = false;
   std::function<void()> beforeContents_;
+  InputGuard* guard_;
+  FocusReturn* focusReturn_;
+  bool ending_ = false;              // the session ends or the exit was confirmed
+  bool askExitOnSelection_ = false;  // the splash was closed
 };
 
 }  // namespace vornax

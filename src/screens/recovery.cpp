@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "screens/after_frame.h"
 #include "screens/fitting_message.h"
@@ -157,9 +158,10 @@ JournalKeeper::JournalKeeper(Program& program)
   // bench's sink, which ends in the journal: a class folder's sink keeps the session's
   // undelivered protocols on this computer before the journal lets them go.
   connect(&program_, &Program::quitRequested, this, [this] {
-    AttemptSink* sink = program_.F_pole.GetAttemptSink();
-    (sink ? sink : &journal_)->SessionEnded();
+    leaving_ = true;
+    ClassSinkOrJournal()->SessionEnded();
   });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &JournalKeeper::SessionLeft);
   // After the splash's first frame (the program shows it before its event loop turns).
   QTimer::singleShot(0, this,
                      [this] { AfterNextFrame(&program_.F_zast, this, [this] { Recover(); }); });
@@ -168,6 +170,37 @@ JournalKeeper::JournalKeeper(Program& program)
 JournalKeeper::~JournalKeeper() {
   if (recovery_.joinable()) recovery_.join();
   program_.F_pole.SetAttemptSink(nullptr);
+}
+
+AttemptSink* JournalKeeper::ClassSinkOrJournal() {
+  AttemptSink* sink = program_.F_pole.GetAttemptSink();
+  return sink ? sink : &journal_;
+}
+
+void JournalKeeper::SessionLeft() {
+  if (std::exchange(leaving_, true)) return;
+  // A class's student: the class sink delivers the session, or keeps it on this computer for
+  // the share, before the journal lets it go.
+  if (AttemptSink* sink = ClassSinkOrJournal(); sink != &journal_) {
+    sink->SessionEnded();
+    return;
+  }
+  const std::filesystem::path journal = journal_.Leave();
+  if (journal.empty()) return;
+  const QString folder = RecoveryFolder();
+  RecoveryOutcome o;
+  o.journal = journal;
+  std::string failure;
+  const FileHandle fd = ClaimJournal(journal, &failure);
+  if (!fd) {
+    if (!failure.empty())
+      std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
+                   failure.c_str());
+    return;
+  }
+  ReadClaimedJournal(fd.Get(), ToPath(folder), o);
+  DisposeJournal(JournalFolder(), o);
+  Log(o, folder);
 }
 
 void JournalKeeper::Recover() {

@@ -41,6 +41,14 @@ class JournalKeeper : public QObject {
   // The recovery has run and its outcome is known (for tests).
   bool Recovered() const { return recovered_; }
 
+  // The program ends without the exit confirmation (the desktop session ends): nobody was
+  // asked to give up the attempts not saved, so they are written at once as protocols into
+  // RecoveryFolder(), as the recovery would at the next start, and the journal goes; the next
+  // start finds no interrupted work. A class's student's session goes through the class sink
+  // instead, as at the exit confirmation: to the share, or kept on this computer for it.
+  // Called when the application is about to quit.
+  void SessionLeft();
+
  signals:
   // The recovery is over: protocols of a class's student may wait in RecoveryFolder() now.
   void recoveryDone();
@@ -52,11 +60,13 @@ class JournalKeeper : public QObject {
   void Recover();
   void Recovered(const std::vector<RecoveryOutcome>& outcomes, const QString& folder);
   void Tell();
+  AttemptSink* ClassSinkOrJournal();  // the bench's sink: the class's, or the journal itself
 
   Program& program_;
   AttemptJournal journal_;
   QString message_;
   bool recovered_ = false;
+  bool leaving_ = false;  // the exit was confirmed, or the session left
   std::thread recovery_;
 };
 

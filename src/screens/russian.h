@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class QFileDialog;
+class QFontDialog;
+
 namespace vornax {
 
 // Loads Qt's Russian translation (qtbase_ru.qm from `dir`, by default Qt's translations folder)
@@ -19,5 +22,11 @@ QString SubstituteArial();
 
 // Both of the above; a missing translation is said once on standard error.
 void SetUpRussian();
+
+// The file dialog's sizes and dates in Russian whatever the system's locale ("47 байт",
+// "2,9 КБ", "16.12.2026 09:05"): Qt writes them in the system locale's language.
+void SpeakRussian(QFileDialog& dialog);
+// The font dialog's sample in Cyrillic letters.
+void SpeakRussian(QFontDialog& dialog);
 
 }  // namespace vornax

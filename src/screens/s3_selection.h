@@ -45,6 +45,8 @@ class TF_otkr : public QWidget {
   void BoxesChanged();
 
   ScreenSound* Sound() const { return sound_; }
+  // The exit confirmation, as "Выход" opens it (the window manager's close asks it too).
+  void AskToExit() { SB_exitClick(); }
 
  signals:
   // SB_ytv: this screen is hidden; the workbench takes the box and the sound switch.

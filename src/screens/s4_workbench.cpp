@@ -21,6 +21,7 @@
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
 #include "screens/pictures.h"
+#include "screens/russian.h"
 #include "screens/sound.h"
 #include "screens/text_edge.h"
 
@@ -275,10 +276,7 @@ void TF_pole::Connect() {
     hide();
     emit backToSelection();
   });
-  clicked("I_exit2", [this] {
-    confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
-    Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
-  });
+  clicked("I_exit2", [this] { AskToExit(); });
   connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
   connect(confirm_, &ExitConfirmation::closed, this, [this] {
     state_.ExitDeclined();
@@ -286,6 +284,11 @@ void TF_pole::Connect() {
   });
   connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.Timer1Timer()); });
   connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
+}
+
+void TF_pole::AskToExit() {
+  confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
+  Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
 }
 
 void TF_pole::SetWriter(DiskWriter* writer) {
@@ -487,6 +490,7 @@ void TF_pole::I_zp_2Click() {
   dialog.setNameFilters({kFilterTes, kFilterPro});
   dialog.selectNameFilter(lastFilter_.isEmpty() ? kFilterTes : lastFilter_);
   ExplainLongNames(dialog);
+  SpeakRussian(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   state_.SaveDialogClosed();
   Render();

@@ -62,6 +62,8 @@ class TF_pole : public QWidget {
 
   // The print preparation window was closed: the print image I_pp_2 comes back.
   void PrintWindowClosed();
+  // The exit confirmation, as I_exit2 opens it (the window manager's close asks it too).
+  void AskToExit();
   ScreenSound* Sound() const { return sound_; }
 
  signals:

@@ -17,6 +17,7 @@
 #include <cerrno>
 
 #include "screens/controls.h"
+#include "screens/russian.h"
 #include "screens/text_edge.h"
 #include "workbench/system_reason.h"
 #include "workbench/workbench_state.h"
@@ -206,6 +207,7 @@ void TF_podg_pech::Button1Click() {
   start.setStyleName(QFontInfo(printFont_).styleName());
   QFontDialog dialog(start, this);
   dialog.setOption(QFontDialog::DontUseNativeDialog);  // ours offers underline and strike-out
+  SpeakRussian(dialog);
   dialog.setObjectName(QStringLiteral("FontDialog1"));
   if (dialog.exec() == QDialog::Accepted) {
     QFont chosen = dialog.selectedFont();

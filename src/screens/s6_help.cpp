@@ -2,18 +2,24 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
+#include <utility>
 
 #include "screens/controls.h"
 
@@ -58,16 +64,55 @@ TF_help::TF_help(QWidget* parent)
   label_->setMargin(3);
 }
 
-void TF_help::ShowHelp(const QString& text, QWidget* below) {
+void TF_help::ShowHelp(const QString& text, QWidget* below, QWidget* described, bool byKey) {
   label_->setText(text);
   below_ = below;
+  described_ = described;
+  // A window manager keeps it above the screen it explains, also when that screen changes.
+  if (below && below->window() != this) {
+    winId();
+    below->window()->winId();
+    windowHandle()->setTransientParent(below->window()->windowHandle());
+  }
   if (!isVisible()) {
     const QScreen* screen = below ? below->screen() : QGuiApplication::primaryScreen();
     if (screen) move(screen->geometry().center() - rect().center());
+    setAttribute(Qt::WA_ShowWithoutActivating, !byKey);
+    // Where the window system activates every new window anyway, the student's window gets
+    // the keyboard back: an activation right after the window appears is handed back.
+    giveBack_ = byKey ? nullptr : QApplication::activeWindow();
+    if (giveBack_ == this) giveBack_ = nullptr;
     show();
+    if (giveBack_)
+      QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this,
+                         [this] { giveBack_ = nullptr; });
   }
   raise();
-  activateWindow();
+  if (byKey) {
+    giveBack_ = nullptr;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void TF_help::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this &&
+      giveBack_ && giveBack_->isVisible())
+    std::exchange(giveBack_, nullptr)->activateWindow();
+}
+
+void TF_help::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      close();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
 }
 
 QString TF_help::Text() const {
@@ -76,7 +121,12 @@ QString TF_help::Text() const {
 
 void TF_help::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  if (below_ && below_->isVisible()) {
+  const bool hadFocus = isActiveWindow();
+  if (described_ && described_->isVisible()) {
+    described_->window()->raise();
+    described_->window()->activateWindow();
+    if (hadFocus || !QApplication::focusWidget()) described_->setFocus(Qt::OtherFocusReason);
+  } else if (below_ && below_->isVisible()) {
     below_->raise();
     below_->activateWindow();
   }
@@ -117,11 +167,18 @@ QString ContextHelp::TextOf(const QWidget* control) const {
 
 void ContextHelp::ExplainFocused() {
   QWidget* focus = window_->focusWidget();
+  // A screen without a focused control (the splash) is explained as a whole: its first text.
+  if (!focus || focus == window_) {
+    const auto entries = HelpEntries(screen_);
+    if (entries.empty()) return;
+    focus = window_->findChild<QWidget*>(QString::fromUtf8(entries.front().control));
+  }
   if (!focus || !focus->isVisible()) return;
   const QString text = TextOf(focus);
   if (text.isEmpty()) return;
   helpText_ = text;
-  N1Click();
+  described_ = focus == window_->focusWidget() ? focus : nullptr;
+  Show(true);
 }
 
 void ContextHelp::Attach() {
@@ -169,6 +226,8 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::ContextMenu: {
       const auto* e = static_cast<QContextMenuEvent*>(event);
+      menuByKey_ = e->reason() == QContextMenuEvent::Keyboard;
+      described_ = qobject_cast<QWidget*>(watched);
       menu_->popup(e->globalPos());
       return true;  // the control's own menu (an edit field's) is not offered
     }
@@ -179,7 +238,14 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ContextHelp::N1Click() {
-  if (help_) help_->ShowHelp(helpText_, window_);
+  Show(std::exchange(menuByKey_, false));
+}
+
+void ContextHelp::Show(bool byKey) {
+  // The focus goes back to the control explained when it can hold it, else where it was.
+  QWidget* back = described_;
+  if (back && back->focusPolicy() == Qt::NoFocus) back = window_->focusWidget();
+  if (help_) help_->ShowHelp(helpText_, window_, back, byKey);
 }
 
 }  // namespace vornax

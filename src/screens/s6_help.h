@@ -24,9 +24,13 @@ class TF_help : public QWidget {
  public:
   explicit TF_help(QWidget* parent = nullptr);
 
-  // N1Click: `text` in L_help, the window shown and brought to the front. While it is open
-  // a new call only changes the text. Closing it gives the focus back to `below`.
-  void ShowHelp(const QString& text, QWidget* below);
+  // N1Click: `text` in L_help, the window shown and brought to the front, kept above `below`'s
+  // window. While it is open a new call only changes the text. It takes the keyboard focus
+  // only when asked for by key (`byKey`: F1, or the menu opened by key); then Escape, Enter
+  // or Space close it. Closing it gives the focus back to `described` (the control explained),
+  // else to `below`.
+  void ShowHelp(const QString& text, QWidget* below, QWidget* described = nullptr,
+                bool byKey = false);
 
   QString Text() const;
 
@@ -35,11 +39,15 @@ class TF_help : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QFrame* bevel_;
   QLabel* label_;
   QPointer<QWidget> below_;
+  QPointer<QWidget> described_;
+  QPointer<QWidget> giveBack_;  // shown by mouse: the window that keeps the keyboard
 };
 
 // The context help of one screen: binds the press (or mouse-move) handlers of every control
@@ -68,6 +76,7 @@ class ContextHelp : public QObject {
 
  private:
   void Bind(QWidget* target, const HelpEntry* entry);
+  void Show(bool byKey);
 
   HelpScreen screen_;
   QWidget* window_;
@@ -75,6 +84,8 @@ class ContextHelp : public QObject {
   std::function<bool()> hypothesisMode_;
   QMenu* menu_;
   QString helpText_;
+  QPointer<QWidget> described_;  // the control whose text helpText_ is
+  bool menuByKey_ = false;       // the menu was opened by the keyboard
   QHash<QObject*, const HelpEntry*> bound_;
 };
 

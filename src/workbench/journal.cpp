@@ -319,6 +319,17 @@ void AttemptJournal::SessionEnded() {
   });
 }
 
+fs::path AttemptJournal::Leave() {
+  fs::path left;
+  Run([this, &left] {
+    left = Path();
+    Close(false);
+    code_.clear();
+  });
+  if (writer_) writer_->Flush();
+  return left;
+}
+
 // Reading ------------------------------------------------------------------------------------
 
 JournalReader::JournalReader(RowCall row) : row_(std::move(row)) {}

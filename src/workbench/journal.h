@@ -81,6 +81,11 @@ class AttemptJournal : public AttemptSink {
   void SessionEnded() override;
   void OwnerNamed(const std::string& klass, const std::string& student) override;
 
+  // The program ends without an exit confirmation (the desktop session ends): the queued
+  // records reach the file, which is closed and left in place for the caller to turn into
+  // protocols at once. Its path; empty when there was none. Waits for the writer.
+  std::filesystem::path Leave();
+
   // The journal file of the current session as far as the writer got; empty before its first
   // attempt, after its end, and while no journal can be kept.
   std::filesystem::path Path() const;

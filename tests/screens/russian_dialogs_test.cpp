@@ -1,11 +1,15 @@
 // Qt's own texts in Russian: the save dialog and the question before replacing a file, as the
 // student meets them on the workbench; and the program going on in English, with one line on
 // standard error, when the translation is missing.
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QFontDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 
@@ -57,7 +61,7 @@ class RussianDialogsTest : public QObject {
       QString text;
     } const rows[] = {{QMessageBox::Yes, QStringLiteral("Да")},
                       {QMessageBox::No, QStringLiteral("Нет")},
-                      {QMessageBox::Ok, QStringLiteral("OK")},
+                      {QMessageBox::Ok, QStringLiteral("ОК")},  // Cyrillic letters
                       {QMessageBox::Cancel, QStringLiteral("Отмена")},
                       {QMessageBox::Save, QStringLiteral("Сохранить")}};
     QMessageBox box;
@@ -98,6 +102,51 @@ class RussianDialogsTest : public QObject {
     QCOMPARE(Without(typeLabel, '&'), QStringLiteral("Типы файлов:"));
     questionButtons.sort();
     QCOMPARE(questionButtons, QStringList({"Да", "Нет"}));
+  }
+
+  // Sizes and dates in the save dialog's list: Russian, though the test runs with LANG=C.
+  void theSaveDialogsSizesAndDatesAreRussian_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("47") << 47 << QStringLiteral("47 байт");
+    QTest::newRow("2") << 2 << QStringLiteral("2 байта");
+    QTest::newRow("21") << 21 << QStringLiteral("21 байт");
+    QTest::newRow("3000") << 3000 << QStringLiteral("2,9 КБ");
+  }
+  void theSaveDialogsSizesAndDatesAreRussian() {
+    QFETCH(int, bytes);
+    QFETCH(QString, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("протокол.tes"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+    f.close();
+    QFileDialog dialog(nullptr, QStringLiteral("Запись протокола"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SpeakRussian(dialog);
+    auto* proxy = dialog.proxyModel();
+    QVERIFY(proxy);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    QVERIFY(files);
+    const QModelIndex name = files->index(path);
+    QVERIFY(name.isValid());
+    QTRY_COMPARE(proxy->mapFromSource(name.siblingAtColumn(1)).data().toString(), size);
+    const QString date = proxy->mapFromSource(name.siblingAtColumn(3)).data().toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
+                 .match(date)
+                 .hasMatch(),
+             qPrintable(date));
+  }
+
+  // The font dialog shows its sample in Cyrillic.
+  void theFontDialogsSampleIsCyrillic() {
+    QFontDialog dialog;
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    SpeakRussian(dialog);
+    auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    QVERIFY(sample);
+    QVERIFY2(sample->text().contains(QStringLiteral("Аа")), qPrintable(sample->text()));
   }
 };
 

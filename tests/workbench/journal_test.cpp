@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "workbench/disk_writer.h"
 #include "workbench_util.h"
 
 namespace vornax::test {
@@ -144,6 +145,32 @@ TEST_F(Journal, AnOrderlyEndRemovesItAndTheNextBoxStartsAfresh) {
   journal.SessionEnded();  // the exit confirmation's "Да"
   EXPECT_TRUE(Names(journals_).empty());
   EXPECT_TRUE(RecoverJournals(journals_, target_).empty());
+}
+
+// The desktop session ends: the journal is closed and left where it is, unlocked, with every
+// attempt in it, and is recovered at once; the object then has nothing left to remove.
+TEST_F(Journal, LeavingHandsTheJournalOverForRecoveryAtOnce) {
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "through the writer's thread" : "in the calling thread");
+    DiskWriter writer;
+    AttemptJournal journal(journals_, 9, &warnings_, threaded ? &writer : nullptr);
+    EXPECT_TRUE(journal.Leave().empty()) << "no attempt yet, no file";
+    WorkbenchState s;
+    s.SetAttemptSink(&journal);
+    s.FormActivate("11105", "no");
+    s.SetText(Edit::E_int1, W("аист"));
+    Process(s);
+    const fs::path left = journal.Leave();
+    EXPECT_EQ(left, journals_ / "9.journal");
+    EXPECT_TRUE(journal.Path().empty());
+    const auto outcomes = RecoverJournals(journals_, target_);  // the lock is gone
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, RecoveryOutcome::Result::Recovered);
+    EXPECT_EQ(outcomes[0].testAttempts, 1);
+    EXPECT_TRUE(Names(journals_).empty());
+    s.SetAttemptSink(nullptr);
+    fs::remove_all(target_);
+  }
 }
 
 // A journal of three testing and two hypothesis attempts, cut or damaged after the fact.
