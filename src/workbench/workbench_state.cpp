@@ -421,14 +421,12 @@ SaveResult WorkbenchState::SaveProtocol(ProtocolKind kind,
   return kind == ProtocolKind::Testing ? WriteTestProtocol(file) : WriteCheckProtocol(file);
 }
 
-SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file,
-                                             const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_));
+SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file) const {
+  return WriteFileSafely(file, ProtocolFileText(ProtocolKind::Testing));
 }
 
-SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
-                                              const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_));
+SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file) const {
+  return WriteFileSafely(file, ProtocolFileText(ProtocolKind::Checking));
 }
 
 std::string WorkbenchState::ProtocolFileText(ProtocolKind kind) const {

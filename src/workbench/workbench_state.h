@@ -185,11 +185,9 @@ class WorkbenchState {
   // that protocol. Reads the state, changes nothing. On failure the screen reports
   // SaveResult::Message() (path and the system's reason); the old file is untouched.
   SaveResult SaveProtocol(ProtocolKind kind, const std::filesystem::path& chosen) const;
-  // The testing / hypothesis protocol file with the given header, every attempt included.
-  SaveResult WriteTestProtocol(const std::filesystem::path& file,
-                               const std::string& header = kTestProtocolHeader) const;
-  SaveResult WriteCheckProtocol(const std::filesystem::path& file,
-                                const std::string& header = kCheckProtocolHeader) const;
+  // The testing / hypothesis protocol file, every attempt included.
+  SaveResult WriteTestProtocol(const std::filesystem::path& file) const;
+  SaveResult WriteCheckProtocol(const std::filesystem::path& file) const;
   // The bytes SaveProtocol writes for `kind`, for a screen that hands them to the writer.
   std::string ProtocolFileText(ProtocolKind kind) const;
 

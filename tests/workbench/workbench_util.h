@@ -96,6 +96,7 @@ inline Answer RuleAnswer(const std::string& code, const Task& t) {
 }
 
 // The box is registered: a box that goes missing fails here instead of passing.
-#define REQUIRE_BUILT(code) ASSERT_TRUE(IsBoxCode(code)) << "box " << code << " is not registered"
+#define ASSERT_REGISTERED(code) \
+  ASSERT_TRUE(IsBoxCode(code)) << "box " << code << " is not registered"
 
 }  // namespace vornax::test
