@@ -152,13 +152,17 @@ void WorkbenchState::LayOutFields() {
   }
 }
 
-Reaction WorkbenchState::I_jachikClick() {
+Reaction WorkbenchState::BeginStep(Phase next, const std::string& sound, Timer timer) {
   Reaction r;
-  if (phase_ != Phase::Ready || currentCode_.empty()) return r;
-  r.sounds.push_back(soundSwitch_.Request(kSoundJachik));
-  phase_ = Phase::Processing;
-  r.startTimer = Timer::Timer1;
+  r.sounds.push_back(soundSwitch_.Request(sound));
+  phase_ = next;
+  r.startTimer = timer;
   return r;
+}
+
+Reaction WorkbenchState::I_jachikClick() {
+  if (phase_ != Phase::Ready || currentCode_.empty()) return {};
+  return BeginStep(Phase::Processing, kSoundJachik, Timer::Timer1);
 }
 
 Reaction WorkbenchState::Timer1Timer() {
@@ -168,12 +172,8 @@ Reaction WorkbenchState::Timer1Timer() {
 }
 
 Reaction WorkbenchState::I_metlaClick() {
-  Reaction r;
-  if (phase_ != Phase::Processed) return r;
-  r.sounds.push_back(soundSwitch_.Request(kSoundMetla));
-  phase_ = Phase::Clearing;
-  r.startTimer = Timer::Timer2;
-  return r;
+  if (phase_ != Phase::Processed) return {};
+  return BeginStep(Phase::Clearing, kSoundMetla, Timer::Timer2);
 }
 
 Reaction WorkbenchState::Timer2Timer() {

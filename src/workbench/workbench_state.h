@@ -221,6 +221,8 @@ class WorkbenchState {
  private:
   void LayOutFields();
   void NewTask();
+  // The box or the broom starts: its sound, the next phase, the timer that ends it.
+  Reaction BeginStep(Phase next, const std::string& sound, Timer timer);
   void TestingAttempt();
   void CheckingAttempt(Reaction& r);
   Reaction SwitchMode(Mode m);
