@@ -171,18 +171,26 @@ void DoAlg11214(RULE_PARAMS) {
   Out1 = std::to_string(n > r * r + r ? r + 1 : r);
 }
 
+// The halves of an even count of digits read as numbers; for an odd count false, and `out`
+// holds the digit sum.
+bool Halves(const std::string& digits, std::string& out, int64_t& left, int64_t& right) {
+  if (digits.size() % 2 == 1) {
+    out = std::to_string(DigitSum(digits));
+    return false;
+  }
+  const size_t half = digits.size() / 2;
+  left = NumberValue(digits.substr(0, half));
+  right = NumberValue(digits.substr(half));
+  return true;
+}
+
 // Odd digit count: the digit sum; even: the sum of both halves read as numbers.
 // «123» → «6», «1234» → 12 + 34 = «46».
 void DoAlg11215(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (!TakeNumber(In1, BadPositive, 10, NeInt1, NmogOut1)) return;
-  const std::string d = WithoutPlus(In1);
-  if (d.size() % 2 == 1) {
-    Out1 = std::to_string(DigitSum(d));
-    return;
-  }
-  const size_t half = d.size() / 2;
-  Out1 = std::to_string(NumberValue(d.substr(0, half)) + NumberValue(d.substr(half)));
+  int64_t left = 0, right = 0;
+  if (Halves(WithoutPlus(In1), Out1, left, right)) Out1 = std::to_string(left + right);
 }
 
 // The odd part: halved while even, «24» → «3», «-12» → «-3»; odd numbers given back as typed
@@ -207,14 +215,9 @@ void DoAlg11216(RULE_PARAMS) {
 void DoAlg11217(RULE_PARAMS) {
   CLEAR_RULE_RESULTS();
   if (!TakeNumber(In1, BadPositive, 10, NeInt1, NmogOut1)) return;
-  const std::string d = WithoutPlus(In1);
-  if (d.size() % 2 == 1) {
-    Out1 = std::to_string(DigitSum(d));
-    return;
-  }
-  const size_t half = d.size() / 2;
-  const int64_t diff = NumberValue(d.substr(0, half)) - NumberValue(d.substr(half));
-  Out1 = std::to_string(diff < 0 ? -diff : diff);
+  int64_t left = 0, right = 0;
+  if (Halves(WithoutPlus(In1), Out1, left, right))
+    Out1 = std::to_string(left < right ? right - left : left - right);
 }
 
 }  // namespace

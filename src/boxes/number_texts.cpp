@@ -21,10 +21,9 @@ constexpr char kT = Cp1251<"т">[0];   // три
 constexpr char kCh = Cp1251<"ч">[0];  // четыре
 constexpr char kSh = Cp1251<"ш">[0];  // шесть
 
-// Teens and ten: «10» десять … «19» девятнадцать; 0 for a second character that is no digit.
-char TeenInitial(char second) {
-  switch (second) {
-    case '0':
+// The digit's name: «1» один, «2» два, … «9» девять; 0 for a character that is no digit or «0».
+char DigitInitial(char digit) {
+  switch (digit) {
     case '2':
     case '9':
       return kD;
@@ -47,6 +46,11 @@ char TeenInitial(char second) {
   }
 }
 
+// Teens and ten: «10» десять … «19» девятнадцать; 0 for a second character that is no digit.
+char TeenInitial(char second) {
+  return second == '0' ? kD : DigitInitial(second);
+}
+
 char Initial(const std::string& s) {
   if (s.empty()) return 0;
   const int len = Len(s);
@@ -61,24 +65,11 @@ char Initial(const std::string& s) {
       if (len == 1) return kO;
       if (len == 2) return TeenInitial(s[1]);
       return len == 3 ? kS : 0;  // сто…
-    case '2':
-    case '9':
-      return kD;
-    case '3':
-      return kT;
     case '4':
       if (len == 2) return kS;  // сорок…
       return len == 1 || len == 3 ? kCh : 0;
-    case '5':
-      return kP;
-    case '6':
-      return kSh;
-    case '7':
-      return kS;
-    case '8':
-      return kV;
-    default:
-      return 0;
+    default:  // два, двадцать, двести; три, тридцать, триста; …
+      return DigitInitial(s[0]);
   }
 }
 

@@ -94,9 +94,7 @@ void DoTest21204(TEST_PARAMS) {
 void DoTest21205(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   if (Random(2) == 0) {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
+    RandomTextsOfOneLength(In1, Lang1, In2, Lang2);
   } else {
     RandomText(In1, Lang1, Random(20));
     In2 = std::to_string(RandomNumber10());
@@ -108,9 +106,7 @@ void DoTest21205(TEST_PARAMS) {
 void DoTest21208(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   if (Random(2) == 0) {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
+    RandomTextsOfOneLength(In1, Lang1, In2, Lang2);
   } else {
     RandomText(In1, Lang1, Random(28));
     RandomText(In2, Lang2, Random(28));

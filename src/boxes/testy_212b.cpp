@@ -37,9 +37,7 @@ void DoTest21213(TEST_PARAMS) {
     DrawNumber(In1, Lang1, RandomNumber10);
     DrawNumber(In2, Lang2, RandomNumber10);
   } else {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
+    RandomTextsOfOneLength(In1, Lang1, In2, Lang2);
   }
 }
 
@@ -48,9 +46,7 @@ void DoTest21213(TEST_PARAMS) {
 void DoTest21211(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   if (Random(2) == 0) {
-    const int n = Random(28);
-    RandomText(In1, Lang1, n);
-    RandomText(In2, Lang2, n);
+    RandomTextsOfOneLength(In1, Lang1, In2, Lang2);
   } else {
     RandomText(In1, Lang1, Random(5));
     Surround(In2, Lang2, In1, Lang1, 5);

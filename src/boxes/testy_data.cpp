@@ -94,4 +94,11 @@ void RandomText(std::string& text, std::string& tag, int n) {
   }
 }
 
+void RandomTextsOfOneLength(std::string& text1, std::string& tag1, std::string& text2,
+                            std::string& tag2) {
+  const int n = Random(28);
+  RandomText(text1, tag1, n);
+  RandomText(text2, tag2, n);
+}
+
 }  // namespace vornax

@@ -20,5 +20,8 @@ void RandomRusMixed(std::string& text, int n);  // Russian letters and symbols
 void RandomLatMixed(std::string& text, int n);  // Latin letters and symbols
 // One of the four kinds above; tag "Rus" or "Lat" is set before the text is drawn.
 void RandomText(std::string& text, std::string& tag, int n);
+// Two such texts of one length, 0..27 characters.
+void RandomTextsOfOneLength(std::string& text1, std::string& tag1, std::string& text2,
+                            std::string& tag2);
 
 }  // namespace vornax

@@ -131,6 +131,13 @@ class Walker {
     return std::string(what) + ": " + SystemReason(error);
   }
 
+  // A limit reached at `path`: "больше <limit> <what>".
+  void Over(const std::string& path, std::size_t limit, const std::string& what,
+            const std::string& whatEn) {
+    Report(path, "больше " + std::to_string(limit) + " " + what,
+           "more than " + std::to_string(limit) + " " + whatEn);
+  }
+
   void Report(const std::string& path, std::string reason, std::string reasonEn) {
     walk_.problems.push_back({path, 0, std::move(reason), std::move(reasonEn)});
   }
@@ -163,10 +170,8 @@ class Walker {
       const std::string name = d->d_name;
       if (name == "." || name == "..") continue;
       if (++entries_ > limits_.maxEntries) {
-        Report(path,
-               "больше " + std::to_string(limits_.maxEntries) +
-                   " записей во всех папках: остальное не просмотрено",
-               "more than " + std::to_string(limits_.maxEntries) + " entries: the rest skipped");
+        Over(path, limits_.maxEntries, "записей во всех папках: остальное не просмотрено",
+             "entries: the rest skipped");
         stopped_ = true;
         break;
       }
@@ -189,18 +194,13 @@ class Walker {
     if (!named && !IsProtocolName(fs::path(path).filename().string())) return;
     if (!files_.insert({st.st_dev, st.st_ino}).second) return;  // named twice
     if (static_cast<std::uint64_t>(st.st_size) > limits_.maxFileBytes) {
-      Report(path,
-             "файл больше " + std::to_string(limits_.maxFileBytes >> 20) +
-                 " МиБ: протокол таким не бывает, файл не читается",
-             "larger than " + std::to_string(limits_.maxFileBytes >> 20) + " MiB: not read");
+      Problem p = TooLarge(path, limits_);
+      Report(path, std::move(p.reason), std::move(p.reasonEn));
       return;
     }
     if (walk_.files.size() >= limits_.maxFiles) {
       if (!tooMany_)
-        Report(path,
-               "больше " + std::to_string(limits_.maxFiles) +
-                   " протоколов: этот и следующие не читаются",
-               "more than " + std::to_string(limits_.maxFiles) + " protocol files");
+        Over(path, limits_.maxFiles, "протоколов: этот и следующие не читаются", "protocol files");
       tooMany_ = true;
       return;
     }
@@ -250,6 +250,12 @@ Walk FindProtocols(const std::vector<std::string>& paths, const Limits& limits,
     if (given.insert(path).second) walker.Visit(path, 0, true);
   walker.WalkLinked();
   return walker.Take();
+}
+
+Problem TooLarge(const std::string& path, const Limits& limits) {
+  const std::string mib = std::to_string(limits.maxFileBytes >> 20);
+  return {path, 0, "файл больше " + mib + " МиБ: протокол таким не бывает, файл не читается",
+          "larger than " + mib + " MiB: not read"};
 }
 
 }  // namespace vornax::classroom

@@ -42,6 +42,9 @@ struct Problem {
   std::string reasonEn;  // English, UTF-8
 };
 
+// A file larger than limits.maxFileBytes: not read, and why.
+Problem TooLarge(const std::string& path, const Limits& limits);
+
 struct FoundFile {
   std::string path;
   Place place;

@@ -29,6 +29,40 @@ int StudentRow::Mismatches() const {
   return n;
 }
 
+namespace {
+
+// The cell of one box for one student, from the box's files (put in session order here).
+Cell CellOf(const std::string& code, std::vector<const FileSummary*>& boxFiles, int solvedRun) {
+  // Sessions in order; the testing file of a session before its checking file.
+  std::stable_sort(boxFiles.begin(), boxFiles.end(),
+                   [](const FileSummary* a, const FileSummary* b) {
+                     return std::tuple(a->place.session, a->kind == ProtocolKind::Checking) <
+                            std::tuple(b->place.session, b->kind == ProtocolKind::Checking);
+                   });
+  Cell cell;
+  cell.code = code;
+  for (const FileSummary* f : boxFiles) {
+    (f->kind == ProtocolKind::Testing ? cell.testing : cell.checking) += f->attempts;
+    cell.right += f->figures.right;
+    cell.wrong += f->figures.wrong;
+    cell.mismatches += f->mismatchCount;
+    cell.files.push_back(f->path);
+  }
+  // Right answers in a row at the end, across sessions: a later session wholly right
+  // continues the run of the one before.
+  for (auto it = boxFiles.rbegin(); it != boxFiles.rend(); ++it) {
+    const FileSummary& f = **it;
+    if (f.kind != ProtocolKind::Checking) continue;
+    cell.finalRun += f.figures.finalRun;
+    if (f.figures.finalRun < f.attempts) break;
+  }
+  // An edited protocol is never "решено": the box disagrees with the file.
+  cell.solved = cell.finalRun >= solvedRun && cell.mismatches == 0;
+  return cell;
+}
+
+}  // namespace
+
 ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& options) {
   ClassTable table;
   table.solvedRun = std::max(1, options.solvedRun);
@@ -53,31 +87,7 @@ ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& o
       row.klass = klass;
       row.student = student;
       for (auto& [code, boxFiles] : boxes) {
-        // Sessions in order; the testing file of a session before its checking file.
-        std::stable_sort(boxFiles.begin(), boxFiles.end(),
-                         [](const FileSummary* a, const FileSummary* b) {
-                           return std::tuple(a->place.session, a->kind == ProtocolKind::Checking) <
-                                  std::tuple(b->place.session, b->kind == ProtocolKind::Checking);
-                         });
-        Cell cell;
-        cell.code = code;
-        for (const FileSummary* f : boxFiles) {
-          (f->kind == ProtocolKind::Testing ? cell.testing : cell.checking) += f->attempts;
-          cell.right += f->figures.right;
-          cell.wrong += f->figures.wrong;
-          cell.mismatches += f->mismatchCount;
-          cell.files.push_back(f->path);
-        }
-        // Right answers in a row at the end, across sessions: a later session wholly right
-        // continues the run of the one before.
-        for (auto it = boxFiles.rbegin(); it != boxFiles.rend(); ++it) {
-          const FileSummary& f = **it;
-          if (f.kind != ProtocolKind::Checking) continue;
-          cell.finalRun += f.figures.finalRun;
-          if (f.figures.finalRun < f.attempts) break;
-        }
-        // An edited protocol is never "решено": the box disagrees with the file.
-        cell.solved = cell.finalRun >= table.solvedRun && cell.mismatches == 0;
+        Cell cell = CellOf(code, boxFiles, table.solvedRun);
         if (std::find(sheet.codes.begin(), sheet.codes.end(), code) == sheet.codes.end())
           sheet.codes.push_back(code);
         row.cells.push_back(std::move(cell));

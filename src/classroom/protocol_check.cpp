@@ -12,6 +12,7 @@
 #include "boxes/engine.h"
 #include "boxes/registry.h"
 #include "boxes/testsluch.h"
+#include "workbench/durable_file.h"
 #include "workbench/judge.h"
 #include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
@@ -147,6 +148,47 @@ struct FileSource {
   }
 };
 
+void Unchecked(FileSummary& s, int n, const std::string& reason) {
+  if (s.unchecked.size() < kKeep) s.unchecked.push_back({n, reason});
+}
+
+// Whether attempt `n` agrees with the box (nullptr: a box the program does not know); an
+// attempt that cannot be checked is noted.
+bool Agrees(const Box* box, FileSummary& s, const ReadAttempt& a, int n) {
+  if (!box) {
+    Unchecked(s, n, "правила этого ящика нет в программе: попытку не с чем сверить");
+    return true;
+  }
+  if (s.kind == ProtocolKind::Testing) return TestingRowAgrees(*box, a);
+  switch (CheckingRowAgrees(s.code, a)) {
+    case Agreement::Agrees:
+      return true;
+    case Agreement::Contradicts:
+      return false;
+    case Agreement::OnlyByAWrongMark:
+      Unchecked(s, n,
+                "ответ совпадает с ящиком, а «неверно» объясняется только кнопкой отказа, "
+                "нажатой зря; файл не хранит эти кнопки");
+      return true;
+  }
+  return true;
+}
+
+// The figures of a hypothesis-checking file, one attempt (`one` holds it alone) more.
+void AddFigures(FileSummary& s, const ReadProtocolFile& one) {
+  const CheckFigures f = FiguresOf(one);
+  const bool right = f.right == 1;
+  s.figures.right += f.right;
+  s.figures.wrong += f.wrong;
+  for (int k = 0; k < 2; ++k) {
+    s.figures.outRight[k] += f.outRight[k];
+    s.figures.outWrong[k] += f.outWrong[k];
+  }
+  s.figures.finalRun = right ? s.figures.finalRun + 1 : 0;
+  s.lastVerdicts.push_back(right);
+  if (s.lastVerdicts.size() > kVerdictTail) s.lastVerdicts.erase(s.lastVerdicts.begin());
+}
+
 FileSummary Summarize(const std::string& path, ProtocolLineReader& reader) {
   FileSummary s;
   s.path = path;
@@ -162,47 +204,13 @@ FileSummary Summarize(const std::string& path, ProtocolLineReader& reader) {
   one.kind = s.kind;
   one.code = s.code;
   one.attempts.resize(1);
-  auto note = [&s](int n, const std::string& reason) {
-    if (s.unchecked.size() < kKeep) s.unchecked.push_back({n, reason});
-  };
   for (ReadAttempt& a = one.attempts[0]; reader.Next(a);) {
     const int n = ++s.attempts;
-    bool agrees = true;
-    if (!box) {
-      note(n, "правила этого ящика нет в программе: попытку не с чем сверить");
-    } else if (s.kind == ProtocolKind::Testing) {
-      agrees = TestingRowAgrees(*box, a);
-    } else {
-      switch (CheckingRowAgrees(s.code, a)) {
-        case Agreement::Agrees:
-          break;
-        case Agreement::Contradicts:
-          agrees = false;
-          break;
-        case Agreement::OnlyByAWrongMark:
-          note(n,
-               "ответ совпадает с ящиком, а «неверно» объясняется только кнопкой отказа, "
-               "нажатой зря; файл не хранит эти кнопки");
-          break;
-      }
-    }
-    if (!agrees) {
+    if (!Agrees(box, s, a, n)) {
       ++s.mismatchCount;
       if (s.mismatch.size() < kKeep) s.mismatch.push_back(n);
     }
-    if (s.kind == ProtocolKind::Checking) {
-      const CheckFigures f = FiguresOf(one);
-      const bool right = f.right == 1;
-      s.figures.right += f.right;
-      s.figures.wrong += f.wrong;
-      for (int k = 0; k < 2; ++k) {
-        s.figures.outRight[k] += f.outRight[k];
-        s.figures.outWrong[k] += f.outWrong[k];
-      }
-      s.figures.finalRun = right ? s.figures.finalRun + 1 : 0;
-      s.lastVerdicts.push_back(right);
-      if (s.lastVerdicts.size() > kVerdictTail) s.lastVerdicts.erase(s.lastVerdicts.begin());
-    }
+    if (s.kind == ProtocolKind::Checking) AddFigures(s, one);
   }
   if (reader.Failed()) {
     s.error = {path, reader.Error().line, reader.Error().reasonRu, reader.Error().reason};
@@ -221,31 +229,24 @@ Problem ReadProtocolAt(const std::string& path, const Limits& limits,
     return Problem{path, 0, std::move(reason), std::move(reasonEn)};
   };
   // O_NONBLOCK: a FIFO put in place of the file must not hang the open.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  const FileHandle file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int fd = file.Get();
+  if (!file) {
     const int e = errno;
     return failed("не читается: " + SystemReason(e),
                   std::string("cannot be read: ") + std::strerror(e));
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool folder = S_ISDIR(st.st_mode);
-    close(fd);
-    if (folder)
+    if (S_ISDIR(st.st_mode))
       return failed("это папка, а не файл протокола",
                     "is a folder (report searches folders; show takes files)");
     return failed("не обычный файл (канал или устройство): не читается", "is not a regular file");
   }
-  if (static_cast<std::uint64_t>(st.st_size) > limits.maxFileBytes) {
-    close(fd);
-    return failed("файл больше " + std::to_string(limits.maxFileBytes >> 20) +
-                      " МиБ: протокол таким не бывает, файл не читается",
-                  "larger than " + std::to_string(limits.maxFileBytes >> 20) + " MiB: not read");
-  }
+  if (static_cast<std::uint64_t>(st.st_size) > limits.maxFileBytes) return TooLarge(path, limits);
   FileSource source{fd};
   ProtocolLineReader reader([&source](char* b, size_t n) { return source(b, n); });
   read(reader);
-  close(fd);
   if (source.error != 0)
     return failed("файл прочитан не до конца: " + SystemReason(source.error),
                   std::string("cannot be read: ") + std::strerror(source.error));
@@ -266,13 +267,7 @@ FileSummary SummarizeProtocol(const std::string& path, const Limits& limits) {
 }
 
 FileSummary SummarizeProtocolBytes(const std::string& path, std::string_view bytes) {
-  size_t at = 0;
-  ProtocolLineReader reader([&](char* buffer, size_t size) {
-    const size_t n = std::min(size, bytes.size() - at);
-    std::copy_n(bytes.data() + at, n, buffer);
-    at += n;
-    return n;
-  });
+  ProtocolLineReader reader(SourceOfBytes(bytes));
   return Summarize(path, reader);
 }
 

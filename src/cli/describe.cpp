@@ -56,7 +56,7 @@ std::string ExampleLine(const std::string& code, const KeyExample& ex, bool mark
   if (right.empty()) {
     for (int o = 0; o < outputs; ++o) {
       if (o) right += ", ";
-      right += nm[o] ? std::string("не могу") : Quoted(Cp1251ToUtf8(out[o]), markdown);
+      right += nm[o] ? std::string(kCannot) : Quoted(Cp1251ToUtf8(out[o]), markdown);
     }
     if (several && !nm[0]) right += " (один из верных ответов)";
   }

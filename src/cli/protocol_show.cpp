@@ -3,8 +3,11 @@
 #include <sstream>
 
 #include "boxes/catalogue.h"
+#include "boxes/text1251.h"
 #include "cli/teacher.h"
 #include "cli/text_table.h"
+#include "workbench/protocol_table.h"
+#include "workbench/workbench_texts.h"
 
 namespace vornax {
 
@@ -96,10 +99,11 @@ class RowSpool {
   std::FILE* file_ = nullptr;
 };
 
+// The workbench grid's headers: "№", "Вход 1", …, "Выход 1", ….
 std::vector<std::string> Header(const std::string& code) {
-  std::vector<std::string> h = {"№"};
-  for (int k = 1; k <= InputCount(code); ++k) h.push_back("Вход " + std::to_string(k));
-  for (int k = 1; k <= OutputCount(code); ++k) h.push_back("Выход " + std::to_string(k));
+  std::vector<std::string> h;
+  for (const std::string& cell : ProtocolTable::Layout(InputCount(code), OutputCount(code)).header)
+    h.push_back(Cp1251ToUtf8(cell));
   return h;
 }
 
@@ -112,8 +116,7 @@ std::vector<std::string> Cells(int n, const ReadAttempt& a) {
 
 std::string Title(const std::string& path, ProtocolKind kind, const std::string& code, int n) {
   return PrintablePath(path) + "\n" +
-         (kind == ProtocolKind::Testing ? "Протокол тестирования черного ящика № "
-                                        : "Протокол проверки гипотезы о черном ящике № ") +
+         Cp1251ToUtf8(kind == ProtocolKind::Testing ? kTestProtocolHeader : kCheckProtocolHeader) +
          code + ", попыток: " + std::to_string(n) + "\n\n";
 }
 

@@ -55,54 +55,108 @@ std::string BoxName(const BoxLabel& label, const std::string& code) {
   return box ? code + " «" + box->Name() + "»" : code;
 }
 
-// The cells of a file row in the wide order (the CSV's columns and `--wide`).
-const std::vector<std::string> kWideHeader = {"файл",
-                                              "класс",
-                                              "ученик",
-                                              "вид",
-                                              "ящик",
-                                              "попыток",
-                                              "верно",
-                                              "неверно",
-                                              "верно 1",
-                                              "неверно 1",
-                                              "верно 2",
-                                              "неверно 2",
-                                              "верно подряд в конце",
-                                              "не сходится с ящиком",
-                                              "предупреждение",
-                                              "ошибка"};
+// The headers the file rows and the summaries share.
+namespace header {
+constexpr const char* kFile = "файл";
+constexpr const char* kClass = "класс";
+constexpr const char* kStudent = "ученик";
+constexpr const char* kBox = "ящик";
+constexpr const char* kAttempts = "попыток";
+constexpr const char* kMismatch = "не сходится с ящиком";
+constexpr const char* kError = "ошибка";
+}  // namespace header
 
-std::vector<std::string> WideCells(const FileRow& r, const BoxLabel& label, bool table) {
-  std::vector<std::string> row(kWideHeader.size());
-  const std::string path = r.file ? r.file->path : r.problem->path;
-  row[0] = table ? PrintablePath(path) : path;
+// One row of the per-file report as text, UTF-8; a cell that does not apply is empty.
+struct FileCells {
+  std::string file, klass, student, kind, box, attempts, right, wrong, right1, wrong1, right2,
+      wrong2, finalRun, mismatch, warning, error;
+  std::string shortKind;       // the narrow table's "тест" / "гип."
+  std::string Notes() const {  // the narrow table's last column
+    if (!error.empty()) return header::kError + (": " + error);
+    std::string notes = mismatch.empty() ? "" : header::kMismatch + (": " + mismatch);
+    if (!warning.empty()) notes += (notes.empty() ? "" : "; ") + warning;
+    return notes;
+  }
+};
+
+FileCells CellsOf(const FileRow& r, const BoxLabel& label, bool table) {
+  FileCells c;
+  const std::string& path = r.file ? r.file->path : r.problem->path;
+  c.file = table ? PrintablePath(path) : path;
   if (r.file) {
-    row[1] = r.file->place.klass;
-    row[2] = r.file->place.student;
+    c.klass = r.file->place.klass;
+    c.student = r.file->place.student;
   }
   if (r.problem) {
-    row.back() = RussianError(*r.problem);
-    return row;
+    c.error = RussianError(*r.problem);
+    return c;
   }
   const FileSummary& f = *r.file;
-  row[3] = f.kind == ProtocolKind::Testing ? "тестирование" : "проверка гипотезы";
-  row[4] = BoxName(label, f.code);
-  row[5] = std::to_string(f.attempts);
-  if (f.kind == ProtocolKind::Checking) {
-    row[6] = std::to_string(f.figures.right);
-    row[7] = std::to_string(f.figures.wrong);
+  const bool testing = f.kind == ProtocolKind::Testing;
+  c.kind = testing ? "тестирование" : "проверка гипотезы";
+  c.shortKind = testing ? "тест" : "гип.";
+  c.box = BoxName(label, f.code);
+  c.attempts = std::to_string(f.attempts);
+  if (!testing) {
+    c.right = std::to_string(f.figures.right);
+    c.wrong = std::to_string(f.figures.wrong);
     if (OutputCount(f.code) == 2) {
-      row[8] = std::to_string(f.figures.outRight[0]);
-      row[9] = std::to_string(f.figures.outWrong[0]);
-      row[10] = std::to_string(f.figures.outRight[1]);
-      row[11] = std::to_string(f.figures.outWrong[1]);
+      c.right1 = std::to_string(f.figures.outRight[0]);
+      c.wrong1 = std::to_string(f.figures.outWrong[0]);
+      c.right2 = std::to_string(f.figures.outRight[1]);
+      c.wrong2 = std::to_string(f.figures.outWrong[1]);
     }
-    row[12] = std::to_string(f.figures.finalRun);
+    c.finalRun = std::to_string(f.figures.finalRun);
   }
-  row[13] = Numbers(f);
-  for (const std::string& w : f.warnings) row[14] += (row[14].empty() ? "" : "; ") + w;
-  return row;
+  c.mismatch = Numbers(f);
+  for (const std::string& w : f.warnings) c.warning += (c.warning.empty() ? "" : "; ") + w;
+  return c;
+}
+
+// A column of the per-file report: every column is in the CSV and the wide table; those with a
+// narrow cell are in the narrow table too, there under `narrowHeader` when it is set.
+struct Column {
+  const char* header;
+  std::string (*cell)(const FileCells&);
+  std::string (*narrowCell)(const FileCells&) = nullptr;
+  const char* narrowHeader = nullptr;
+};
+#define VORNAX_CELL(member) [](const FileCells& c) { return c.member; }
+
+const Column kColumns[] = {
+    {header::kFile, VORNAX_CELL(file), VORNAX_CELL(file)},
+    {header::kClass, VORNAX_CELL(klass)},
+    {header::kStudent, VORNAX_CELL(student)},
+    {"вид", VORNAX_CELL(kind), VORNAX_CELL(shortKind)},
+    {header::kBox, VORNAX_CELL(box), VORNAX_CELL(box)},
+    {header::kAttempts, VORNAX_CELL(attempts), VORNAX_CELL(attempts)},
+    {"верно", VORNAX_CELL(right), VORNAX_CELL(right)},
+    {"неверно", VORNAX_CELL(wrong), VORNAX_CELL(wrong)},
+    {"верно 1", VORNAX_CELL(right1)},
+    {"неверно 1", VORNAX_CELL(wrong1)},
+    {"верно 2", VORNAX_CELL(right2)},
+    {"неверно 2", VORNAX_CELL(wrong2)},
+    {"верно подряд в конце", VORNAX_CELL(finalRun), VORNAX_CELL(finalRun), "подряд"},
+    {header::kMismatch, VORNAX_CELL(mismatch)},
+    {"предупреждение", VORNAX_CELL(warning)},
+    {header::kError, VORNAX_CELL(error)},
+};
+#undef VORNAX_CELL
+
+// Every column (the CSV, `--wide`), or the narrow table's: the columns a teacher reads first,
+// the rest as notes.
+std::vector<std::vector<std::string>> Rows(const std::vector<FileCells>& cells, bool narrow) {
+  std::vector<std::vector<std::string>> rows(1 + cells.size());
+  for (const Column& c : kColumns) {
+    if (narrow && !c.narrowCell) continue;
+    rows[0].push_back(narrow && c.narrowHeader ? c.narrowHeader : c.header);
+    for (size_t r = 0; r < cells.size(); ++r)
+      rows[r + 1].push_back(narrow ? c.narrowCell(cells[r]) : c.cell(cells[r]));
+  }
+  if (!narrow) return rows;
+  rows[0].push_back("замечания");
+  for (size_t r = 0; r < cells.size(); ++r) rows[r + 1].push_back(cells[r].Notes());
+  return rows;
 }
 
 std::string Csv(const std::vector<std::vector<std::string>>& rows) {
@@ -117,8 +171,7 @@ std::string Csv(const std::vector<std::vector<std::string>>& rows) {
 
 // A table that fits `columns`: the first column (a path, shortened from the left) and the last
 // (notes, wrapped) share what the others leave.
-std::string Narrow(const std::vector<std::vector<std::string>>& rows, size_t columns,
-                   bool shortenFirst) {
+std::string Narrow(const std::vector<std::vector<std::string>>& rows, size_t columns) {
   const size_t n = rows.empty() ? 0 : rows[0].size();
   std::vector<size_t> widths(n, 0);
   for (const auto& row : rows)
@@ -143,143 +196,138 @@ std::string Narrow(const std::vector<std::vector<std::string>>& rows, size_t col
     limits[0] = std::max<size_t>(12, avail);
   }
   std::vector<bool> shorten(shown[0].size(), false);
-  shorten[0] = shortenFirst;
+  shorten[0] = true;
   return Fitted(shown, limits, shorten);
+}
+
+std::string JsonText(const Json& json) {
+  // File names are bytes; a name that is not UTF-8 gets replacement characters.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+Json ErrorJson(const Problem& p) {
+  return {{"line", p.line}, {"reason", p.reason}, {"reason_en", p.reasonEn}};
+}
+
+Json FileJson(const FileRow& r) {
+  Json row = {{"file", r.file ? r.file->path : r.problem->path}};
+  if (r.file) {
+    row["student"] = r.file->place.student;
+    row["class"] = r.file->place.klass;
+  }
+  if (r.problem) {
+    row["error"] = ErrorJson(*r.problem);
+    return row;
+  }
+  const FileSummary& f = *r.file;
+  row["kind"] = f.kind == ProtocolKind::Testing ? "testing" : "checking";
+  row["box"] = f.code;
+  if (const RuntimeBox* box = FindRuntimeBox(f.code)) row["box_name"] = box->Name();
+  row["attempts"] = f.attempts;
+  if (f.kind == ProtocolKind::Checking) {
+    row["right"] = f.figures.right;
+    row["wrong"] = f.figures.wrong;
+    if (OutputCount(f.code) == 2)
+      row["outputs"] = {{{"right", f.figures.outRight[0]}, {"wrong", f.figures.outWrong[0]}},
+                        {{"right", f.figures.outRight[1]}, {"wrong", f.figures.outWrong[1]}}};
+    row["final_right_run"] = f.figures.finalRun;
+  }
+  row["mismatch"] = f.mismatch;
+  if (f.mismatchCount > static_cast<int>(f.mismatch.size()))
+    row["mismatch_count"] = f.mismatchCount;
+  if (!f.unchecked.empty()) {
+    Json u = Json::array();
+    for (const auto& a : f.unchecked) u.push_back({{"attempt", a.attempt}, {"reason", a.reason}});
+    row["unchecked"] = u;
+  }
+  if (!f.warnings.empty()) row["warnings"] = f.warnings;
+  return row;
 }
 
 std::string FileReport(const ClassTable& t, const ReportOptions& o, const BoxLabel& label) {
   const std::vector<FileRow> rows = FileRows(t);
   if (o.format == ReportFormat::Json) {
     Json all = Json::array();
-    for (const FileRow& r : rows) {
-      Json row = {{"file", r.file ? r.file->path : r.problem->path}};
-      if (r.file) {
-        row["student"] = r.file->place.student;
-        row["class"] = r.file->place.klass;
-      }
-      if (r.problem) {
-        row["error"] = {{"line", r.problem->line},
-                        {"reason", r.problem->reason},
-                        {"reason_en", r.problem->reasonEn}};
-        all.push_back(row);
-        continue;
-      }
-      const FileSummary& f = *r.file;
-      row["kind"] = f.kind == ProtocolKind::Testing ? "testing" : "checking";
-      row["box"] = f.code;
-      if (const RuntimeBox* box = FindRuntimeBox(f.code)) row["box_name"] = box->Name();
-      row["attempts"] = f.attempts;
-      if (f.kind == ProtocolKind::Checking) {
-        row["right"] = f.figures.right;
-        row["wrong"] = f.figures.wrong;
-        if (OutputCount(f.code) == 2)
-          row["outputs"] = {{{"right", f.figures.outRight[0]}, {"wrong", f.figures.outWrong[0]}},
-                            {{"right", f.figures.outRight[1]}, {"wrong", f.figures.outWrong[1]}}};
-        row["final_right_run"] = f.figures.finalRun;
-      }
-      row["mismatch"] = f.mismatch;
-      if (f.mismatchCount > static_cast<int>(f.mismatch.size()))
-        row["mismatch_count"] = f.mismatchCount;
-      if (!f.unchecked.empty()) {
-        Json u = Json::array();
-        for (const auto& a : f.unchecked)
-          u.push_back({{"attempt", a.attempt}, {"reason", a.reason}});
-        row["unchecked"] = u;
-      }
-      if (!f.warnings.empty()) row["warnings"] = f.warnings;
-      all.push_back(row);
-    }
-    // File names are bytes; a name that is not UTF-8 gets replacement characters.
-    return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    for (const FileRow& r : rows) all.push_back(FileJson(r));
+    return JsonText(all);
   }
-  const bool table = o.format == ReportFormat::Table;
-  std::vector<std::vector<std::string>> wide = {kWideHeader};
-  for (const FileRow& r : rows) wide.push_back(WideCells(r, label, table));
-  if (o.format == ReportFormat::Csv) return Csv(wide);
-  if (o.wide) return Aligned(wide, std::numeric_limits<size_t>::max());
-
-  // The narrow table: the columns a teacher reads first, the rest as notes.
-  std::vector<std::vector<std::string>> narrow = {
-      {"файл", "вид", "ящик", "попыток", "верно", "неверно", "подряд", "замечания"}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const std::vector<std::string>& w = wide[i + 1];
-    std::string notes;
-    if (!w[13].empty()) notes = "не сходится с ящиком: " + w[13];
-    if (!w[14].empty()) notes += (notes.empty() ? "" : "; ") + w[14];
-    if (!w[15].empty()) notes = "ошибка: " + w[15];
-    const std::string kind = w[3].empty()                                  ? ""
-                             : rows[i].file->kind == ProtocolKind::Testing ? "тест"
-                                                                           : "гип.";
-    narrow.push_back({w[0], kind, w[4], w[5], w[6], w[7], w[12], notes});
-  }
-  return Narrow(narrow, o.columns, true);
+  std::vector<FileCells> cells;
+  for (const FileRow& r : rows) cells.push_back(CellsOf(r, label, o.format == ReportFormat::Table));
+  if (o.format == ReportFormat::Csv) return Csv(Rows(cells, false));
+  if (o.wide) return Aligned(Rows(cells, false), std::numeric_limits<size_t>::max());
+  return Narrow(Rows(cells, true), o.columns);
 }
 
 std::string Dash(const std::string& s) {
   return s.empty() ? "—" : s;
 }
 
-std::vector<std::vector<std::string>> ProblemRows(const ClassTable& t, size_t width, bool table) {
-  std::vector<std::vector<std::string>> rows;
-  for (const Problem& p : t.problems) {
-    std::vector<std::string> row(width);
-    row[0] = table ? PrintablePath(p.path) : p.path;
-    row.back() = RussianError(p);
-    rows.push_back(row);
-  }
-  return rows;
-}
+// A row of a summary by student or by box.
+struct SummaryRow {
+  std::string klass, name;  // name: the student, or the box's code
+  int count, solved, attempts, mismatches;
+};
 
-Json ProblemsJson(const ClassTable& t) {
-  Json all = Json::array();
-  for (const Problem& p : t.problems)
-    all.push_back({{"file", p.path},
-                   {"error", {{"line", p.line}, {"reason", p.reason}, {"reason_en", p.reasonEn}}}});
-  return all;
+// What tells the two summaries apart: their headers and JSON keys.
+struct SummaryKind {
+  const char* nameHeader;
+  const char* countHeader;
+  const char* solvedHeader;
+  const char* nameKey;
+  const char* countKey;
+  const char* listKey;
+  bool box;  // names are box codes, shown by their label
+};
+const SummaryKind kByStudent = {header::kStudent, "ящиков",   "решено", "student",
+                                "boxes",          "students", false};
+const SummaryKind kByBox = {header::kBox, "учеников", "решили", "box", "students", "boxes", true};
+
+std::string Summary(const ClassTable& t, const ReportOptions& o, const BoxLabel& label,
+                    const SummaryKind& kind, const std::vector<SummaryRow>& summary) {
+  if (o.format == ReportFormat::Json) {
+    Json list = Json::array();
+    for (const SummaryRow& s : summary)
+      list.push_back({{"class", s.klass},
+                      {kind.nameKey, s.name},
+                      {kind.countKey, s.count},
+                      {"solved", s.solved},
+                      {"attempts", s.attempts},
+                      {"mismatches", s.mismatches}});
+    Json problems = Json::array();
+    for (const Problem& p : t.problems)
+      problems.push_back({{"file", p.path}, {"error", ErrorJson(p)}});
+    return JsonText({{kind.listKey, list}, {"problems", problems}});
+  }
+  const bool table = o.format == ReportFormat::Table;
+  std::vector<std::vector<std::string>> rows = {{header::kClass, kind.nameHeader, kind.countHeader,
+                                                 kind.solvedHeader, header::kAttempts,
+                                                 header::kMismatch, header::kError}};
+  for (const SummaryRow& s : summary) {
+    const std::string name = kind.box ? BoxName(label, s.name) : table ? Dash(s.name) : s.name;
+    rows.push_back({table ? Dash(s.klass) : s.klass, name, std::to_string(s.count),
+                    std::to_string(s.solved), std::to_string(s.attempts),
+                    std::to_string(s.mismatches), ""});
+  }
+  for (const Problem& p : t.problems) {
+    rows.emplace_back(rows[0].size());
+    rows.back()[0] = table ? PrintablePath(p.path) : p.path;
+    rows.back().back() = RussianError(p);
+  }
+  if (o.format == ReportFormat::Csv) return Csv(rows);
+  if (o.wide) return Aligned(rows, std::numeric_limits<size_t>::max());
+  return Narrow(rows, o.columns);
 }
 
 std::string Summaries(const ClassTable& t, const ReportOptions& o, const BoxLabel& label) {
-  const bool byStudent = o.by == ReportBy::Student;
-  const bool table = o.format == ReportFormat::Table;
-  std::vector<std::vector<std::string>> rows;
-  Json list = Json::array();
-  if (byStudent) {
-    rows.push_back(
-        {"класс", "ученик", "ящиков", "решено", "попыток", "не сходится с ящиком", "ошибка"});
-    for (const auto& s : classroom::ByStudent(t)) {
-      rows.push_back({table ? Dash(s.klass) : s.klass, table ? Dash(s.student) : s.student,
-                      std::to_string(s.boxesTried), std::to_string(s.boxesSolved),
-                      std::to_string(s.attempts), std::to_string(s.mismatches), ""});
-      list.push_back({{"class", s.klass},
-                      {"student", s.student},
-                      {"boxes", s.boxesTried},
-                      {"solved", s.boxesSolved},
-                      {"attempts", s.attempts},
-                      {"mismatches", s.mismatches}});
-    }
-  } else {
-    rows.push_back(
-        {"класс", "ящик", "учеников", "решили", "попыток", "не сходится с ящиком", "ошибка"});
-    for (const auto& b : classroom::ByBox(t)) {
-      rows.push_back({table ? Dash(b.klass) : b.klass, BoxName(label, b.code),
-                      std::to_string(b.students), std::to_string(b.solved),
-                      std::to_string(b.attempts), std::to_string(b.mismatches), ""});
-      list.push_back({{"class", b.klass},
-                      {"box", b.code},
-                      {"students", b.students},
-                      {"solved", b.solved},
-                      {"attempts", b.attempts},
-                      {"mismatches", b.mismatches}});
-    }
+  std::vector<SummaryRow> rows;
+  if (o.by == ReportBy::Student) {
+    for (const auto& s : classroom::ByStudent(t))
+      rows.push_back({s.klass, s.student, s.boxesTried, s.boxesSolved, s.attempts, s.mismatches});
+    return Summary(t, o, label, kByStudent, rows);
   }
-  if (o.format == ReportFormat::Json) {
-    const Json all = {{byStudent ? "students" : "boxes", list}, {"problems", ProblemsJson(t)}};
-    return all.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  }
-  for (auto& row : ProblemRows(t, rows[0].size(), table)) rows.push_back(row);
-  if (o.format == ReportFormat::Csv) return Csv(rows);
-  if (o.wide) return Aligned(rows, std::numeric_limits<size_t>::max());
-  return Narrow(rows, o.columns, true);
+  for (const auto& b : classroom::ByBox(t))
+    rows.push_back({b.klass, b.code, b.students, b.solved, b.attempts, b.mismatches});
+  return Summary(t, o, label, kByBox, rows);
 }
 
 }  // namespace

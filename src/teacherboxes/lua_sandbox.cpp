@@ -683,6 +683,45 @@ void Guard(lua_State* L, const char* name, lua_CFunction guard, int extra = -1) 
   lua_setfield(L, -2, name);
 }
 
+// What a box sees beside the copied base functions and libraries: ours.
+const luaL_Reg kOwnFunctions[] = {
+    {"pcall", SafePcall},
+    {"xpcall", SafeXpcall},
+    {"getmetatable", SafeGetmetatable},
+    {"setmetatable", SafeSetmetatable},
+    {"reverse", LuaReverse},
+    {"upper", LuaUpper},
+    {"lower", LuaLower},
+    {"length", LuaLength},
+    {"sub", LuaSub},
+    {"number", LuaNumber},
+    {"ne_ponimayu", LuaNePonimayu},
+    {"ne_mogu", LuaNeMogu},
+    {"box", LuaBox},
+    {"chain", LuaChain},
+    {"lookup", LuaLookup},
+    {"random", LuaRandom},
+    {"random_number", LuaRandomNumber},
+    {"random_word", LuaRandomWord},
+    {nullptr, nullptr},
+};
+
+// The guarded copy of the string library at `library` as the environment's `string`.
+void CopyStringLibrary(lua_State* L, int library, int env) {
+  CopyLibrary(L, library, {"dump", "pack", "unpack", "packsize"});
+  Guard(L, "rep", GuardedRep);
+  Guard(L, "find", GuardedPattern, 1);
+  for (const char* name : {"match", "gmatch", "gsub"}) Guard(L, name, GuardedPattern, 0);
+  ExplainMissing(L, "string.");
+  // The strings' own metatable leads to this copy, never to the full library.
+  lua_pushliteral(L, "");
+  lua_getmetatable(L, -1);
+  lua_pushvalue(L, -3);
+  lua_setfield(L, -2, "__index");
+  lua_pop(L, 2);
+  lua_setfield(L, env, "string");
+}
+
 int SetupBody(lua_State* L) {
   luaL_requiref(L, "_G", luaopen_base, 0);        // 1
   luaL_requiref(L, "string", luaopen_string, 0);  // 2
@@ -697,43 +736,11 @@ int SetupBody(lua_State* L) {
     lua_getfield(L, 1, name);
     lua_setfield(L, env, name);
   }
-  static const luaL_Reg kOwn[] = {
-      {"pcall", SafePcall},
-      {"xpcall", SafeXpcall},
-      {"getmetatable", SafeGetmetatable},
-      {"setmetatable", SafeSetmetatable},
-      {"reverse", LuaReverse},
-      {"upper", LuaUpper},
-      {"lower", LuaLower},
-      {"length", LuaLength},
-      {"sub", LuaSub},
-      {"number", LuaNumber},
-      {"ne_ponimayu", LuaNePonimayu},
-      {"ne_mogu", LuaNeMogu},
-      {"box", LuaBox},
-      {"chain", LuaChain},
-      {"lookup", LuaLookup},
-      {"random", LuaRandom},
-      {"random_number", LuaRandomNumber},
-      {"random_word", LuaRandomWord},
-      {nullptr, nullptr},
-  };
   lua_pushvalue(L, env);
-  luaL_setfuncs(L, kOwn, 0);
+  luaL_setfuncs(L, kOwnFunctions, 0);
   lua_pop(L, 1);
 
-  CopyLibrary(L, 2, {"dump", "pack", "unpack", "packsize"});
-  Guard(L, "rep", GuardedRep);
-  Guard(L, "find", GuardedPattern, 1);
-  for (const char* name : {"match", "gmatch", "gsub"}) Guard(L, name, GuardedPattern, 0);
-  ExplainMissing(L, "string.");
-  // The strings' own metatable leads to this copy, never to the full library.
-  lua_pushliteral(L, "");
-  lua_getmetatable(L, -1);
-  lua_pushvalue(L, -3);
-  lua_setfield(L, -2, "__index");
-  lua_pop(L, 2);
-  lua_setfield(L, env, "string");
+  CopyStringLibrary(L, 2, env);
 
   CopyLibrary(L, 3, {});
   Guard(L, "move", GuardedMove);
@@ -810,26 +817,10 @@ void TakeField(lua_State* L, int t, const char* name, std::string& out, bool& te
   lua_pop(L, 1);
 }
 
-int LoadBody(lua_State* L) {
-  LuaSandbox& s = Self(L);
-  if (luaL_loadbufferx(L, s.scratch.data(), s.scratch.size(), "=box", "t") != LUA_OK)
-    return lua_error(L);
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &kEnvKey);
-  lua_setupvalue(L, -2, 1);
-  lua_call(L, 0, 1);
+// The box's rule at field "rule" of table `t`: its kind, a chain's or lookup's shape, and a
+// reference to a function.
+void TakeRule(lua_State* L, int t, LuaSandbox& s) {
   LuaSandbox::Raw& r = s.raw;
-  r.table = lua_type(L, -1) == LUA_TTABLE;
-  if (!r.table) return 0;
-  const int t = lua_gettop(L);
-  TakeField(L, t, "code", r.code, r.codeText, nullptr);
-  TakeField(L, t, "name", r.name, r.nameText, nullptr);
-  TakeField(L, t, "description", r.description, r.descriptionText, &r.descriptionGiven);
-  const char* shape[] = {"inputs", "outputs", "level"};
-  for (int k = 0; k < 3; ++k) {
-    lua_getfield(L, t, shape[k]);
-    r.shape[k] = lua_isinteger(L, -1) ? lua_tointeger(L, -1) : 0;
-    lua_pop(L, 1);
-  }
   lua_pushliteral(L, "rule");
   const int rule = lua_rawget(L, t);
   if (rule == LUA_TFUNCTION) {
@@ -854,19 +845,10 @@ int LoadBody(lua_State* L) {
     r.rule = rule == LUA_TNIL ? RuleKind::None : RuleKind::Other;
     lua_pop(L, 1);
   }
-  lua_pushliteral(L, "tasks");
-  const int tasks = lua_rawget(L, t);
-  if (tasks == LUA_TFUNCTION) {
-    r.tasks = LuaSandbox::Raw::Tasks::Function;
-    s.tasksRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    return 0;
-  }
-  if (tasks != LUA_TTABLE) {
-    r.tasks = tasks == LUA_TNIL ? LuaSandbox::Raw::Tasks::None : LuaSandbox::Raw::Tasks::Other;
-    return 0;
-  }
-  r.tasks = LuaSandbox::Raw::Tasks::List;
-  const int list = lua_gettop(L);
+}
+
+// The list of tasks on the top of the stack, each a text or a table of texts.
+void TakeTaskList(lua_State* L, int list, LuaSandbox::Raw& r) {
   const lua_Unsigned n = std::min<lua_Unsigned>(lua_rawlen(L, list), 10000);
   for (lua_Unsigned i = 1; i <= n; ++i) {
     r.taskList.emplace_back();
@@ -888,6 +870,42 @@ int LoadBody(lua_State* L) {
     }
     lua_pop(L, 1);
   }
+}
+
+int LoadBody(lua_State* L) {
+  LuaSandbox& s = Self(L);
+  if (luaL_loadbufferx(L, s.scratch.data(), s.scratch.size(), "=box", "t") != LUA_OK)
+    return lua_error(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kEnvKey);
+  lua_setupvalue(L, -2, 1);
+  lua_call(L, 0, 1);
+  LuaSandbox::Raw& r = s.raw;
+  r.table = lua_type(L, -1) == LUA_TTABLE;
+  if (!r.table) return 0;
+  const int t = lua_gettop(L);
+  TakeField(L, t, "code", r.code, r.codeText, nullptr);
+  TakeField(L, t, "name", r.name, r.nameText, nullptr);
+  TakeField(L, t, "description", r.description, r.descriptionText, &r.descriptionGiven);
+  const char* shape[] = {"inputs", "outputs", "level"};
+  for (int k = 0; k < 3; ++k) {
+    lua_getfield(L, t, shape[k]);
+    r.shape[k] = lua_isinteger(L, -1) ? lua_tointeger(L, -1) : 0;
+    lua_pop(L, 1);
+  }
+  TakeRule(L, t, s);
+  lua_pushliteral(L, "tasks");
+  const int tasks = lua_rawget(L, t);
+  if (tasks == LUA_TFUNCTION) {
+    r.tasks = LuaSandbox::Raw::Tasks::Function;
+    s.tasksRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+  }
+  if (tasks != LUA_TTABLE) {
+    r.tasks = tasks == LUA_TNIL ? LuaSandbox::Raw::Tasks::None : LuaSandbox::Raw::Tasks::Other;
+    return 0;
+  }
+  r.tasks = LuaSandbox::Raw::Tasks::List;
+  TakeTaskList(L, lua_gettop(L), r);
   return 0;
 }
 

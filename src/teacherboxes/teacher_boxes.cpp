@@ -116,37 +116,20 @@ std::vector<std::array<std::string, 3>> TeacherBox::Tasks() const {
   return state_->tasks;
 }
 
-std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path& file,
-                                        std::vector<BoxProblem>& problems) {
-  const std::size_t before = problems.size();
-  auto problem = [&](int line, std::string text) {
-    problems.push_back({file, line, std::move(text)});
-  };
-  if (given.size() > kBoxFileSizeLimit) {
-    problem(0, "файл больше " + std::to_string(kBoxFileSizeLimit >> 10) + " КБ");
-    return nullptr;
-  }
-  std::string text = given;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte order mark
+namespace {
 
-  std::shared_ptr<TeacherBox> box(new TeacherBox());
-  box->file_ = file;
-  LuaSandbox& lua = box->state_->lua;
-  const LuaEnd end = lua.Load(text);
-  if (end == LuaEnd::Error && lua.message.find("near <eof>") != std::string::npos)
-    problem(lua.line, "файл обрывается: " + lua.message);
-  else if (end != LuaEnd::Done)
-    problems.push_back(LimitProblem(file, end, lua.line, lua.message, "загрузка ящика"));
-  if (end != LuaEnd::Done) return nullptr;
-
-  const LuaSandbox::Raw& r = lua.raw;
-  if (!r.table) {
-    problem(0, "файл должен вернуть таблицу ящика: return { code = ..., rule = ... }");
-    return nullptr;
+// Where the problems of one box file go.
+struct ProblemList {
+  const fs::path& file;
+  std::vector<BoxProblem>& list;
+  void operator()(int line, std::string text) const {
+    list.push_back({file, line, std::move(text)});
   }
-  // The code agrees with the shape.
-  const int inputs = static_cast<int>(r.shape[0]), outputs = static_cast<int>(r.shape[1]),
-            level = static_cast<int>(r.shape[2]);
+};
+
+// The code agrees with the shape; the name and description are texts the program can show.
+void CheckHeading(const std::string& text, const LuaSandbox::Raw& r, int inputs, int outputs,
+                  int level, const ProblemList& problem) {
   if (inputs < 1 || inputs > 3) problem(FieldLine(text, "inputs"), "inputs: нужно 1, 2 или 3");
   if (outputs < 1 || outputs > 2) problem(FieldLine(text, "outputs"), "outputs: нужно 1 или 2");
   if (level < 1 || level > 3) problem(FieldLine(text, "level"), "level: нужно 1, 2 или 3");
@@ -167,8 +150,11 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
     problem(FieldLine(text, "description"), "description: нужен текст");
   for (const std::string* t : {&r.name, &r.description})
     if (!Utf8ToCp1251(*t)) problem(0, "название и описание должны быть в UTF-8 без редких знаков");
+}
 
-  // The rule, and the shape of a chain or lookup.
+// The rule, and the shape of a chain or lookup.
+void CheckRule(const std::string& text, const LuaSandbox::Raw& r, int inputs, int outputs,
+               const ProblemList& problem) {
   const int ruleLine = FieldLine(text, "rule");
   switch (r.rule) {
     case RuleKind::None:
@@ -194,6 +180,63 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
     case RuleKind::Function:
       break;
   }
+}
+
+// A list of tasks, each of the box's inputs and each input one the box accepts, into `tasks`.
+void CheckTaskList(int tasksLine, const LuaSandbox::Raw& r, int inputs,
+                   std::vector<std::array<std::string, 3>>& tasks, const ProblemList& problem) {
+  if (r.taskList.empty()) problem(tasksLine, "tasks: список заданий пуст");
+  for (const std::string& e : r.taskErrors) problem(tasksLine, "tasks: " + e);
+  if (!r.taskErrors.empty()) return;
+  for (std::size_t i = 0; i < r.taskList.size(); ++i) {
+    const auto& task = r.taskList[i];
+    const std::string which = "tasks: задание " + std::to_string(i + 1);
+    if (inputs >= 1 && inputs <= 3 && static_cast<int>(task.size()) != inputs) {
+      problem(tasksLine, which + ": " + InputsText(static_cast<int>(task.size())) + ", а у ящика " +
+                             InputsText(inputs));
+      continue;
+    }
+    std::array<std::string, 3> in;
+    for (std::size_t k = 0; k < task.size() && k < 3; ++k) {
+      const std::string why = Unfit(task[k], in[k]);
+      if (!why.empty()) problem(tasksLine, which + ", вход " + std::to_string(k + 1) + ": " + why);
+    }
+    tasks.push_back(in);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path& file,
+                                        std::vector<BoxProblem>& problems) {
+  const std::size_t before = problems.size();
+  const ProblemList problem{file, problems};
+  if (given.size() > kBoxFileSizeLimit) {
+    problem(0, "файл больше " + std::to_string(kBoxFileSizeLimit >> 10) + " КБ");
+    return nullptr;
+  }
+  std::string text = given;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);  // a byte order mark
+
+  std::shared_ptr<TeacherBox> box(new TeacherBox());
+  box->file_ = file;
+  LuaSandbox& lua = box->state_->lua;
+  const LuaEnd end = lua.Load(text);
+  if (end == LuaEnd::Error && lua.message.find("near <eof>") != std::string::npos)
+    problem(lua.line, "файл обрывается: " + lua.message);
+  else if (end != LuaEnd::Done)
+    problems.push_back(LimitProblem(file, end, lua.line, lua.message, "загрузка ящика"));
+  if (end != LuaEnd::Done) return nullptr;
+
+  const LuaSandbox::Raw& r = lua.raw;
+  if (!r.table) {
+    problem(0, "файл должен вернуть таблицу ящика: return { code = ..., rule = ... }");
+    return nullptr;
+  }
+  const int inputs = static_cast<int>(r.shape[0]), outputs = static_cast<int>(r.shape[1]),
+            level = static_cast<int>(r.shape[2]);
+  CheckHeading(text, r, inputs, outputs, level, problem);
+  CheckRule(text, r, inputs, outputs, problem);
 
   // The tasks: a list checked now, or a function run by the check.
   const int tasksLine = FieldLine(text, "tasks");
@@ -209,25 +252,7 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
       break;
     case LuaSandbox::Raw::Tasks::List:
       st.listed = true;
-      if (r.taskList.empty()) problem(tasksLine, "tasks: список заданий пуст");
-      for (const std::string& e : r.taskErrors) problem(tasksLine, "tasks: " + e);
-      if (!r.taskErrors.empty()) break;
-      for (std::size_t i = 0; i < r.taskList.size(); ++i) {
-        const auto& task = r.taskList[i];
-        const std::string which = "tasks: задание " + std::to_string(i + 1);
-        if (inputs >= 1 && inputs <= 3 && static_cast<int>(task.size()) != inputs) {
-          problem(tasksLine, which + ": " + InputsText(static_cast<int>(task.size())) +
-                                 ", а у ящика " + InputsText(inputs));
-          continue;
-        }
-        std::array<std::string, 3> in;
-        for (std::size_t k = 0; k < task.size() && k < 3; ++k) {
-          const std::string why = Unfit(task[k], in[k]);
-          if (!why.empty())
-            problem(tasksLine, which + ", вход " + std::to_string(k + 1) + ": " + why);
-        }
-        st.tasks.push_back(in);
-      }
+      CheckTaskList(tasksLine, r, inputs, st.tasks, problem);
       break;
   }
   if (problems.size() != before) return nullptr;

@@ -162,38 +162,30 @@ bool ProtocolLineReader::ReadHeader() {
   for (int k = 1; k <= InputCount(code_); ++k) labels_.push_back(Label(kWordInput, k));
   for (int k = 1; k <= OutputCount(code_); ++k) labels_.push_back(Label(kWordOutput, k));
 
-  switch (ReadLine()) {
-    case LineEnd::Broken:
-      return FailBroken();
-    case LineEnd::TooLong:
-      return FailTooLong();
-    case LineEnd::End:
-      return Fail(2, "the empty line after the header is missing",
-                  "нет пустой строки после заголовка");
-    case LineEnd::Line:
-      break;
-  }
+  const LineEnd second = ReadWholeLine();
+  if (second == LineEnd::End)
+    return Fail(2, "the empty line after the header is missing",
+                "нет пустой строки после заголовка");
+  if (second != LineEnd::Line) return false;
   if (!line_.empty())
     return Fail(2, "should be empty, not " + Quote(line_),
                 "строка должна быть пустой, а в ней " + Quote(line_));
   return true;
 }
 
+ProtocolLineReader::LineEnd ProtocolLineReader::ReadWholeLine() {
+  const LineEnd got = ReadLine();
+  if (got == LineEnd::Broken) FailBroken();
+  if (got == LineEnd::TooLong) FailTooLong();
+  return got;
+}
+
 bool ProtocolLineReader::Next(ReadAttempt& a) {
   if (failed_ || ended_ || code_.empty()) return false;
-  const int n = attemptNo_ + 1;
-  const std::string number = std::to_string(n);
-  switch (ReadLine()) {
-    case LineEnd::Broken:
-      return FailBroken();
-    case LineEnd::TooLong:
-      return FailTooLong();
-    case LineEnd::End:
-      ended_ = true;
-      return false;  // the end of the file after a whole attempt
-    case LineEnd::Line:
-      break;
-  }
+  const LineEnd got = ReadWholeLine();
+  if (got == LineEnd::End) ended_ = true;  // the end of the file after a whole attempt
+  if (got != LineEnd::Line) return false;
+  const std::string number = std::to_string(attemptNo_ + 1);
   const std::string attemptLabel = kLineAttempt + number;
   if (line_ != attemptLabel) {
     if (StartsWith(line_, kLineAttempt))
@@ -207,63 +199,64 @@ bool ProtocolLineReader::Next(ReadAttempt& a) {
   a.line = lineNo_;
   a.in.clear();
   a.out.clear();
-  const size_t inputs = static_cast<size_t>(InputCount(code_));
   // The box's cell lines in order, then the empty line.
-  for (size_t i = 0; i <= labels_.size(); ++i) {
-    const bool cell = i < labels_.size();
-    const std::string due = cell ? Quote(labels_[i]) : std::string();
-    switch (ReadLine()) {
-      case LineEnd::Broken:
-        return FailBroken();
-      case LineEnd::TooLong:
-        return FailTooLong();
-      case LineEnd::End:
-        if (!cell) {
-          // An editor trims a file's final empty line; the attempt itself is whole.
-          warnings_.push_back("после последней попытки нет пустой строки (файл правили?)");
-          attemptNo_ = n;
-          ended_ = true;
-          return true;
-        }
-        return Fail(
-            lineNo_ + 1,
-            "attempt " + number + " is cut short: the file ends where " + due + " is due",
-            "попытка " + number + " оборвана: файл кончается там, где должна быть строка " + due);
-      case LineEnd::Line:
-        break;
-    }
-    if (cell && StartsWith(line_, labels_[i])) {
-      std::string text = line_.substr(labels_[i].size());
-      (i < inputs ? a.in : a.out).push_back(std::move(text));
-      continue;
-    }
-    if (!cell && line_.empty()) continue;
-    const std::string dueEn = cell ? due : std::string("an empty line");
-    const std::string dueRu = cell ? "строка " + due : std::string("пустая строка");
-    if (IsCellLine(line_)) {
-      const int outputs = OutputCount(code_), ins = InputCount(code_);
-      return Fail(
-          lineNo_,
-          Quote(line_) + " does not fit: box " + code_ + " has " + Plural(ins, "input", "inputs") +
-              " and " + Plural(outputs, "output", "outputs") + ", so " + dueEn + " is due here",
-          Quote(line_) + " не подходит: у ящика " + code_ + " входов " + std::to_string(ins) +
-              ", выходов " + std::to_string(outputs) + ", здесь должна быть " + dueRu);
-    }
-    return Fail(lineNo_, "expected " + dueEn + ", found " + Quote(line_),
-                "здесь должна быть " + dueRu + ", а стоит " + Quote(line_));
+  for (size_t i = 0; i < labels_.size(); ++i)
+    if (!ReadCell(i, number, a)) return false;
+  switch (ReadWholeLine()) {
+    case LineEnd::End:
+      // An editor trims a file's final empty line; the attempt itself is whole.
+      warnings_.push_back("после последней попытки нет пустой строки (файл правили?)");
+      ended_ = true;
+      break;
+    case LineEnd::Line:
+      if (!line_.empty()) return FailMisplaced("an empty line", "пустая строка");
+      break;
+    default:
+      return false;
   }
-  attemptNo_ = n;
+  ++attemptNo_;
   return true;
 }
 
-ReadResult ReadProtocol(std::string_view bytes) {
-  size_t at = 0;
-  ProtocolLineReader reader([&](char* buffer, size_t size) {
+bool ProtocolLineReader::ReadCell(size_t i, const std::string& number, ReadAttempt& a) {
+  const std::string due = Quote(labels_[i]);
+  const LineEnd got = ReadWholeLine();
+  if (got == LineEnd::End)
+    return Fail(
+        lineNo_ + 1, "attempt " + number + " is cut short: the file ends where " + due + " is due",
+        "попытка " + number + " оборвана: файл кончается там, где должна быть строка " + due);
+  if (got != LineEnd::Line) return false;
+  if (!StartsWith(line_, labels_[i])) return FailMisplaced(due, "строка " + due);
+  const bool input = i < static_cast<size_t>(InputCount(code_));
+  (input ? a.in : a.out).push_back(line_.substr(labels_[i].size()));
+  return true;
+}
+
+bool ProtocolLineReader::FailMisplaced(const std::string& dueEn, const std::string& dueRu) {
+  if (IsCellLine(line_)) {
+    const int outputs = OutputCount(code_), ins = InputCount(code_);
+    return Fail(lineNo_,
+                Quote(line_) + " does not fit: box " + code_ + " has " +
+                    Plural(ins, "input", "inputs") + " and " +
+                    Plural(outputs, "output", "outputs") + ", so " + dueEn + " is due here",
+                Quote(line_) + " не подходит: у ящика " + code_ + " входов " + std::to_string(ins) +
+                    ", выходов " + std::to_string(outputs) + ", здесь должна быть " + dueRu);
+  }
+  return Fail(lineNo_, "expected " + dueEn + ", found " + Quote(line_),
+              "здесь должна быть " + dueRu + ", а стоит " + Quote(line_));
+}
+
+ProtocolLineReader::Source SourceOfBytes(std::string_view bytes) {
+  return [bytes, at = size_t{0}](char* buffer, size_t size) mutable {
     const size_t n = std::min(size, bytes.size() - at);
     std::copy_n(bytes.data() + at, n, buffer);
     at += n;
     return n;
-  });
+  };
+}
+
+ReadResult ReadProtocol(std::string_view bytes) {
+  ProtocolLineReader reader(SourceOfBytes(bytes));
   ReadResult result;
   if (!reader.ReadHeader()) {
     result.error = reader.Error();

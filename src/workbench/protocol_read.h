@@ -66,6 +66,12 @@ class ProtocolLineReader {
  private:
   enum class LineEnd { Line, End, Broken, TooLong };
   LineEnd ReadLine();
+  // ReadLine, a broken or overlong line failing the reading.
+  LineEnd ReadWholeLine();
+  // Cell line `i` of attempt `number` into `a`.
+  bool ReadCell(size_t i, const std::string& number, ReadAttempt& a);
+  // The line read is not the one due (in English and in Russian).
+  bool FailMisplaced(const std::string& dueEn, const std::string& dueRu);
   bool Fail(int line, std::string reason, std::string reasonRu);
   bool FailBroken();
   bool FailTooLong();
@@ -85,6 +91,9 @@ class ProtocolLineReader {
   ReadError error_;
   std::vector<std::string> warnings_;
 };
+
+// A source that hands out `bytes`, which must outlive it.
+ProtocolLineReader::Source SourceOfBytes(std::string_view bytes);
 
 // Parses a whole file. Strict: line 1 is one of the two headers followed by a catalogue code,
 // line 2 is empty, then every attempt is numbered 1, 2, … in order and has exactly the box's

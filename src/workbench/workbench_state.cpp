@@ -152,13 +152,17 @@ void WorkbenchState::LayOutFields() {
   }
 }
 
-Reaction WorkbenchState::I_jachikClick() {
+Reaction WorkbenchState::BeginStep(Phase next, const std::string& sound, Timer timer) {
   Reaction r;
-  if (phase_ != Phase::Ready || currentCode_.empty()) return r;
-  r.sounds.push_back(soundSwitch_.Request(kSoundJachik));
-  phase_ = Phase::Processing;
-  r.startTimer = Timer::Timer1;
+  r.sounds.push_back(soundSwitch_.Request(sound));
+  phase_ = next;
+  r.startTimer = timer;
   return r;
+}
+
+Reaction WorkbenchState::I_jachikClick() {
+  if (phase_ != Phase::Ready || currentCode_.empty()) return {};
+  return BeginStep(Phase::Processing, kSoundJachik, Timer::Timer1);
 }
 
 Reaction WorkbenchState::Timer1Timer() {
@@ -168,12 +172,8 @@ Reaction WorkbenchState::Timer1Timer() {
 }
 
 Reaction WorkbenchState::I_metlaClick() {
-  Reaction r;
-  if (phase_ != Phase::Processed) return r;
-  r.sounds.push_back(soundSwitch_.Request(kSoundMetla));
-  phase_ = Phase::Clearing;
-  r.startTimer = Timer::Timer2;
-  return r;
+  if (phase_ != Phase::Processed) return {};
+  return BeginStep(Phase::Clearing, kSoundMetla, Timer::Timer2);
 }
 
 Reaction WorkbenchState::Timer2Timer() {
@@ -421,14 +421,12 @@ SaveResult WorkbenchState::SaveProtocol(ProtocolKind kind,
   return kind == ProtocolKind::Testing ? WriteTestProtocol(file) : WriteCheckProtocol(file);
 }
 
-SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file,
-                                             const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, testProtocol_));
+SaveResult WorkbenchState::WriteTestProtocol(const std::filesystem::path& file) const {
+  return WriteFileSafely(file, ProtocolFileText(ProtocolKind::Testing));
 }
 
-SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file,
-                                              const std::string& header) const {
-  return WriteFileSafely(file, ProtocolText(currentCode_, header, checkProtocol_));
+SaveResult WorkbenchState::WriteCheckProtocol(const std::filesystem::path& file) const {
+  return WriteFileSafely(file, ProtocolFileText(ProtocolKind::Checking));
 }
 
 std::string WorkbenchState::ProtocolFileText(ProtocolKind kind) const {

@@ -185,11 +185,9 @@ class WorkbenchState {
   // that protocol. Reads the state, changes nothing. On failure the screen reports
   // SaveResult::Message() (path and the system's reason); the old file is untouched.
   SaveResult SaveProtocol(ProtocolKind kind, const std::filesystem::path& chosen) const;
-  // The testing / hypothesis protocol file with the given header, every attempt included.
-  SaveResult WriteTestProtocol(const std::filesystem::path& file,
-                               const std::string& header = kTestProtocolHeader) const;
-  SaveResult WriteCheckProtocol(const std::filesystem::path& file,
-                                const std::string& header = kCheckProtocolHeader) const;
+  // The testing / hypothesis protocol file, every attempt included.
+  SaveResult WriteTestProtocol(const std::filesystem::path& file) const;
+  SaveResult WriteCheckProtocol(const std::filesystem::path& file) const;
   // The bytes SaveProtocol writes for `kind`, for a screen that hands them to the writer.
   std::string ProtocolFileText(ProtocolKind kind) const;
 
@@ -223,6 +221,8 @@ class WorkbenchState {
  private:
   void LayOutFields();
   void NewTask();
+  // The box or the broom starts: its sound, the next phase, the timer that ends it.
+  Reaction BeginStep(Phase next, const std::string& sound, Timer timer);
   void TestingAttempt();
   void CheckingAttempt(Reaction& r);
   Reaction SwitchMode(Mode m);

@@ -22,7 +22,7 @@ const std::vector<std::string> kCodes = {"11101", "11105", "12101", "21101", "21
 TEST(ProtocolCheck, WhatTheWorkbenchWritesAgreesWithTheBox) {
   ClassDir c;
   for (const std::string& code : kCodes) {
-    REQUIRE_BUILT(code);
+    ASSERT_REGISTERED(code);
     SCOPED_TRACE(code);
     const Worked w = Work(c, "7А/Иванова Мария", code, 12, "+-+-++--+++++", 11);
     const std::string &tes = w.tes, &pro = w.pro;

@@ -10,6 +10,7 @@
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
 #include "cli/batch.h"
+#include "shell_util.h"
 
 namespace vornax::test {
 namespace {
@@ -172,23 +173,6 @@ TEST(Batch, JudgeWantsEveryField) {
     const json r = json::parse(HandleBatchLine(req.dump()));
     EXPECT_TRUE(r.contains("error")) << req.dump() << " → " << r.dump();
   }
-}
-
-struct Result {
-  int status;
-  std::string out;
-};
-
-Result Shell(const std::string& command) {
-  Result r{-1, {}};
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
 }
 
 const std::string kExe = VORNAX_BOX_EXE;

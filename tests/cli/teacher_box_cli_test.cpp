@@ -10,29 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "shell_util.h"
+
 namespace vornax::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status;
-  std::string out;
-};
-
 // Runs vornax-box with `args` in a shell, its own data folder `data`, standard error joined.
 Result Box(const std::string& args, const fs::path& data) {
-  Result r{-1, {}};
-  const std::string command =
-      "XDG_DATA_HOME='" + data.string() + "' " + VORNAX_BOX_EXE + " " + args + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return Shell("XDG_DATA_HOME='" + data.string() + "' " + VORNAX_BOX_EXE + " " + args + " 2>&1");
 }
 
 class TeacherBoxTool : public testing::Test {

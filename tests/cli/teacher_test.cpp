@@ -17,6 +17,7 @@
 #include "boxes/catalogue.h"
 #include "boxes/testsluch.h"
 #include "cli/text_table.h"
+#include "shell_util.h"
 #include "workbench/protocol_file.h"
 #include "workbench/workbench_texts.h"
 
@@ -218,17 +219,15 @@ TEST(Report, OneRowPerFileOfAFolder) {
       << table;
 }
 
+// vornax-box with `args`, standard error dropped: its exit status and standard output.
+std::pair<int, std::string> Tool(const std::string& args) {
+  const Result r = Shell(std::string(VORNAX_BOX_EXE) + " " + args + " 2>/dev/null");
+  return {r.status, r.out};
+}
+
 TEST(Report, ToolExitsOneWhenAFileIsBad) {
   ClassFolder c;
-  auto run = [](const std::string& args) {
-    const std::string command = std::string(VORNAX_BOX_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    const int st = pclose(p);
-    return std::pair{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-  };
+  const auto run = Tool;
   auto [status, out] = run("report --wide " + kGolden);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 + 10) << out;
@@ -354,15 +353,7 @@ TEST(Report, TheTableFitsAHundredColumns) {
 TEST(Report, UnreadablePlacesAreRowsAndPathsCountOnce) {
   LayoutClass c;
   fs::create_symlink(c.dir / "gone.pro", c.dir / "7А/Петров Пётр/12102.pro");
-  auto run = [](const std::string& args) {
-    const std::string command = std::string(VORNAX_BOX_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    std::array<char, 4096> buf;
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    const int st = pclose(p);
-    return std::pair{WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-  };
+  const auto run = Tool;
   const std::string dir = "'" + c.dir.string() + "'";
   auto [status, out] = run("report --format json " + dir + " " + dir + " '" + c.ivanova + "' '" +
                            c.dir.string() + "/'");

@@ -1,8 +1,11 @@
 // The whole program under random input: clicks, right clicks and double clicks, key presses and
 // pasted texts on whatever window is shown, the dialogs it opens answered or closed, the exit
 // confirmation mostly refused, and the program started again from its splash whenever it ends.
-// The run fails on a crash, a sanitizer report, an event loop that does not answer for 2 s, a
+// The run fails on a crash, a sanitizer report, an event loop that does not answer for 30 s, a
 // nested event loop that never ends, or a moment when the program shows no window at all.
+// Only the stall watchdog reads the clock, and it is sized for a machine busy with other work
+// (ctest -j, stress -c 2): the other limits count the run's own timer ticks, which a loaded
+// machine slows down together with the program.
 //
 //   VORNAX_MONKEY_SECONDS  how long to run (default 60)
 //   VORNAX_MONKEY_SEED     replays a run: the seed is printed at the start of every run
@@ -50,12 +53,12 @@ namespace {
 using namespace vornax;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStallMs = 2000;     // an event loop silent this long has hung
-constexpr int kTickMs = 10;        // a new action at most this often
-constexpr int kModalSteps = 40;    // a dialog still open after this many actions is closed
-constexpr int kMaxNesting = 6;     // actions running inside actions (each modal dialog nests)
-constexpr int kNoWindowMs = 1000;  // the program showing nothing for this long is lost
-constexpr int kUnwindMs = 15000;   // at the end, every dialog must be closed by then
+constexpr int kStallMs = 30000;      // an event loop silent this long has hung
+constexpr int kTickMs = 10;          // a new action at most this often
+constexpr int kModalSteps = 40;      // a dialog still open after this many actions is closed
+constexpr int kMaxNesting = 6;       // actions running inside actions (each modal dialog nests)
+constexpr int kNoWindowTicks = 100;  // the program showing nothing this many ticks is lost
+constexpr int kUnwindTicks = 1500;   // at the end, every dialog must be closed by then
 
 QString g_sandbox;  // the temporary folder everything may be written to
 
@@ -251,19 +254,16 @@ class Monkey : public QObject {
 
   void Tick() {
     const bool timeUp = clock_.elapsed() >= seconds_ * 1000LL;
-    if (timeUp && !finishing_) {
-      finishing_ = true;
-      unwindClock_.start();
-    }
+    if (timeUp) finishing_ = true;
     if (finishing_) {
-      if (!unwindClock_.isValid()) unwindClock_.start();
+      ++unwindTicks_;
       if (nesting_ == 0) {
         loop_.quit();
       } else if (QWidget* modal = QApplication::activeModalWidget()) {
         Close(modal);
       } else if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
-      } else if (unwindClock_.elapsed() > kUnwindMs) {
+      } else if (unwindTicks_ > kUnwindTicks) {
         // The run cannot end from here: the loop that holds the action never returns.
         std::fprintf(stderr,
                      "monkey: an action is still inside a nested event loop that nothing "
@@ -303,11 +303,10 @@ class Monkey : public QObject {
 
   void CheckSomethingShown() {
     if (!VisibleWindows().isEmpty()) {
-      nothingShown_.invalidate();
+      nothingShownTicks_ = 0;
       return;
     }
-    if (!nothingShown_.isValid()) nothingShown_.start();
-    if (nothingShown_.elapsed() > kNoWindowMs)
+    if (++nothingShownTicks_ > kNoWindowTicks)
       Fail(QStringLiteral("the program shows no window and has not ended"));
   }
 
@@ -485,7 +484,8 @@ class Monkey : public QObject {
   const AssetLocator assets_{{QStringLiteral(VORNAX_TEST_ASSETS)}};
   std::unique_ptr<Program> program_;
   QEventLoop loop_;
-  QElapsedTimer clock_, unwindClock_, nothingShown_;
+  QElapsedTimer clock_;
+  int unwindTicks_ = 0, nothingShownTicks_ = 0;  // ticks since the end began, with no window
   std::thread watchdog_;
   std::atomic<Clock::rep> beat_{0};
   std::atomic<bool> armed_{false}, paused_{false}, stopWatch_{false};

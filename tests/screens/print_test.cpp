@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -74,6 +75,17 @@ void PdfPrinter(QPrinter& printer, const QString& file) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);
   printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+// Chooses the print dialog's "print to a PDF file" (the last entry of its printer list) and
+// `file`: the dialog opens on the system's default printer when there is one, and a test must
+// never reach a real queue.
+void PrintToFile(QWidget* dialog, const QString& file) {
+  auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+  QVERIFY(printers && name);
+  printers->setCurrentIndex(printers->count() - 1);
+  name->setText(file);
 }
 
 }  // namespace
@@ -317,7 +329,8 @@ class PrintTest : public QObject {
     QVERIFY(!QFile::exists(pdf));
 
     window.findChild<QComboBox*>("CB_tip_prot")->setCurrentIndex(1);
-    WhenModal<QWidget>([](QWidget* modal) {
+    WhenModal<QWidget>([&pdf](QWidget* modal) {
+      PrintToFile(modal, pdf);  // first: choosing a printer resets the copies
       auto* copies = modal->findChild<QSpinBox*>(QStringLiteral("copies"));
       QVERIFY(copies);
       copies->setValue(2);
@@ -351,7 +364,8 @@ class PrintTest : public QObject {
 
     QSignalSpy printed(&window, &TF_podg_pech::jobPrinted);
     QString warning;
-    WhenModal<QWidget>([&warning](QWidget* modal) {
+    WhenModal<QWidget>([&warning, &pdf](QWidget* modal) {
+      PrintToFile(modal, pdf);
       static_cast<QDialog*>(modal)->accept();  // the print dialog
       WhenModal<QWidget>([&warning](QWidget* box) {
         auto* message = qobject_cast<QMessageBox*>(box);

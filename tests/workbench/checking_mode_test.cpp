@@ -223,7 +223,7 @@ TEST(Judging, MarksMustMatchTheRulesFlagsAndTheAnswerItsOutput) {
 
 // A two-output box: each output has its own verdict; one wrong gives "neverno1.wav".
 TEST(Judging, TwoOutputsEachJudgedWithItsOwnLabelAndSound) {
-  REQUIRE_BUILT("12104");
+  ASSERT_REGISTERED("12104");
   struct Case {
     bool right1, right2;
     std::vector<std::string> sound;
@@ -258,7 +258,7 @@ TEST(Judging, TwoOutputsEachJudgedWithItsOwnLabelAndSound) {
 
 // Box 21102 compares letter sets on its output; any other box compares the texts.
 TEST(Judging, Box21102TakesTheLettersInAnyOrderAndCase) {
-  REQUIRE_BUILT("21102");
+  ASSERT_REGISTERED("21102");
   const Task t = SeedForTask("21102", [](const Task& t) {
     const Answer a = RuleAnswer("21102", t);
     return !a.ne1 && !a.ne2 && !a.nm1 && W(a.out1).size() >= 2;
@@ -290,7 +290,7 @@ TEST(Judging, Box21102TakesTheLettersInAnyOrderAndCase) {
 // Box 11316 names a number by its first letter: «д» takes «12» (двенадцать) though the rule
 // may have drawn another; the checker decides, not the rule's output.
 TEST(Judging, CheckerBoxIsJudgedByItsChecker) {
-  REQUIRE_BUILT("11316");
+  ASSERT_REGISTERED("11316");
   ASSERT_NE(AnswerCheckerFor("11316"), nullptr);
   for (const auto& [answer, right] :
        std::vector<std::pair<std::string, bool>>{{"12", true}, {"2", true}, {"40", false}}) {

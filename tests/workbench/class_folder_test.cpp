@@ -71,28 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"broken_utf8", "\xd0", "", "UTF-8"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// A fresh folder for one test, removed afterwards.
-class ClassFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vornax-class-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0755);
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-      chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
-    fs::remove_all(dir_, ec);
-  }
-  std::set<std::string> Names(const fs::path& d) const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(d)) names.insert(e.path().filename().string());
-    return names;
-  }
-  fs::path dir_;
-};
+using ClassFolder = TempFolderTest;
 
 TEST_F(ClassFolder, EachSessionClaimsTheNextFreeStemAndNeverTouchesOthers) {
   const fs::path student = dir_ / "7б" / "Иванова Мария";

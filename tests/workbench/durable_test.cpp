@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
 // A disk whose syncs wait until the test lets them go, counting them.
 struct HeldDisk {
   static std::mutex mutex;
@@ -75,18 +68,12 @@ std::condition_variable HeldDisk::cv;
 bool HeldDisk::held = false;
 int HeldDisk::waiting = 0, HeldDisk::syncs = 0;
 
-class Durable : public ::testing::Test {
+class Durable : public TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vornax-durable-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     HeldDisk::Restore();
-    fs::remove_all(dir_);
+    TempFolderTest::TearDown();
   }
-  fs::path dir_;
 };
 
 // While the disk holds every sync, the bench goes on making attempts and asks for a save: no
@@ -277,12 +264,7 @@ TEST_F(Durable, AnUnwritableTargetIsReportedWithThePathTried) {
   const fs::path journals = dir_ / "state";
   {
     AttemptJournal journal(journals, 8);
-    WorkbenchState s;
-    s.SetAttemptSink(&journal);
-    s.FormActivate("11105", "no");
-    s.SetText(Edit::E_int1, W("аист"));
-    Process(s);
-    s.SetAttemptSink(nullptr);
+    OneAttemptThenCrash(journal);
   }
   WriteFile(dir_ / "plain", "a file where the folder should be");
   const fs::path target = dir_ / "plain" / "Vornax";
@@ -373,14 +355,7 @@ TEST_F(Durable, ALostJournalIsToldOnceInRussian) {
   });
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  for (const char* code : {"11105", "12101"}) {
-    s.FormActivate(code, "no");
-    for (int n = 0; n < 2; ++n) {
-      s.SetText(Edit::E_int1, W("3"));
-      Process(s);
-      Clear(s);
-    }
-  }
+  AttemptsOnTwoBoxes(s);
   writer.Flush();
   ASSERT_EQ(told.size(), 1u);
   const std::string prefix = (dir_ / "plain").string() + ": ";

@@ -24,23 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-class Journal : public ::testing::Test {
+class Journal : public TempFolderTest {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vornax-journal-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    TempFolderTest::SetUp();
     journals_ = dir_ / "state" / "vornax";
     target_ = dir_ / "recovered";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A bench on box 21101 (two inputs, one output) with the journal as its sink: three testing
   // attempts (one with TAB, "%", CR and Cyrillic in its input) and two hypothesis attempts.
@@ -60,7 +50,7 @@ class Journal : public ::testing::Test {
     }
   }
 
-  fs::path dir_, journals_, target_;
+  fs::path journals_, target_;
   std::ostringstream warnings_;
 };
 
@@ -346,12 +336,7 @@ TEST_F(Journal, AJournalOfAnEarlierProgramWithTheSameIdIsKept) {
 TEST_F(Journal, RecoveryNeverReplacesAFile) {
   {
     AttemptJournal journal(journals_, 3, &warnings_);
-    WorkbenchState s;
-    s.SetAttemptSink(&journal);
-    s.FormActivate("11105", "no");
-    s.SetText(Edit::E_int1, W("аист"));
-    Process(s);
-    s.SetAttemptSink(nullptr);
+    OneAttemptThenCrash(journal);
   }
   const JournalContents c = ReadJournal(ReadFile(journals_ / "3.journal"));
   const std::string stem = "11105 " + c.started.substr(0, 10) + " " + c.started.substr(11, 2) +
@@ -404,17 +389,11 @@ TEST_F(Journal, AnUnwritableFolderNeverStopsTheBenchAndIsReportedOnce) {
   AttemptJournal journal(dir_ / "plain" / "vornax", 5, &warnings_);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  for (const char* code : {"11105", "12101"}) {
-    s.FormActivate(code, "no");
-    for (int n = 0; n < 2; ++n) {
-      s.SetText(Edit::E_int1, W("3"));
-      Process(s);
-      Clear(s);
-    }
+  AttemptsOnTwoBoxes(s, [&] {
     EXPECT_EQ(s.TestAttempts(), 2);
     EXPECT_EQ(journal.Path(), fs::path());
     s.I_nb_1Click();
-  }
+  });
   const std::string said = warnings_.str();
   EXPECT_NE(said.find("not journalled"), std::string::npos) << said;
   EXPECT_NE(said.find((dir_ / "plain").string()), std::string::npos) << said;

@@ -92,7 +92,7 @@ TEST(JudgeAttempt, ComparesWithoutCaseButInOrderOutsideBox21102) {
 }
 
 TEST(JudgeAttempt, TwoOutputsShareTheMarksAndNmogOut1) {
-  REQUIRE_BUILT("32101");
+  ASSERT_REGISTERED("32101");
   // 32101 refuses a text over 10 characters through NmogOut1 alone: the "не могу" mark is
   // compared with NmogOut1 for both outputs.
   ExpectJudged({
@@ -121,7 +121,7 @@ TEST(JudgeAttempt, TwoOutputsShareTheMarksAndNmogOut1) {
 }
 
 TEST(JudgeAttempt, Box21102JudgesOutput1ByItsLetters) {
-  REQUIRE_BUILT("21102");
+  ASSERT_REGISTERED("21102");
   // «hello» and «world» give «LO».
   ExpectJudged({
       {"in order", "21102", "hello", "world", "", "LO", "", {}, {true, false}},
@@ -141,7 +141,7 @@ TEST(JudgeAttempt, Box21102JudgesOutput1ByItsLetters) {
 }
 
 TEST(JudgeAttempt, ACheckerDecidesButTheRuleStillRunsFirst) {
-  REQUIRE_BUILT("11316");
+  ASSERT_REGISTERED("11316");
   ASSERT_NE(AnswerCheckerFor("11316"), nullptr);
   ExpectJudged({
       {"двенадцать", "11316", "д", "", "", "12", "", {}, {true, false}},
@@ -168,7 +168,7 @@ TEST(JudgeAttempt, ACheckerDecidesButTheRuleStillRunsFirst) {
 }
 
 TEST(TestingRefusals, EachInputAndEachOutputOfAThreeInputBox) {
-  REQUIRE_BUILT("32101");
+  ASSERT_REGISTERED("32101");
   WorkbenchState s = Entered("32101");
   struct Case {
     std::string in1, in2, in3;

@@ -26,26 +26,7 @@ std::string Golden(const std::string& name) {
   return ReadFile(p);
 }
 
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-// A fresh directory for one test, removed afterwards.
-class ProtocolFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vornax-protocol-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-};
+using ProtocolFiles = TempFolderTest;
 
 // A protocol table given row by row in UTF-8.
 ProtocolTable Table(int inputs, int outputs, const std::vector<std::vector<std::string>>& rows) {

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,35 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
+
+// The names in a folder; none when there is no such folder.
+inline std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// A fresh folder `dir_` for each test, removed afterwards with all that is in it: rights a test
+// took away are given back first.
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vornax-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    namespace fs = std::filesystem;
+    chmod(dir_.c_str(), 0755);
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+      if (!e.is_symlink()) chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    fs::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_;
+};
 
 // The sounds a reaction asked for, and those the screen is to play now.
 inline std::vector<std::string> Requested(const Reaction& r) {
@@ -76,6 +108,31 @@ inline void Clear(WorkbenchState& s) {
   EXPECT_EQ(s.GetPhase(), Phase::Ready);
 }
 
+// A session of box 11105 that made one testing attempt («аист») into `sink` and then died: the
+// journal stays as that attempt left it.
+inline void OneAttemptThenCrash(AttemptSink& sink) {
+  WorkbenchState s;
+  s.SetAttemptSink(&sink);
+  s.FormActivate("11105", "no");
+  s.SetText(Edit::E_int1, W("аист"));
+  Process(s);
+  s.SetAttemptSink(nullptr);
+}
+
+// Into a journal that cannot be kept: two testing attempts («3») on box 11105, then on 12101,
+// `afterBox` run after each box's attempts.
+inline void AttemptsOnTwoBoxes(WorkbenchState& s, const std::function<void()>& afterBox = {}) {
+  for (const char* code : {"11105", "12101"}) {
+    s.FormActivate(code, "no");
+    for (int n = 0; n < 2; ++n) {
+      s.SetText(Edit::E_int1, W("3"));
+      Process(s);
+      Clear(s);
+    }
+    if (afterBox) afterBox();
+  }
+}
+
 // Seeds Random so that the next task of box `code` satisfies `wanted`, and returns that task.
 inline Task SeedForTask(const std::string& code, const std::function<bool(const Task&)>& wanted) {
   for (uint32_t seed = 1; seed < 200000; ++seed) {
@@ -96,6 +153,7 @@ inline Answer RuleAnswer(const std::string& code, const Task& t) {
 }
 
 // The box is registered: a box that goes missing fails here instead of passing.
-#define REQUIRE_BUILT(code) ASSERT_TRUE(IsBoxCode(code)) << "box " << code << " is not registered"
+#define ASSERT_REGISTERED(code) \
+  ASSERT_TRUE(IsBoxCode(code)) << "box " << code << " is not registered"
 
 }  // namespace vornax::test
