@@ -42,7 +42,6 @@ class TF_pole : public QWidget {
   // The length of both steps of the work cycle; the program always uses 2000 ms, tests may
   // shorten it.
   void SetCycleInterval(int ms);
-  int CycleInterval() const;
 
   const WorkbenchState& State() const { return state_; }
   // The record kept of every attempt as it happens (see WorkbenchState::SetAttemptSink).
