@@ -129,10 +129,10 @@ const struct {
   const char* control;
   Reaction (WorkbenchState::*step)();
 } kSteps[] = {
-    {"I_testir_neakt", &WorkbenchState::I_testir_neaktClick},
-    {"I_prover",       &WorkbenchState::I_testir_neaktClick},
-    {"I_testir",       &WorkbenchState::I_prover_neaktClick},
-    {"I_prover_neakt", &WorkbenchState::I_prover_neaktClick},
+    {"I_testir_neakt", &WorkbenchState::SwitchToTesting},
+    {"I_prover",       &WorkbenchState::SwitchToTesting},
+    {"I_testir",       &WorkbenchState::SwitchToChecking},
+    {"I_prover_neakt", &WorkbenchState::SwitchToChecking},
     {"I_jachik",       &WorkbenchState::I_jachikClick},
     {"I_metla",        &WorkbenchState::I_metlaClick},
     {"I_lab2_protes",  &WorkbenchState::I_lab2_protesClick},
@@ -268,7 +268,7 @@ void TF_pole::Connect() {
     emit printRequested();
   });
   clicked("I_nb_1", [this] {
-    Apply(state_.I_nb_1Click());
+    Apply(state_.LeaveForSelection());
     Timer1->stop();
     Timer2->stop();
     confirm_->Close();
@@ -313,10 +313,6 @@ void TF_pole::PrintWindowClosed() {
 void TF_pole::SetCycleInterval(int ms) {
   Timer1->setInterval(ms);
   Timer2->setInterval(ms);
-}
-
-int TF_pole::CycleInterval() const {
-  return Timer1->interval();
 }
 
 void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
