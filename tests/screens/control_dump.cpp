@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "boxes/random.h"
 #include "screen_util.h"
 
 using namespace vornax;
@@ -87,6 +88,7 @@ void Dump(const char* title, QWidget* screen, bool picture = true) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
+  FixSessionSeed(5);  // the drawn box and the tasks the same every time
   const AssetLocator assets = SourceAssets();
   Program p(assets);
   p.Start();
