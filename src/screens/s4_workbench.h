@@ -21,6 +21,7 @@ class QTimer;
 namespace vornax {
 
 class AssetLocator;
+struct BenchControl;
 class ExitConfirmation;
 class ImageControl;
 class ScreenSound;
@@ -79,7 +80,8 @@ class TF_pole : public QWidget {
   void Render();
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
-  void I_zp_2Click();
+  void Press(const BenchControl& row);  // a click on the control of `row`
+  void SaveDialog();
   SaveResult SaveOffThread(ProtocolKind kind, const std::filesystem::path& chosen);
 
   const AssetLocator& assets_;
