@@ -21,9 +21,9 @@ using namespace vornax::test;
 namespace {
 
 // A focused control differs from itself unfocused in at least this many pixels per pixel of its
-// width plus height: a frame four pixels wide all round passes, a one-pixel recoloured border
-// (about two per pixel) does not.
-constexpr int kFramePixelsPerSide = 3;
+// width plus height: the screens' mark, four pixels wide all round, changes about eight; the
+// toolkit's own focus on a field, a two-pixel light-blue border, about four.
+constexpr int kFramePixelsPerSide = 6;
 
 int DifferentPixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
@@ -119,6 +119,30 @@ class ControlRowsTest : public QObject {
       std::vector<int> sorted = positions;
       std::sort(sorted.begin(), sorted.end());
       for (size_t i = 0; i < sorted.size(); ++i) QCOMPARE(sorted[i], int(i) + 1);
+    }
+  }
+
+  // The threshold tells the toolkit's own focus (a thin recoloured border) from a frame: a field
+  // and a list as the toolkit draws them fall short of it.
+  void aThinBorderIsNoFrame() {
+    QWidget window;
+    window.resize(400, 300);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(20, 80, 330, 30);
+    auto* list = new QListWidget(&window);
+    list->setGeometry(20, 120, 233, 150);
+    list->setStyleSheet("QListWidget { background: white; color: black; }");
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(list)}) {
+      window.setFocus();
+      const QImage before = Look(w);
+      w->setFocus(Qt::TabFocusReason);
+      QVERIFY(w->hasFocus());
+      const int changed = DifferentPixels(before, Look(w));
+      QVERIFY2(changed < kFramePixelsPerSide * (w->width() + w->height()),
+               qPrintable(QStringLiteral("%1 pixels change").arg(changed)));
     }
   }
 
