@@ -54,6 +54,12 @@ struct ControlAccess {
   std::optional<QKeyCombination> key = std::nullopt;  // the shortcut that presses it
 };
 
+// A control of a screen whose clicks the screen binds itself: its place and what it is.
+struct ScreenControl {
+  ControlRow place;
+  ControlAccess access = {};
+};
+
 // Makes the control of `row` on `screen`; placed in the order of the table, later rows lie on
 // top. `pictures` may be null for a screen without any.
 QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row);

@@ -6,6 +6,7 @@
 
 #include "screens/bench_controls.h"
 #include "screens/selection_controls.h"
+#include "screens/splash_controls.h"
 
 namespace vornax {
 
@@ -22,17 +23,14 @@ std::vector<HelpEntry> EntriesOf(std::span<const Row> rows) {
   return list;
 }
 
-constexpr HelpEntry kSplash[] = {
-    {"I_zast", "Обучающая среда \"Ворнакс\". Для прерывания заставки нажмите пробельную клавишу",
-     nullptr, false},
-};
-
 }  // namespace
 
 std::span<const HelpEntry> HelpEntries(HelpScreen screen) {
   switch (screen) {
-    case HelpScreen::Splash:
-      return kSplash;
+    case HelpScreen::Splash: {
+      static const std::vector<HelpEntry> entries = EntriesOf(SplashControls());
+      return entries;
+    }
     case HelpScreen::Selection: {
       static const std::vector<HelpEntry> entries = EntriesOf(SelectionControls());
       return entries;

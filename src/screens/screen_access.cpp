@@ -19,6 +19,7 @@
 #include "screens/s4_workbench.h"
 #include "screens/s6_help.h"
 #include "screens/selection_controls.h"
+#include "screens/splash_controls.h"
 #include "screens/text_edge.h"
 
 namespace vornax {
@@ -123,10 +124,10 @@ void HideCellsOfHiddenGrid(QTableWidget* grid, const QWidget* window) {
 
 void MakeSplashAccessible(TF_zast& splash, const ContextHelp* help) {
   splash.setAccessibleName(QStringLiteral("Ворнакс — заставка"));
-  if (QWidget* picture = Find(&splash, "I_zast")) {
-    SetImageAccessibility(picture, ImageRole::Picture, QStringLiteral("Заставка"));
-    if (help) splash.setAccessibleDescription(help->TextOf(picture));
-  }
+  for (const ScreenControl& row : SplashControls())
+    Present(&splash, row.access, ControlOf(&splash, row.place.name));
+  // The window tells what its picture does: the picture is all there is of it.
+  if (help) splash.setAccessibleDescription(help->TextOf(ControlOf(&splash, "I_zast")));
   Describe(&splash, help);
 }
 

@@ -14,6 +14,7 @@
 #include "screens/bench_controls.h"
 #include "screens/controls.h"
 #include "screens/selection_controls.h"
+#include "screens/splash_controls.h"
 
 using namespace vornax;
 using namespace vornax::test;
@@ -101,6 +102,7 @@ class ControlRowsTest : public QObject {
     QTest::keyClick(&p.F_zast, Qt::Key_Space);
     QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
     QTRY_VERIFY(p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess")));
+    EveryRowHasItsControl(&p.F_zast, SplashControls());
     EveryRowHasItsControl(&p.F_otkr, SelectionControls());
     EveryRowHasItsControl(&p.F_pole, BenchControls());
     // The Tab stops are numbered without gaps or twins.
@@ -120,6 +122,45 @@ class ControlRowsTest : public QObject {
       std::sort(sorted.begin(), sorted.end());
       for (size_t i = 0; i < sorted.size(); ++i) QCOMPARE(sorted[i], int(i) + 1);
     }
+  }
+
+  // A screen reader hears which fields take typing, what each window is, and no notice that no
+  // longer holds.
+  void whatAScreenReaderIsTold() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.Start();
+    QTest::keyClick(&p.F_zast, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
+    QTRY_VERIFY(p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess")));
+    QTRY_VERIFY(p.F_podg_pech.findChild<QComboBox*>(QStringLiteral("CB_tip_prot")));
+    for (const auto& [window, role] :
+         {std::pair<QWidget*, QAccessible::Role>{&p.F_zast, QAccessible::Window},
+          {&p.F_otkr, QAccessible::Window},
+          {&p.F_pole, QAccessible::Window},
+          {&p.F_podg_pech, QAccessible::Dialog},
+          {&p.F_help, QAccessible::Dialog}})
+      QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), role);
+    p.F_pole.Enter(QStringLiteral("32101"), QStringLiteral("no"));
+    QVERIFY(QTest::qWaitForWindowActive(&p.F_pole));
+    // Editable and read-only are told as one or the other, never both.
+    const auto editable = [&p](const char* field) {
+      const QAccessible::State s =
+          QAccessible::queryAccessibleInterface(Get(&p.F_pole, field))->state();
+      return s.editable && !s.readOnly ? 1 : !s.editable && s.readOnly ? 0 : -1;
+    };
+    QCOMPARE(editable("E_int1"), 1);
+    QCOMPARE(editable("E_out1"), 0);  // the box writes the outputs in testing mode
+    Click(&p.F_pole, "I_prover_neakt");
+    QCOMPARE(editable("E_int1"), 0);  // the task stands on the inputs
+    QCOMPARE(editable("E_out1"), 1);
+    QVERIFY(LastAnnouncement(&p.F_pole).startsWith(QStringLiteral("Новое задание")));
+    Click(&p.F_pole, "I_pp_2");  // the print window lies over the bench
+    QCOMPARE(LastAnnouncement(&p.F_pole), QString());
+    p.F_podg_pech.close();
+    QTest::qWait(50);
+    Click(&p.F_pole, "I_testir_neakt");  // back to testing: the task is gone
+    QCOMPARE(LastAnnouncement(&p.F_pole), QString());
   }
 
   // The threshold tells the toolkit's own focus (a thin recoloured border) from a frame: a field
