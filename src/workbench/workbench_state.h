@@ -150,8 +150,9 @@ class WorkbenchState {
   Reaction SwitchToTesting();
   Reaction SwitchToChecking();
 
-  // "Новый ящик" (I_nb_1), back to box selection: silently clears the bench and switches to testing mode; stops the
-  // player; an open exit confirmation closes. Both protocols stay until the next entry.
+  // "Новый ящик" (I_nb_1), back to box selection: silently clears the bench and switches to testing
+  // mode; stops the player; an open exit confirmation closes. Both protocols stay until the next
+  // entry.
   Reaction LeaveForSelection();
 
   // Mark images (hypothesis mode only; a click on a hidden image does nothing).
