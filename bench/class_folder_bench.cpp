@@ -54,7 +54,7 @@ void Session(const std::string& folder, const std::string& code) {
     s.I_metlaClick();
     s.Timer2Timer();
   }
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   for (int i = 0; i < 8; ++i) {
     s.SetText(vornax::Edit::E_out1, "\xEE\xF2\xE2\xE5\xF2");  // «ответ»
     s.I_jachikClick();

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "screens/controls.h"
 
@@ -15,6 +16,7 @@ namespace {
 const char* const kRole = "vornaxImageRole";
 const char* const kOn = "vornaxImageOn";
 const char* const kPressTarget = "vornaxPressTarget";
+const char* const kField = "vornaxField";
 const QString kNoticeName = QStringLiteral("Announcement");
 
 // The notice line of a screen: shown anew for every notice, never painted.
@@ -143,8 +145,71 @@ class AccessibleGlyph : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* object) {
+// A field of the screens: text a screen reader reads, editable only while the student may type
+// into it (the outputs in testing mode and the task's inputs in hypothesis mode are not).
+class AccessibleField : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleField(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = Edit()->isReadOnly();
+    s.editable = !s.readOnly;
+    s.selectableText = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Edit()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index == 0 && Edit()->hasSelectedText()) {
+      *start = Edit()->selectionStart();
+      *end = Edit()->selectionEnd();
+    }
+  }
+  int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { Edit()->deselect(); }
+  void setSelection(int, int start, int end) override { Edit()->setSelection(start, end - start); }
+  int cursorPosition() const override { return Edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return Edit()->text().mid(start, end - start); }
+  int characterCount() const override { return int(Edit()->text().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+};
+
+// The program's windows: the three screens are frames, the print and help windows dialogs (a
+// plain window would be a "filler" to a screen reader).
+class AccessibleWindow : public QAccessibleWidget {
+ public:
+  AccessibleWindow(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className == QLatin1String("vornax::TF_zast") ||
+      className == QLatin1String("vornax::TF_otkr") ||
+      className == QLatin1String("vornax::TF_pole"))
+    return new AccessibleWindow(static_cast<QWidget*>(object), QAccessible::Window);
+  if (className == QLatin1String("vornax::TF_podg_pech") ||
+      className == QLatin1String("vornax::TF_help"))
+    return new AccessibleWindow(static_cast<QWidget*>(object), QAccessible::Dialog);
   if (auto* notice = dynamic_cast<NoticeLine*>(object)) return new AccessibleNotice(notice);
+  if (auto* edit = qobject_cast<QLineEdit*>(object); edit && edit->property(kField).toBool())
+    return new AccessibleField(edit);
   if (auto* image = qobject_cast<ImageControl*>(object)) return new AccessibleImage(image);
   if (auto* glyph = qobject_cast<GlyphButton*>(object)) return new AccessibleGlyph(glyph);
   return nullptr;
@@ -173,6 +238,10 @@ void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, 
   }
 }
 
+void MarkAsField(QWidget* edit) {
+  edit->setProperty(kField, true);
+}
+
 void PressAs(QWidget* image, QWidget* target) {
   image->setProperty(kPressTarget, QVariant::fromValue<QObject*>(target));
 }
@@ -187,6 +256,14 @@ void Announce(QWidget* screen, const QString& text) {
   line->show();
   QAccessibleEvent alert(line, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
+}
+
+void ClearAnnouncement(QWidget* screen) {
+  auto* line = screen->findChild<NoticeLine*>(kNoticeName, Qt::FindDirectChildrenOnly);
+  if (!line || line->text().isEmpty()) return;
+  line->hide();
+  line->clear();
+  line->setAccessibleName(QString());
 }
 
 QString LastAnnouncement(const QWidget* screen) {

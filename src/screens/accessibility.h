@@ -26,6 +26,10 @@ void InstallAccessibility();
 // state. Without it a clickable image is an unnamed button, any other a picture.
 void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, bool on = false);
 
+// A field of a screen (a QLineEdit): read-only, it is not told as editable. Call right after
+// making it.
+void MarkAsField(QWidget* edit);
+
 // Assistive technology pressing `image` presses `target` instead: a normal answer image of a
 // confirmation answers as its highlighted twin, which alone takes the mouse's click.
 void PressAs(QWidget* image, QWidget* target);
@@ -34,7 +38,11 @@ void PressAs(QWidget* image, QWidget* target);
 // reader speaks when it appears ("Выход 1: верно", "Новое задание", …). The line draws nothing.
 void Announce(QWidget* screen, const QString& text);
 
-// The last notice of `screen`, empty when there was none.
+// Withdraws the notice of `screen` that no longer holds (the mode changed, another window lies
+// over the screen): a screen reader no longer finds it among what is shown.
+void ClearAnnouncement(QWidget* screen);
+
+// The last notice of `screen`, empty when there was none or it was withdrawn.
 QString LastAnnouncement(const QWidget* screen);
 
 }  // namespace vornax

@@ -10,11 +10,53 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <type_traits>
 
 #include "screens/accessibility.h"
 #include "screens/pictures.h"
 
 namespace vornax {
+
+namespace {
+
+// A control of the toolkit that wears the screens' focus mark over its own look while it has the
+// focus: a field, a list, a grid, a combo box, a push button.
+template <class Base>
+class Marked : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    Base::paintEvent(e);
+    if (!this->hasFocus()) return;
+    if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>) {
+      QPainter p(this->viewport());  // a list or grid paints through its viewport
+      DrawFocusMark(p, this->viewport()->rect());
+    } else {
+      QPainter p(this);
+      DrawFocusMark(p, this->rect());
+    }
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    Repaint();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    Base::focusOutEvent(e);
+    Repaint();
+  }
+
+ private:
+  void Repaint() {
+    if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>)
+      this->viewport()->update();
+    else
+      this->update();
+  }
+};
+
+}  // namespace
 
 QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row) {
   const QString name = QString::fromLatin1(row.name);
@@ -40,20 +82,21 @@ QWidget* PlaceControl(QWidget* screen, Pictures* pictures, const ControlRow& row
       break;
     }
     case ControlKind::Edit:
-      w = new QLineEdit(screen);
+      w = new Marked<QLineEdit>(screen);
+      MarkAsField(w);
       if (row.px) w->setFont(ArialPx(row.px));
       break;
     case ControlKind::List:
-      w = new QListWidget(screen);
+      w = new Marked<QListWidget>(screen);
       break;
     case ControlKind::Grid:
-      w = new QTableWidget(screen);
+      w = new Marked<QTableWidget>(screen);
       break;
     case ControlKind::Combo:
-      w = new QComboBox(screen);
+      w = new Marked<QComboBox>(screen);
       break;
     case ControlKind::PushButton:
-      w = new QPushButton(text, screen);
+      w = new Marked<QPushButton>(text, screen);
       break;
     case ControlKind::Frame:
       w = new QFrame(screen);
@@ -174,6 +217,10 @@ void DrawFocusMark(QPainter& p, const QRect& r) {
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(QColor(242, 182, 50), 2, Qt::SolidLine));
   p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
+  // A dark line inside the gold one: seen on gold (the active mode tab) and on white (fields,
+  // lists, the print window) as well as on the screens' dark blue.
+  p.setPen(QPen(QColor(13, 27, 62), 2, Qt::SolidLine));
+  p.drawRoundedRect(QRectF(r).adjusted(3, 3, -3, -3), 3, 3);
   p.restore();
 }
 

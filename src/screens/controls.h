@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeyCombination>
 #include <QLabel>
 #include <QPixmap>
+#include <optional>
+
+#include "screens/accessibility.h"
 
 namespace vornax {
 
@@ -35,6 +39,25 @@ struct ControlRow {
   const char* text = nullptr;     // a label's or button's caption (UTF-8)
   int px = 0;                     // character height of a label's or field's font; 0: the screen's
   QRgb color = 0;                 // a label's text colour; 0: the screen's
+};
+
+// How a control presents itself and how it is reached: the part every screen's row shares.
+struct ControlAccess {
+  const char* name = nullptr;            // accessible name (UTF-8); nullptr: the toolkit's own
+  ImageRole role = ImageRole::Picture;   // what an image control is
+  bool on = false;                       // a mark's set image, a mode's active tab
+  const char* buddy = nullptr;           // the label that names a field on the screen
+  const char* help = nullptr;            // "Что это такое?" (UTF-8); nullptr: none
+  const char* hypothesisHelp = nullptr;  // the hypothesis-mode text where it differs
+  bool helpOnMouseMove = false;          // the text is taken as the mouse passes over
+  int tab = 0;                           // place in the Tab order, from 1; 0: not chained
+  std::optional<QKeyCombination> key = std::nullopt;  // the shortcut that presses it
+};
+
+// A control of a screen whose clicks the screen binds itself: its place and what it is.
+struct ScreenControl {
+  ControlRow place;
+  ControlAccess access = {};
 };
 
 // Makes the control of `row` on `screen`; placed in the order of the table, later rows lie on

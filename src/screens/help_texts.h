@@ -1,5 +1,5 @@
-// What every control of the three screens says about itself through "Что это такое?".
-// Plain data (UTF-8 texts), no Qt: the screens look their controls up by object name.
+// What every control of the three screens says about itself through "Что это такое?" (UTF-8
+// texts): the screens look their controls up by object name.
 #pragma once
 
 #include <span>

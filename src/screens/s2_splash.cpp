@@ -13,18 +13,11 @@
 #include "screens/controls.h"
 #include "screens/pictures.h"
 #include "screens/sound.h"
+#include "screens/splash_controls.h"
 
 namespace vornax {
 
 namespace {
-
-// The video shows its picture at left 350, top 125, in its own size once it plays.
-// clang-format off
-const ControlRow kLayout[] = {
-    {"I_zast",              {0, 0, 792, 542},      ControlKind::Picture, "zast_86.jpg"},
-    {"MP_zast_avi_display", {350, 125, 320, 240},  ControlKind::Label},
-};
-// clang-format on
 
 constexpr int kSoundReady = 2, kSoundError = 3;  // QSoundEffect::Status
 
@@ -71,7 +64,7 @@ TF_zast::TF_zast(const AssetLocator& assets, QWidget* parent)
   setFixedSize(792, 542);
   setFocusPolicy(Qt::StrongFocus);
   Pictures pictures(assets);
-  for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
+  for (const ScreenControl& row : SplashControls()) PlaceControl(this, &pictures, row.place);
   videoArea_ = findChild<QLabel*>("MP_zast_avi_display");
   videoArea_->hide();
   clock_->setObjectName("MP_zast_avi");

@@ -12,6 +12,7 @@
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
 #include "screens/pictures.h"
+#include "screens/selection_controls.h"
 #include "screens/sound.h"
 
 namespace vornax {
@@ -48,27 +49,6 @@ void SetUpList(QListWidget* list) {
   list->setStyleSheet("QListWidget { background: white; color: black; }");
 }
 
-// Every control of the screen, bottom to top.
-// clang-format off
-const ControlRow kLayout[] = {
-    {"I_otkr",  {0, 0, 795, 541},    ControlKind::Picture, "otkr_86.jpg"},
-    {"SB_int1", {50, 110, 25, 25},   ControlKind::Glyph,   "kn_int.bmp"},
-    {"SB_int2", {175, 110, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
-    {"SB_int3", {292, 110, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
-    {"SB_int4", {106, 146, 25, 25},  ControlKind::Glyph,   "kn_int.bmp"},
-    {"SB_out1", {136, 280, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
-    {"SB_out2", {262, 280, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
-    {"SB_out3", {210, 315, 25, 25},  ControlKind::Glyph,   "kn_out.bmp"},
-    {"SB_ur1",  {53, 446, 25, 25},   ControlKind::Glyph,   "kn_ur.bmp"},
-    {"SB_ur2",  {202, 446, 25, 25},  ControlKind::Glyph,   "kn_ur.bmp"},
-    {"SB_ur3",  {356, 446, 25, 25},  ControlKind::Glyph,   "kn_ur.bmp"},
-    {"LV_kod",  {528, 96, 233, 377}, ControlKind::List},
-    {"SB_ytv",  {50, 507, 25, 25},   ControlKind::Glyph,   "kn_ytv.bmp"},
-    {"SB_zvuk", {418, 507, 25, 25},  ControlKind::Glyph,   "kn_ytv.bmp"},
-    {"SB_exit", {602, 507, 25, 25},  ControlKind::Glyph,   "kn_ytv.bmp"},
-};
-// clang-format on
-
 // The three groups of speed buttons: the button ids are the counts 1, 2, … in order, the last
 // of inputs and outputs "случайно"; each group has its sound.
 struct ButtonGroup {
@@ -98,7 +78,7 @@ void TF_otkr::Complete() {
   if (complete_) return;
   complete_ = true;
   Pictures pictures(assets_);
-  for (const ControlRow& row : kLayout) PlaceControl(this, &pictures, row);
+  for (const SelectionControl& row : SelectionControls()) PlaceControl(this, &pictures, row.place);
   sound_ = new ScreenSound(assets_, "MP_otkr_wav", kSounds, this);
   sound_->Load();
   inputs_ = SpeedButtons(kInputs.prefix, kInputs.buttons, kInputs.sound);

@@ -18,6 +18,7 @@
 
 #include "screens/accessibility.h"
 #include "screens/assets.h"
+#include "screens/bench_controls.h"
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
 #include "screens/pictures.h"
@@ -44,120 +45,7 @@ QColor ToColor(FieldColor c) {
   return QColor(0, 0, 0);
 }
 
-constexpr QRgb kWhiteText = qRgb(255, 255, 255);
-constexpr QRgb kRedText = qRgb(255, 0, 0);
-constexpr QRgb kQuietText = qRgb(255, 255, 190);
-
-using K = ControlKind;
-using C = Control;
-
-// A control of the bench and, when the state decides whether it is shown, which one it is.
-struct BenchRow {
-  ControlRow place;
-  std::optional<Control> shown = std::nullopt;
-};
-
-// Every control of the bench, bottom to top. Controls that share a place are shown one at a
-// time, as the state says.
 // clang-format off
-const BenchRow kLayout[] = {
-    {{"I_pole",               {0, 0, 792, 542},    K::Picture,     "pole_86.jpg"}},
-    {{"L_kod",                {692, 5, 60, 24},    K::Label,       nullptr, "",           21, kWhiteText}},
-    // Mode tabs: clicking either image of the current mode's pair switches to the other mode.
-    {{"I_testir",             {0, 0, 205, 32},     K::ImageButton, "b3_tp_01.jpg"},                         C::I_testir},
-    {{"I_testir_neakt",       {0, 0, 205, 32},     K::ImageButton, "b3_tp_02.jpg"},                         C::I_testir_neakt},
-    {{"I_prover",             {206, 0, 310, 32},   K::ImageButton, "b3_tp_03.jpg"},                         C::I_prover},
-    {{"I_prover_neakt",       {206, 0, 310, 32},   K::ImageButton, "b3_tp_04.jpg"},                         C::I_prover_neakt},
-    // Inputs and outputs, each with its caption and its marker labels.
-    {{"L_int1",               {20, 56, 90, 22},    K::Label,       nullptr, "Вход 1",     16, kWhiteText}},
-    {{"L_int1_ne",            {112, 56, 120, 22},  K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int1_ne},
-    {{"E_int1",               {20, 80, 330, 30},   K::Edit,        nullptr, nullptr,      19}},
-    {{"L_int2",               {20, 128, 90, 22},   K::Label,       nullptr, "Вход 2",     16, kWhiteText}},
-    {{"L_int2_ne",            {112, 128, 120, 22}, K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int2_ne},
-    {{"E_int2",               {20, 152, 330, 30},  K::Edit,        nullptr, nullptr,      19}},
-    {{"L_int3",               {20, 200, 90, 22},   K::Label,       nullptr, "Вход 3",     16, kWhiteText}},
-    {{"L_int3_ne",            {112, 200, 120, 22}, K::Label,       nullptr, "не понимаю", 16, kRedText},   C::L_int3_ne},
-    {{"E_int3",               {20, 224, 330, 30},  K::Edit,        nullptr, nullptr,      19}},
-    {{"L_out1",               {710, 56, 80, 22},   K::Label,       nullptr, "Выход 1",    16, kWhiteText}},
-    {{"L_nmog_out1",          {574, 56, 120, 22},  K::Label,       nullptr, "не могу",    16, kRedText},   C::L_nmog_out1},
-    {{"L_out1_da",            {574, 56, 120, 22},  K::Label,       nullptr, "верно",      16, kRedText},   C::L_out1_da},
-    {{"L_out1_ne",            {574, 56, 120, 22},  K::Label,       nullptr, "неверно",    16, kRedText},   C::L_out1_ne},
-    {{"E_out1",               {470, 80, 310, 30},  K::Edit,        nullptr, nullptr,      19}},
-    {{"L_out2",               {710, 120, 80, 22},  K::Label,       nullptr, "Выход 2",    16, kWhiteText}},
-    {{"L_nmog_out2",          {574, 120, 120, 22}, K::Label,       nullptr, "не могу",    16, kRedText},   C::L_nmog_out2},
-    {{"L_out2_da",            {574, 120, 120, 22}, K::Label,       nullptr, "верно",      16, kRedText},   C::L_out2_da},
-    {{"L_out2_ne",            {574, 120, 120, 22}, K::Label,       nullptr, "неверно",    16, kRedText},   C::L_out2_ne},
-    {{"E_out2",               {470, 141, 310, 30}, K::Edit,        nullptr, nullptr,      19}},
-    // The box and the broom, one of four shown by phase, each with its callout.
-    {{"I_jachik",             {368, 80, 80, 160},  K::ImageButton, "b3_kn_01.jpg"},                         C::I_jachik},
-    {{"I_jachik_vkl",         {368, 80, 80, 160},  K::ImageButton, "b3_kn_02.jpg"},                         C::I_jachik_vkl},
-    {{"I_metla",              {368, 80, 80, 160},  K::ImageButton, "b3_kn_03.jpg"},                         C::I_metla},
-    {{"I_metla_vkl",          {368, 80, 80, 160},  K::ImageButton, "b3_kn_04.jpg"},                         C::I_metla_vkl},
-    {{"I_vunoska_jachik",     {280, 48, 240, 32},  K::Picture,     "b3_vn_01.jpg"},                         C::I_vunoska_jachik},
-    {{"I_vunoska_jachik_vkl", {280, 48, 240, 32},  K::Picture,     "b3_vn_02.jpg"},                         C::I_vunoska_jachik_vkl},
-    {{"I_vunoska_metla",      {280, 48, 240, 32},  K::Picture,     "b3_vn_03.jpg"},                         C::I_vunoska_metla},
-    {{"I_vunoska_metla_vkl",  {296, 48, 240, 32},  K::Picture,     "b3_vn_04.jpg"},                         C::I_vunoska_metla_vkl},
-    // Protocols: the show / hide bars and the two grids.
-    {{"I_lab2_protes",        {0, 272, 360, 32},   K::ImageButton, "b3_p1_02.jpg"},                         C::I_lab2_protes},
-    {{"I_lab1_protes",        {0, 272, 360, 32},   K::ImageButton, "b3_p1_01.jpg"},                         C::I_lab1_protes},
-    {{"I_lab2_propro",        {360, 272, 430, 32}, K::ImageButton, "b3_p2_02.jpg"},                         C::I_lab2_propro},
-    {{"I_lab1_propro",        {360, 272, 430, 32}, K::ImageButton, "b3_p2_01.jpg"},                         C::I_lab1_propro},
-    {{"SG_testir",            {16, 312, 337, 177}, K::Grid},                                                C::SG_testir},
-    {{"SG_prover",            {392, 312, 337, 177}, K::Grid},                                               C::SG_prover},
-    // Marks of hypothesis mode: *_1 clear, *_2 set.
-    {{"I_pg_nmg_1",           {472, 200, 65, 25},  K::ImageButton, "b3_nmg_1.jpg"},                         C::I_pg_nmg_1},
-    {{"I_pg_nmg_2",           {472, 200, 65, 25},  K::ImageButton, "b3_nmg_2.jpg"},                         C::I_pg_nmg_2},
-    {{"I_pg_np1_1",           {568, 181, 145, 25}, K::ImageButton, "b3_np1_1.jpg"},                         C::I_pg_np1_1},
-    {{"I_pg_np1_2",           {568, 181, 145, 25}, K::ImageButton, "b3_np1_2.jpg"},                         C::I_pg_np1_2},
-    {{"I_pg_np2_1",           {568, 213, 145, 25}, K::ImageButton, "b3_np2_1.jpg"},                         C::I_pg_np2_1},
-    {{"I_pg_np2_2",           {568, 213, 145, 25}, K::ImageButton, "b3_np2_2.jpg"},                         C::I_pg_np2_2},
-    {{"I_pg_np3_1",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_1.jpg"},                         C::I_pg_np3_1},
-    {{"I_pg_np3_2",           {568, 245, 145, 25}, K::ImageButton, "b3_np3_2.jpg"},                         C::I_pg_np3_2},
-    // The quiet line: where the attempts go when they cannot go to their usual place.
-    {{"L_notice",             {16, 490, 760, 19},  K::Label,       nullptr, "",           13, kQuietText}},
-    // The bottom row: save, print, new box, exit.
-    {{"I_zp_2",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_02.jpg"},                         C::I_zp_2},
-    {{"I_zp_1",               {0, 510, 259, 32},   K::ImageButton, "b3_zp_01.jpg"},                         C::I_zp_1},
-    {{"I_pp_2",               {259, 510, 259, 32}, K::ImageButton, "b3_pp_02.jpg"},                         C::I_pp_2},
-    {{"I_pp_1",               {259, 510, 259, 32}, K::ImageButton, "b3_pp_01.jpg"},                         C::I_pp_1},
-    {{"I_nb_1",               {518, 510, 174, 32}, K::ImageButton, "b3_nb_01.jpg"}},
-    {{"I_exit2",              {691, 510, 100, 32}, K::ImageButton, "b3_ex_02.jpg"},                         C::I_exit2},
-    {{"I_exit1",              {691, 510, 100, 32}, K::ImageButton, "b3_ex_01.jpg"},                         C::I_exit1},
-};
-
-// Clicks that are one step of the state.
-const struct {
-  const char* control;
-  Reaction (WorkbenchState::*step)();
-} kSteps[] = {
-    {"I_testir_neakt", &WorkbenchState::I_testir_neaktClick},
-    {"I_prover",       &WorkbenchState::I_testir_neaktClick},
-    {"I_testir",       &WorkbenchState::I_prover_neaktClick},
-    {"I_prover_neakt", &WorkbenchState::I_prover_neaktClick},
-    {"I_jachik",       &WorkbenchState::I_jachikClick},
-    {"I_metla",        &WorkbenchState::I_metlaClick},
-    {"I_lab2_protes",  &WorkbenchState::I_lab2_protesClick},
-    {"I_lab2_propro",  &WorkbenchState::I_lab2_proproClick},
-};
-
-// Clicks that change what is shown and nothing else. A mark's clear image (*_1) sets it, its
-// set image (*_2) clears it.
-const struct {
-  const char* control;
-  void (*change)(WorkbenchState&);
-} kChanges[] = {
-    {"I_lab1_protes", [](WorkbenchState& s) { s.I_lab1_protesClick(); }},
-    {"I_lab1_propro", [](WorkbenchState& s) { s.I_lab1_proproClick(); }},
-    {"I_pg_nmg_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Nmog); }},
-    {"I_pg_nmg_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Nmog); }},
-    {"I_pg_np1_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne1); }},
-    {"I_pg_np1_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne1); }},
-    {"I_pg_np2_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne2); }},
-    {"I_pg_np2_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne2); }},
-    {"I_pg_np3_1",    [](WorkbenchState& s) { s.I_pg_1Click(Mark::Ne3); }},
-    {"I_pg_np3_2",    [](WorkbenchState& s) { s.I_pg_2Click(Mark::Ne3); }},
-};
-
 // The keys an edit field passes to the bench.
 const struct {
   int qtKey;
@@ -172,7 +60,6 @@ const struct {
 // clang-format on
 
 const char* const kEdits[] = {"E_int1", "E_int2", "E_int3", "E_out1", "E_out2"};  // by Edit
-const char* const kCaptions[] = {"L_int1", "L_int2", "L_int3", "L_out1", "L_out2"};
 
 QStringList BenchSounds() {
   QStringList files;
@@ -211,7 +98,7 @@ void TF_pole::Complete() {
   if (complete_) return;
   complete_ = true;
   Pictures pictures(assets_);
-  for (const BenchRow& row : kLayout) {
+  for (const BenchControl& row : BenchControls()) {
     QWidget* w = PlaceControl(this, &pictures, row.place);
     if (row.shown) controls_[*row.shown] = w;
   }
@@ -242,7 +129,7 @@ void TF_pole::SetUpFields() {
   for (int i = 0; i < 5; ++i) {
     auto* e = findChild<QLineEdit*>(kEdits[i]);
     edits_[i] = e;
-    captions_[i] = findChild<QLabel*>(kCaptions[i]);
+    captions_[i] = findChild<QLabel*>(BenchControlNamed(kEdits[i]).access.buddy);
     e->setFocusPolicy(Qt::ClickFocus);  // Tab skips the edit fields
     e->setValidator(new Cp1251Validator(e));
     e->installEventFilter(this);
@@ -253,30 +140,10 @@ void TF_pole::SetUpFields() {
 }
 
 void TF_pole::Connect() {
-  auto clicked = [this](const char* name, auto&& act) {
-    connect(findChild<ImageControl*>(name), &ImageControl::clicked, this, act);
-  };
-  for (const auto& s : kSteps)
-    clicked(s.control, [this, step = s.step] { Apply((state_.*step)()); });
-  for (const auto& c : kChanges)
-    clicked(c.control, [this, change = c.change] {
-      change(state_);
-      Render();
-    });
-  clicked("I_zp_2", [this] { I_zp_2Click(); });
-  clicked("I_pp_2", [this] {
-    Apply(state_.I_pp_2Click());
-    emit printRequested();
-  });
-  clicked("I_nb_1", [this] {
-    Apply(state_.I_nb_1Click());
-    Timer1->stop();
-    Timer2->stop();
-    confirm_->Close();
-    hide();
-    emit backToSelection();
-  });
-  clicked("I_exit2", [this] { AskToExit(); });
+  for (const BenchControl& row : BenchControls())
+    if (row.step || row.opens != BenchWindow::None)
+      connect(findChild<ImageControl*>(row.place.name), &ImageControl::clicked, this,
+              [this, &row] { Press(row); });
   connect(confirm_, &ExitConfirmation::confirmed, this, &TF_pole::exitConfirmed);
   connect(confirm_, &ExitConfirmation::closed, this, [this] {
     state_.ExitDeclined();
@@ -287,8 +154,33 @@ void TF_pole::Connect() {
 }
 
 void TF_pole::AskToExit() {
-  confirm_->Open();              // first: it takes the focus from I_exit2 and gives it back
-  Apply(state_.I_exit2Click());  // the hypothesis grid hides: the panel lies over it
+  Press(BenchControlNamed("I_exit2"));
+}
+
+void TF_pole::Press(const BenchControl& row) {
+  if (row.opens == BenchWindow::Save && savingNow_)
+    return;  // one save at a time: the hourglass says the last one is not done
+  if (row.opens == BenchWindow::Exit)
+    confirm_->Open();  // first: it takes the focus from I_exit2 and gives it back
+  if (row.step) Apply(row.step(state_));
+  switch (row.opens) {
+    case BenchWindow::Save:
+      SaveDialog();
+      break;
+    case BenchWindow::Print:
+      emit printRequested();
+      break;
+    case BenchWindow::Selection:
+      Timer1->stop();
+      Timer2->stop();
+      confirm_->Close();
+      hide();
+      emit backToSelection();
+      break;
+    case BenchWindow::Exit:  // the hypothesis grid hid: the panel lies over it
+    case BenchWindow::None:
+      break;
+  }
 }
 
 void TF_pole::SetWriter(DiskWriter* writer) {
@@ -316,10 +208,6 @@ void TF_pole::PrintWindowClosed() {
 void TF_pole::SetCycleInterval(int ms) {
   Timer1->setInterval(ms);
   Timer2->setInterval(ms);
-}
-
-int TF_pole::CycleInterval() const {
-  return Timer1->interval();
 }
 
 void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
@@ -478,10 +366,8 @@ void ExplainLongNames(QFileDialog& dialog) {
 
 // Save: the toolkit's dialog with the two protocol types; the type's extension is appended to
 // the name as typed; replacing an existing file is asked first.
-void TF_pole::I_zp_2Click() {
-  if (savingNow_) return;  // one save at a time: the hourglass says the last one is not done
+void TF_pole::SaveDialog() {
   const QString cwd = QDir::currentPath();
-  Apply(state_.I_zp_2Click());
   QFileDialog dialog(this, QStringLiteral("Запись протокола"));
   dialog.setObjectName("SaveDialog1");
   dialog.setAcceptMode(QFileDialog::AcceptSave);

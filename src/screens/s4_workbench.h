@@ -21,6 +21,7 @@ class QTimer;
 namespace vornax {
 
 class AssetLocator;
+struct BenchControl;
 class ExitConfirmation;
 class ImageControl;
 class ScreenSound;
@@ -42,7 +43,6 @@ class TF_pole : public QWidget {
   // The length of both steps of the work cycle; the program always uses 2000 ms, tests may
   // shorten it.
   void SetCycleInterval(int ms);
-  int CycleInterval() const;
 
   const WorkbenchState& State() const { return state_; }
   // The record kept of every attempt as it happens (see WorkbenchState::SetAttemptSink).
@@ -82,7 +82,8 @@ class TF_pole : public QWidget {
   void Render();
   void LayOutGrid(QTableWidget* grid, const ProtocolTable& table);
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
-  void I_zp_2Click();
+  void Press(const BenchControl& row);  // a click on the control of `row`
+  void SaveDialog();
   SaveResult SaveOffThread(ProtocolKind kind, const std::filesystem::path& chosen);
 
   const AssetLocator& assets_;

@@ -7,144 +7,87 @@
 #include <QListWidget>
 #include <QShortcut>
 #include <QTableWidget>
+#include <algorithm>
+#include <span>
+#include <vector>
 
 #include "screens/accessibility.h"
+#include "screens/bench_controls.h"
 #include "screens/controls.h"
 #include "screens/s2_splash.h"
 #include "screens/s3_selection.h"
 #include "screens/s4_workbench.h"
 #include "screens/s6_help.h"
+#include "screens/selection_controls.h"
+#include "screens/splash_controls.h"
+#include "screens/text_edge.h"
 
 namespace vornax {
 
 namespace {
 
-struct ImageName {
-  const char* control;
-  const char* name;
-  ImageRole role;
-  bool on = false;  // checked mark, active tab
-};
-
-// The workbench's images; pairs at one place share a name and differ in their state.
-// clang-format off
-const ImageName kBenchImages[] = {
-    {"I_pole",               "Рабочее поле",                        ImageRole::Picture},
-    {"I_testir",             "Тестирование",                        ImageRole::Tab, true},
-    {"I_testir_neakt",       "Тестирование",                        ImageRole::Tab},
-    {"I_prover",             "Проверка гипотезы",                   ImageRole::Tab, true},
-    {"I_prover_neakt",       "Проверка гипотезы",                   ImageRole::Tab},
-    {"I_jachik",             "Ящик",                                ImageRole::Button},
-    {"I_jachik_vkl",         "Ящик обрабатывает данные",            ImageRole::Picture},
-    {"I_metla",              "Метла",                               ImageRole::Button},
-    {"I_metla_vkl",          "Метла очищает входы и выходы",        ImageRole::Picture},
-    {"I_vunoska_jachik",     "Введите данные и нажмите ящик",       ImageRole::Picture},
-    {"I_vunoska_jachik_vkl", "Ящик обрабатывает данные",            ImageRole::Picture},
-    {"I_vunoska_metla",      "Нажмите метлу, чтобы очистить",       ImageRole::Picture},
-    {"I_vunoska_metla_vkl",  "Метла очищает входы и выходы",        ImageRole::Picture},
-    {"I_lab2_protes",        "Показать протокол тестирования",      ImageRole::Button},
-    {"I_lab1_protes",        "Скрыть протокол тестирования",        ImageRole::Button},
-    {"I_lab2_propro",        "Показать протокол проверки гипотезы", ImageRole::Button},
-    {"I_lab1_propro",        "Скрыть протокол проверки гипотезы",   ImageRole::Button},
-    {"I_pg_nmg_1",           "Не могу",                             ImageRole::CheckBox},
-    {"I_pg_nmg_2",           "Не могу",                             ImageRole::CheckBox, true},
-    {"I_pg_np1_1",           "Вход 1: не понимаю",                  ImageRole::CheckBox},
-    {"I_pg_np1_2",           "Вход 1: не понимаю",                  ImageRole::CheckBox, true},
-    {"I_pg_np2_1",           "Вход 2: не понимаю",                  ImageRole::CheckBox},
-    {"I_pg_np2_2",           "Вход 2: не понимаю",                  ImageRole::CheckBox, true},
-    {"I_pg_np3_1",           "Вход 3: не понимаю",                  ImageRole::CheckBox},
-    {"I_pg_np3_2",           "Вход 3: не понимаю",                  ImageRole::CheckBox, true},
-    {"I_zp_2",               "Записать протокол",                   ImageRole::Button},
-    {"I_zp_1",               "Идёт запись протокола",               ImageRole::Picture},
-    {"I_pp_2",               "Печать протокола",                    ImageRole::Button},
-    {"I_pp_1",               "Открыто окно печати",                 ImageRole::Picture},
-    {"I_nb_1",               "Новый ящик",                          ImageRole::Button},
-    {"I_exit2",              "Выход",                               ImageRole::Button},
-    {"I_exit1",              "Выход",                               ImageRole::Picture},
-};
-// clang-format on
-
-// Fields and grids by the words beside them; a field's label is its buddy.
-const struct {
-  const char* control;
-  const char* label;  // nullptr: no label on the screen
-  const char* name;
-} kBenchFields[] = {
-    {"E_int1", "L_int1", "Вход 1"},
-    {"E_int2", "L_int2", "Вход 2"},
-    {"E_int3", "L_int3", "Вход 3"},
-    {"E_out1", "L_out1", "Выход 1"},
-    {"E_out2", "L_out2", "Выход 2"},
-    {"SG_testir", nullptr, "Протокол тестирования"},
-    {"SG_prover", nullptr, "Протокол проверки гипотезы"},
-};
-
-// Reading order: the mode, the inputs, the box, the outputs and the marks, the protocols, the
-// bottom row. Images sharing a place follow each other; only the shown one takes the focus.
-const char* const kBenchTabOrder[] = {
-    "I_testir",      "I_testir_neakt", "I_prover",      "I_prover_neakt", "E_int1",
-    "E_int2",        "E_int3",         "I_jachik",      "I_metla",        "E_out1",
-    "E_out2",        "I_pg_nmg_1",     "I_pg_nmg_2",    "I_pg_np1_1",     "I_pg_np1_2",
-    "I_pg_np2_1",    "I_pg_np2_2",     "I_pg_np3_1",    "I_pg_np3_2",     "I_lab2_protes",
-    "I_lab1_protes", "SG_testir",      "I_lab2_propro", "I_lab1_propro",  "SG_prover",
-    "I_zp_2",        "I_pp_2",         "I_nb_1",        "I_exit2",
-};
-
-// The workbench's shortcuts: each presses the first shown image of its list.
-const struct {
-  QKeyCombination key;
-  const char* images[2];
-} kBenchKeys[] = {
-    {Qt::CTRL | Qt::Key_S, {"I_zp_2"}},
-    {Qt::CTRL | Qt::Key_P, {"I_pp_2"}},
-    {Qt::CTRL | Qt::Key_N, {"I_nb_1"}},
-    {Qt::CTRL | Qt::Key_1, {"I_testir_neakt"}},  // to testing, from hypothesis checking
-    {Qt::CTRL | Qt::Key_2, {"I_prover_neakt"}},  // to hypothesis checking, from testing
-    {Qt::ALT | Qt::Key_1, {"I_pg_np1_1", "I_pg_np1_2"}},
-    {Qt::ALT | Qt::Key_2, {"I_pg_np2_1", "I_pg_np2_2"}},
-    {Qt::ALT | Qt::Key_3, {"I_pg_np3_1", "I_pg_np3_2"}},
-    {Qt::ALT | Qt::Key_0, {"I_pg_nmg_1", "I_pg_nmg_2"}},
-};
-
-// What the marker labels say when they appear.
-const struct {
-  const char* control;
-  const char* notice;
-} kMarkers[] = {
-    {"L_int1_ne", "Вход 1: не понимаю"}, {"L_int2_ne", "Вход 2: не понимаю"},
-    {"L_int3_ne", "Вход 3: не понимаю"}, {"L_nmog_out1", "Выход 1: не могу"},
-    {"L_nmog_out2", "Выход 2: не могу"}, {"L_out1_da", "Выход 1: верно"},
-    {"L_out1_ne", "Выход 1: неверно"},   {"L_out2_da", "Выход 2: верно"},
-    {"L_out2_ne", "Выход 2: неверно"},
-};
-
-// The selection screen's glyph buttons with the caption painted to their right (left edge of
-// the caption and its bold Arial size, as the background picture draws it).
-const struct {
-  const char* control;
-  const char* name;
-  const char* caption;
-  int captionLeft;
-  int px;
-} kSelectionGlyphs[] = {
-    {"SB_int1", "1 вход", "1", 82, 18},
-    {"SB_int2", "2 входа", "2", 207, 18},
-    {"SB_int3", "3 входа", "3", 324, 18},
-    {"SB_int4", "Случайное число входов", "случайно", 138, 16},
-    {"SB_out1", "1 выход", "1", 168, 18},
-    {"SB_out2", "2 выхода", "2", 294, 18},
-    {"SB_out3", "Случайное число выходов", "случайно", 242, 16},
-    {"SB_ur1", "Низкий уровень", "низкий", 85, 16},
-    {"SB_ur2", "Средний уровень", "средний", 234, 16},
-    {"SB_ur3", "Высокий уровень", "высокий", 388, 16},
-    {"SB_ytv", "Работать с ящиком", "Работать с ящиком", 82, 17},
-    {"SB_zvuk", "Без звука", "Без звука", 450, 17},
-    {"SB_exit", "Выход", "Выход", 634, 17},
-};
+const char* const kFieldNames[] = {"E_int1", "E_int2", "E_int3", "E_out1", "E_out2"};  // by Edit
 
 template <class T = QWidget>
 T* Find(const QWidget* screen, const char* name) {
   return screen->findChild<T*>(QString::fromLatin1(name));
+}
+
+// The control of a screen's row: a row naming no control of the screen stops the program.
+template <class T = QWidget>
+T* ControlOf(const QWidget* screen, const char* name) {
+  T* w = Find<T>(screen, name);
+  if (!w) qFatal("%s has no control %s", qPrintable(screen->objectName()), name);
+  return w;
+}
+
+// A row's name, role, label and focus: an image control's role and state, a field's or grid's
+// name and the label that names it.
+void Present(QWidget* screen, const ControlAccess& a, QWidget* w) {
+  if (qobject_cast<ImageControl*>(w)) {
+    SetImageAccessibility(w, a.role, QString::fromUtf8(a.name), a.on);
+    return;
+  }
+  if (!a.name) return;
+  w->setAccessibleName(QString::fromUtf8(a.name));
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setFocusPolicy(Qt::StrongFocus);
+  if (auto* grid = qobject_cast<QTableWidget*>(w)) grid->setTabKeyNavigation(false);
+  if (a.buddy) ControlOf<QLabel>(screen, a.buddy)->setBuddy(w);
+}
+
+// The rows' Tab stops, chained in the order of their positions.
+template <class Row>
+void ChainTabs(QWidget* screen, std::span<const Row> rows) {
+  std::vector<const Row*> stops;
+  for (const Row& row : rows)
+    if (row.access.tab > 0) stops.push_back(&row);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const Row* a, const Row* b) { return a->access.tab < b->access.tab; });
+  QWidget* previous = nullptr;
+  for (const Row* row : stops) {
+    QWidget* w = ControlOf(screen, row->place.name);
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+// The rows' shortcuts: each key presses the first shown image of the rows that carry it.
+void BindKeys(QWidget* bench, QObject* owner) {
+  QList<QKeyCombination> keys;
+  for (const BenchControl& row : BenchControls())
+    if (row.access.key && !keys.contains(*row.access.key)) keys << *row.access.key;
+  for (const QKeyCombination key : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), bench);
+    QObject::connect(shortcut, &QShortcut::activated, owner, [bench, key] {
+      for (const BenchControl& row : BenchControls())
+        if (auto* image =
+                row.access.key == key ? ControlOf<ImageControl>(bench, row.place.name) : nullptr;
+            image && image->isVisible()) {
+          emit image->clicked();
+          return;
+        }
+    });
+  }
 }
 
 // Every control of `screen` with a help text gets it as its description.
@@ -153,16 +96,6 @@ void Describe(QWidget* screen, const ContextHelp* help) {
   for (QWidget* w : screen->findChildren<QWidget*>()) {
     const QString text = help->TextOf(w);
     if (!text.isEmpty() && w->accessibleDescription() != text) w->setAccessibleDescription(text);
-  }
-}
-
-void ChainTabs(QWidget* screen, const char* const* names, int count) {
-  QWidget* previous = nullptr;
-  for (int i = 0; i < count; ++i) {
-    QWidget* w = Find(screen, names[i]);
-    if (!w) continue;
-    if (previous) QWidget::setTabOrder(previous, w);
-    previous = w;
   }
 }
 
@@ -191,27 +124,23 @@ void HideCellsOfHiddenGrid(QTableWidget* grid, const QWidget* window) {
 
 void MakeSplashAccessible(TF_zast& splash, const ContextHelp* help) {
   splash.setAccessibleName(QStringLiteral("Ворнакс — заставка"));
-  if (QWidget* picture = Find(&splash, "I_zast")) {
-    SetImageAccessibility(picture, ImageRole::Picture, QStringLiteral("Заставка"));
-    if (help) splash.setAccessibleDescription(help->TextOf(picture));
-  }
+  for (const ScreenControl& row : SplashControls())
+    Present(&splash, row.access, ControlOf(&splash, row.place.name));
+  // The window tells what its picture does: the picture is all there is of it.
+  if (help) splash.setAccessibleDescription(help->TextOf(ControlOf(&splash, "I_zast")));
   Describe(&splash, help);
 }
 
 void MakeSelectionAccessible(TF_otkr& selection, const ContextHelp* help) {
   selection.setAccessibleName(QStringLiteral("Ворнакс — выбор ящика"));
-  if (QWidget* picture = Find(&selection, "I_otkr"))
-    SetImageAccessibility(picture, ImageRole::Picture, QStringLiteral("Выбор ящика"));
-  QList<const char*> order;
-  for (const auto& g : kSelectionGlyphs) {
-    auto* button = Find<GlyphButton>(&selection, g.control);
-    if (!button) continue;
-    button->setAccessibleName(QString::fromUtf8(g.name));
-    const QFontMetrics fm(ArialPx(g.px, true));
-    button->ExtendOverCaption(g.captionLeft - button->x() +
-                              fm.horizontalAdvance(QString::fromUtf8(g.caption)) + 3);
-    order << g.control;
-    if (QLatin1String(g.control) == QLatin1String("SB_ur3")) order << "LV_kod";
+  for (const SelectionControl& row : SelectionControls()) {
+    QWidget* w = ControlOf(&selection, row.place.name);
+    Present(&selection, row.access, w);
+    if (const SelectionCaption* c = row.caption) {
+      const QFontMetrics fm(ArialPx(c->px, true));
+      static_cast<GlyphButton*>(w)->ExtendOverCaption(
+          c->left - w->x() + fm.horizontalAdvance(QString::fromUtf8(c->text)) + 3);
+    }
   }
   for (QButtonGroup* group : selection.findChildren<QButtonGroup*>()) {
     if (!group->exclusive()) continue;
@@ -219,14 +148,11 @@ void MakeSelectionAccessible(TF_otkr& selection, const ContextHelp* help) {
     QObject::connect(group, &QButtonGroup::buttonToggled, group,
                      [group] { EnterAtChecked(group); });
   }
-  if (auto* list = Find<QListWidget>(&selection, "LV_kod")) {
-    list->setAccessibleName(QStringLiteral("Ящики группы"));
-    // Enter or a double click on a code works with that box, as "Работать с ящиком" does.
-    QObject::connect(list, &QListWidget::itemActivated, &selection, [&selection] {
-      if (auto* go = Find<QAbstractButton>(&selection, "SB_ytv")) go->click();
-    });
-  }
-  ChainTabs(&selection, order.data(), int(order.size()));
+  // Enter or a double click on a code works with that box, as "Работать с ящиком" does.
+  QObject::connect(ControlOf<QListWidget>(&selection, "LV_kod"), &QListWidget::itemActivated,
+                   &selection,
+                   [&selection] { ControlOf<QAbstractButton>(&selection, "SB_ytv")->click(); });
+  ChainTabs(&selection, SelectionControls());
   Describe(&selection, help);
 }
 
@@ -234,29 +160,10 @@ WorkbenchAccess::WorkbenchAccess(TF_pole& bench, const ContextHelp* help)
     : QObject(&bench), bench_(bench), help_(help) {
   setObjectName(QStringLiteral("WorkbenchAccess"));
   bench.setAccessibleName(QStringLiteral("Ворнакс — рабочее поле"));
-  for (const ImageName& i : kBenchImages)
-    if (QWidget* w = Find(&bench, i.control))
-      SetImageAccessibility(w, i.role, QString::fromUtf8(i.name), i.on);
-  for (const auto& f : kBenchFields) {
-    QWidget* w = Find(&bench, f.control);
-    if (!w) continue;
-    w->setAccessibleName(QString::fromUtf8(f.name));
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setFocusPolicy(Qt::StrongFocus);
-    if (auto* grid = qobject_cast<QTableWidget*>(w)) grid->setTabKeyNavigation(false);
-    if (auto* label = f.label ? Find<QLabel>(&bench, f.label) : nullptr) label->setBuddy(w);
-  }
-  ChainTabs(&bench, kBenchTabOrder, int(std::size(kBenchTabOrder)));
-  for (const auto& k : kBenchKeys) {
-    auto* shortcut = new QShortcut(QKeySequence(k.key), &bench);
-    connect(shortcut, &QShortcut::activated, this, [this, entry = &k] {
-      for (const char* name : entry->images)
-        if (auto* image = name ? Find<ImageControl>(&bench_, name) : nullptr;
-            image && image->isVisible()) {
-          emit image->clicked();
-          return;
-        }
-    });
-  }
+  for (const BenchControl& row : BenchControls())
+    Present(&bench, row.access, ControlOf(&bench, row.place.name));
+  ChainTabs(&bench, BenchControls());
+  BindKeys(&bench, this);
   connect(&bench, &TF_pole::rendered, this, &WorkbenchAccess::Rendered);
   connect(qApp, &QApplication::focusChanged, this, &WorkbenchAccess::FocusChanged);
   Rendered();
@@ -269,36 +176,32 @@ void WorkbenchAccess::FocusChanged(QWidget* old, QWidget* now) {
     focusLostByHiding_ = nullptr;
 }
 
+// What the bench's state says anew since the last rendering: the box's answer in testing mode,
+// refusals and verdicts as they appear, a new hypothesis task.
 QStringList WorkbenchAccess::Notices() {
+  const WorkbenchState& state = bench_.State();
   QStringList notices;
-  const bool checking = bench_.State().GetMode() == Mode::Checking;
-  const bool processed = Find(&bench_, "I_metla") && Find(&bench_, "I_metla")->isVisibleTo(&bench_);
-  const bool ready = Find(&bench_, "I_jachik") && Find(&bench_, "I_jachik")->isVisibleTo(&bench_);
-  // The box answered in testing mode: what stands on the outputs.
+  const bool checking = state.GetMode() == Mode::Checking;
+  const bool processed = state.Shown(Control::I_metla);
+  auto said = [](Edit e, const WorkbenchState& s) {
+    const char* name = BenchControlNamed(kFieldNames[static_cast<int>(e)]).access.name;
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(name), FromCp1251(s.Field(e).text));
+  };
   if (processed && !wasProcessed_ && !checking)
-    for (const char* out : {"E_out1", "E_out2"}) {
-      auto* e = Find<QLineEdit>(&bench_, out);
-      if (e && e->isVisibleTo(&bench_) && !e->text().isEmpty())
-        notices << QStringLiteral("%1: %2").arg(e->accessibleName(), e->text());
-    }
+    for (Edit out : {Edit::E_out1, Edit::E_out2})
+      if (state.Field(out).visible && !state.Field(out).text.empty()) notices << said(out, state);
   wasProcessed_ = processed;
-  // Refusals and verdicts, as they appear.
   QStringList shown;
-  for (const auto& m : kMarkers) {
-    QWidget* label = Find(&bench_, m.control);
-    if (!label || !label->isVisibleTo(&bench_)) continue;
-    shown << m.control;
-    if (!shownMarkers_.contains(m.control)) notices << QString::fromUtf8(m.notice);
+  for (const BenchControl& row : BenchControls()) {
+    if (!row.notice || !state.Shown(*row.shown)) continue;
+    shown << row.place.name;
+    if (!shownMarkers_.contains(row.place.name)) notices << QString::fromUtf8(row.notice);
   }
   shownMarkers_ = shown;
-  // A new hypothesis task on the inputs.
   QStringList task;
-  if (checking && ready)
-    for (const char* in : {"E_int1", "E_int2", "E_int3"}) {
-      auto* e = Find<QLineEdit>(&bench_, in);
-      if (e && e->isVisibleTo(&bench_))
-        task << QStringLiteral("%1: %2").arg(e->accessibleName(), e->text());
-    }
+  if (checking && state.Shown(Control::I_jachik))
+    for (Edit in : {Edit::E_int1, Edit::E_int2, Edit::E_int3})
+      if (state.Field(in).visible) task << said(in, state);
   if (!task.isEmpty() && task != task_)
     notices << QStringLiteral("Новое задание. %1").arg(task.join(QStringLiteral("; ")));
   if (checking)
@@ -312,6 +215,12 @@ void WorkbenchAccess::Rendered() {
   Describe(&bench_, help_);
   for (QTableWidget* grid : bench_.findChildren<QTableWidget*>())
     HideCellsOfHiddenGrid(grid, &bench_);
+  // A notice of the other mode, or of the bench under the print window or the exit question,
+  // no longer holds.
+  const WorkbenchState& state = bench_.State();
+  const bool covered = state.Shown(Control::I_pp_1) || state.Shown(Control::I_exit1);
+  if (state.GetMode() != noticeMode_ || covered) ClearAnnouncement(&bench_);
+  noticeMode_ = state.GetMode();
   const QStringList notices = Notices();
   if (!notices.isEmpty() && bench_.isVisible())
     Announce(&bench_, notices.join(QStringLiteral(". ")));

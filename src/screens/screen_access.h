@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "workbench/workbench_state.h"
+
 class QWidget;
 
 namespace vornax {
@@ -37,6 +39,7 @@ class WorkbenchAccess : public QObject {
   QStringList shownMarkers_;  // object names of the marker labels shown at the last rendering
   QStringList task_;          // input texts of the hypothesis task at the last rendering
   bool wasProcessed_ = false;
+  Mode noticeMode_ = Mode::Testing;  // the mode the last notice was told in
 };
 
 }  // namespace vornax

@@ -289,19 +289,19 @@ Reaction WorkbenchState::SwitchMode(Mode m) {
   return r;
 }
 
-Reaction WorkbenchState::I_testir_neaktClick() {
+Reaction WorkbenchState::SwitchToTesting() {
   return SwitchMode(Mode::Testing);
 }
-Reaction WorkbenchState::I_prover_neaktClick() {
+Reaction WorkbenchState::SwitchToChecking() {
   return SwitchMode(Mode::Checking);
 }
 
-Reaction WorkbenchState::I_nb_1Click() {
+Reaction WorkbenchState::LeaveForSelection() {
   Reaction r;
   r.stopSound = true;
   exitAsked_ = false;  // the confirmation closes with the bench
   ClearBench();
-  Merge(r, I_testir_neaktClick());
+  Merge(r, SwitchToTesting());
   r.sounds.clear();  // the whole step is silent: the mode switch asks for no sound here
   r.focus.reset();   // the bench is hidden now
   if (sink_) sink_->SessionEnded();

@@ -144,14 +144,16 @@ class WorkbenchState {
   void ClearBench();
 
   // Mode switches: "testir.wav" / "prover.wav", phase back to Ready at once (timers stopped),
-  // fields re-laid, then SB_metlaClick (in hypothesis mode: the first task). Bound to clicks on
-  // I_testir_neakt or I_prover, and on I_prover_neakt or I_testir, respectively.
-  Reaction I_testir_neaktClick();
-  Reaction I_prover_neaktClick();
+  // fields re-laid, then SB_metlaClick (in hypothesis mode: the first task). A click on either
+  // image of the current mode's pair of tabs switches to the other mode: I_testir_neakt or
+  // I_prover to testing, I_prover_neakt or I_testir to hypothesis checking.
+  Reaction SwitchToTesting();
+  Reaction SwitchToChecking();
 
-  // Back to box selection: silently clears the bench and switches to testing mode; stops the
-  // player; an open exit confirmation closes. Both protocols stay until the next entry.
-  Reaction I_nb_1Click();
+  // "Новый ящик" (I_nb_1), back to box selection: silently clears the bench and switches to testing
+  // mode; stops the player; an open exit confirmation closes. Both protocols stay until the next
+  // entry.
+  Reaction LeaveForSelection();
 
   // Mark images (hypothesis mode only; a click on a hidden image does nothing).
   void I_pg_1Click(Mark m);  // click on the image of a clear mark: sets it

@@ -89,7 +89,7 @@ inline Worked Work(const ClassDir& c, const std::string& folder, const std::stri
     Process(s);
     Clear(s);
   }
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   Worked w;
   for (const char a : answers) {
     if (AnswerTask(s, code, a == '+')) w.wrongByMark.push_back(s.CheckAttempts() + 1);

@@ -144,7 +144,7 @@ class PrintTest : public QObject {
     WorkbenchState bench;
     QVERIFY(bench.FormActivate("11101", "yes"));
     Attempt(bench, Edit::E_int1, QString());  // an empty input is refused
-    bench.I_prover_neaktClick();
+    bench.SwitchToChecking();
     Attempt(bench, Edit::E_out1, QStringLiteral("щ"));  // «щ» is no first character of a task
 
     QPrinter printer(QPrinter::HighResolution);
@@ -303,7 +303,7 @@ class PrintTest : public QObject {
     WorkbenchState bench;
     QVERIFY(bench.FormActivate("11101", "yes"));
     Attempt(bench, Edit::E_int1, QStringLiteral("кот"));
-    bench.I_prover_neaktClick();
+    bench.SwitchToChecking();
     Attempt(bench, Edit::E_out1, QStringLiteral("щ"));
 
     TF_podg_pech window;

@@ -36,7 +36,7 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
 }
 
-QByteArray Cp1251(const QString& text) {
+QByteArray Cp1251Bytes(const QString& text) {
   return QByteArray::fromStdString(*Utf8ToCp1251(text.toStdString()));
 }
 
@@ -131,14 +131,14 @@ class TeacherBoxTest : public QObject {
     SaveAs(bench, kTes, dir.filePath("prot"));
     SaveAs(bench, kPro, dir.filePath("prot"));
     QCOMPARE(ReadAll(dir.filePath("prot.tes")),
-             Cp1251("Протокол тестирования черного ящика № 11150\r\n\r\n"
-                    "Попытка: 1\r\nВход 1: кот\r\nВыход 1: ток\r\n\r\n"
-                    "Попытка: 2\r\nВход 1:  - не понимаю\r\nВыход 1: \r\n\r\n"));
+             Cp1251Bytes("Протокол тестирования черного ящика № 11150\r\n\r\n"
+                         "Попытка: 1\r\nВход 1: кот\r\nВыход 1: ток\r\n\r\n"
+                         "Попытка: 2\r\nВход 1:  - не понимаю\r\nВыход 1: \r\n\r\n"));
     QCOMPARE(ReadAll(dir.filePath("prot.pro")),
-             Cp1251(QString("Протокол проверки гипотезы о черном ящике № 11150\r\n\r\n"
-                            "Попытка: 1\r\nВход 1: %1\r\nВыход 1: %2\r\n\r\n"
-                            "Попытка: 2\r\nВход 1: %3\r\nВыход 1: нет - неверно\r\n\r\n")
-                        .arg(task, answer, task2)));
+             Cp1251Bytes(QString("Протокол проверки гипотезы о черном ящике № 11150\r\n\r\n"
+                                 "Попытка: 1\r\nВход 1: %1\r\nВыход 1: %2\r\n\r\n"
+                                 "Попытка: 2\r\nВход 1: %3\r\nВыход 1: нет - неверно\r\n\r\n")
+                             .arg(task, answer, task2)));
 
     // The teacher's report reads both back, naming the box by its code and name.
     const classroom::ClassTable read = CollectProtocols({dir.path().toStdString()});

@@ -42,7 +42,7 @@ void Session(const QString& folder, const std::string& code, const QStringList& 
     s.I_metlaClick();
     s.Timer2Timer();
   }
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   for (const QChar v : verdicts) {
     bool ne[3] = {}, nm1 = false, nm2 = false;
     std::string out1, out2;

@@ -12,12 +12,12 @@ TEST(Leaving, IsSilentKeepsProtocolsUntilTheNextEntryWhichEmptiesThem) {
   s.SetText(Edit::E_int1, W("кот"));
   Process(s);
   Clear(s);
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   s.SetText(Edit::E_out1, "?");
   Process(s);  // the broom is shown, "неверно" too
   s.I_lab2_protesClick();
 
-  Reaction r = s.I_nb_1Click();
+  Reaction r = s.LeaveForSelection();
   EXPECT_TRUE(r.stopSound);
   EXPECT_TRUE(r.stopTimers);
   EXPECT_TRUE(Played(r).empty()) << "leaving is silent";
@@ -51,7 +51,7 @@ TEST(Leaving, IsSilentKeepsProtocolsUntilTheNextEntryWhichEmptiesThem) {
 TEST(Leaving, ClearsEveryShownFieldOfTheBox) {
   WorkbenchState s = Entered("32101");
   for (Edit e : {Edit::E_int1, Edit::E_int2, Edit::E_int3}) ASSERT_TRUE(s.SetText(e, W("7")));
-  s.I_nb_1Click();
+  s.LeaveForSelection();
   for (Edit e : {Edit::E_int1, Edit::E_int2, Edit::E_int3, Edit::E_out1, Edit::E_out2})
     EXPECT_EQ(s.Field(e).text, "") << static_cast<int>(e);
 }
@@ -71,8 +71,8 @@ TEST(Sounds, EveryBenchSoundButTheVerdictsFollowsTheSwitch) {
          s.Timer1Timer();
          return s.I_metlaClick();
        }},
-      {"hypothesis tab", "prover.wav", [](WorkbenchState& s) { return s.I_prover_neaktClick(); }},
-      {"testing tab", "testir.wav", [](WorkbenchState& s) { return s.I_testir_neaktClick(); }},
+      {"hypothesis tab", "prover.wav", [](WorkbenchState& s) { return s.SwitchToChecking(); }},
+      {"testing tab", "testir.wav", [](WorkbenchState& s) { return s.SwitchToTesting(); }},
       {"testing protocol", "prot_tes.wav",
        [](WorkbenchState& s) { return s.I_lab2_protesClick(); }},
       {"hypothesis protocol", "prot_pro.wav",
@@ -112,7 +112,7 @@ TEST(ProtocolDisplay, ShowAndHideImagesTakeTurnsAndTheExitHidesTheHypothesisGrid
   EXPECT_TRUE(s.Shown(Control::SG_testir)) << "only the hypothesis grid lies under the panel";
   // Mode switches and attempts leave the grids as they are.
   s.I_lab2_proproClick();
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   Process(s);
   EXPECT_TRUE(s.Shown(Control::SG_prover));
 }
@@ -141,7 +141,7 @@ TEST(BottomRow, EachPairShowsWhetherItsWindowIsOpen) {
   s.ExitDeclined();
   EXPECT_EQ(row(s), "011001");
   s.I_exit2Click();
-  s.I_nb_1Click();
+  s.LeaveForSelection();
   EXPECT_EQ(row(s), "011001") << "leaving closes the confirmation; the print window stays";
   ASSERT_TRUE(s.FormActivate("12101", "yes").has_value());
   EXPECT_EQ(row(s), "011001") << "a new entry leaves the print window open";

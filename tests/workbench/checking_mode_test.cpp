@@ -28,7 +28,7 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
   s.I_jachikClick();  // Timer1 is running when the student switches
 
   const Task task = SeedForTask("11101", AcceptedLowerRus);
-  Reaction r = s.I_prover_neaktClick();
+  Reaction r = s.SwitchToChecking();
   EXPECT_EQ(Requested(r), std::vector<std::string>{"prover.wav"});
   EXPECT_EQ(Played(r).size(), soundOn ? 1u : 0u);
   EXPECT_TRUE(r.stopTimers);
@@ -87,7 +87,7 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
             (std::vector<std::string>{"2", U(next.in[0]), U(next.in[0]) + "? - неверно"}));
 
   // Back to testing (from the broom phase): both protocols and counters stay.
-  r = s.I_testir_neaktClick();
+  r = s.SwitchToTesting();
   EXPECT_EQ(Requested(r), std::vector<std::string>{"testir.wav"});
   EXPECT_EQ(Played(r).size(), soundOn ? 1u : 0u);
   EXPECT_EQ(r.focus, Edit::E_int1);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(SoundSwitch, CheckingScenario, ::testing::Bool(),
 
 TEST(Marks, ClickingTheShownImageTogglesAndTheAttemptLeavesThem) {
   WorkbenchState s = Entered("11101");
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   const std::vector<std::pair<Mark, std::pair<Control, Control>>> marks = {
       {Mark::Nmog, {Control::I_pg_nmg_1, Control::I_pg_nmg_2}},
       {Mark::Ne1, {Control::I_pg_np1_1, Control::I_pg_np1_2}},
@@ -131,8 +131,8 @@ TEST(Marks, ClickingTheShownImageTogglesAndTheAttemptLeavesThem) {
   Clear(s);
   EXPECT_EQ(s.CurrentMarks(), Marks{}) << "a new task clears the marks";
   s.I_pg_1Click(Mark::Ne3);
-  s.I_testir_neaktClick();
-  s.I_prover_neaktClick();
+  s.SwitchToTesting();
+  s.SwitchToChecking();
   EXPECT_EQ(s.CurrentMarks(), Marks{}) << "switching into hypothesis mode clears them";
 }
 
@@ -204,7 +204,7 @@ TEST(Judging, MarksMustMatchTheRulesFlagsAndTheAnswerItsOutput) {
     SCOPED_TRACE(c.what);
     WorkbenchState s = Entered(c.code, "no");
     const Task t = SeedForTask(c.code, c.task);
-    s.I_prover_neaktClick();
+    s.SwitchToChecking();
     ASSERT_EQ(s.Field(Edit::E_int1).text, t.in[0]);
     if (c.marks.ne1) s.I_pg_1Click(Mark::Ne1);
     if (c.marks.ne3) s.I_pg_1Click(Mark::Ne3);
@@ -237,7 +237,7 @@ TEST(Judging, TwoOutputsEachJudgedWithItsOwnLabelAndSound) {
     const Task t = SeedForTask("12104", [](const Task& t) {
       return t.lang[0] == "Rus" && !t.in[0].empty() && t.in[0].size() <= 24;
     });
-    s.I_prover_neaktClick();
+    s.SwitchToChecking();
     const Answer a = RuleAnswer("12104", t);
     const std::string a1 = c.right1 ? UpCase(W(a.out1)) : W(a.out1) + "1";
     const std::string a2 = c.right2 ? W(a.out2) : W(a.out2) + "2";
@@ -278,7 +278,7 @@ TEST(Judging, Box21102TakesTheLettersInAnyOrderAndCase) {
     SCOPED_TRACE(U(c.answer));
     WorkbenchState s = Entered("21102");
     SeedForTask("21102", [&](const Task& x) { return x.in[0] == t.in[0] && x.in[1] == t.in[1]; });
-    s.I_prover_neaktClick();
+    s.SwitchToChecking();
     EXPECT_EQ(s.Field(Edit::E_int2).text, t.in[1]);
     s.SetText(Edit::E_out1, c.answer);
     Process(s);
@@ -296,7 +296,7 @@ TEST(Judging, CheckerBoxIsJudgedByItsChecker) {
        std::vector<std::pair<std::string, bool>>{{"12", true}, {"2", true}, {"40", false}}) {
     WorkbenchState s = Entered("11316", "no");
     const Task t = SeedForTask("11316", [](const Task& t) { return UpCase(t.in[0]) == W("Д"); });
-    s.I_prover_neaktClick();
+    s.SwitchToChecking();
     s.SetText(Edit::E_out1, answer);
     const Reaction r = Process(s);
     EXPECT_EQ(s.Shown(Control::L_out1_da), right) << answer;

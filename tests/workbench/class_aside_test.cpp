@@ -226,7 +226,7 @@ TEST_F(SetAside, ABoxLeftWhileTheShareIsAwayIsKeptHereThenReachesItsOwnFile) {
   courier.DeliverSetAside(aside_);  // tried again on every round from now on
   attempt("7");
   const std::string saved = s.ProtocolFileText(ProtocolKind::Testing);
-  s.I_nb_1Click();  // the journal gives the session up
+  s.LeaveForSelection();  // the journal gives the session up
   writer.Flush();
   EXPECT_TRUE(journal.Path().empty());
   EXPECT_EQ(ReadFile(mine_ / "12101.tes"), saved);  // kept here first

@@ -42,7 +42,7 @@ class Journal : public TempFolderTest {
       Process(s);
       Clear(s);
     }
-    s.I_prover_neaktClick();
+    s.SwitchToChecking();
     for (const char* answer : {"да", "100%"}) {
       s.SetText(Edit::E_out1, W(answer));
       Process(s);
@@ -122,7 +122,7 @@ TEST_F(Journal, AnOrderlyEndRemovesItAndTheNextBoxStartsAfresh) {
   s.SetText(Edit::E_int1, W("аист"));
   Process(s);
   ASSERT_TRUE(fs::exists(journals_ / "7.journal"));
-  s.I_nb_1Click();  // "Новый ящик"
+  s.LeaveForSelection();  // "Новый ящик"
   EXPECT_TRUE(Names(journals_).empty());
 
   s.FormActivate("12101", "no");
@@ -392,7 +392,7 @@ TEST_F(Journal, AnUnwritableFolderNeverStopsTheBenchAndIsReportedOnce) {
   AttemptsOnTwoBoxes(s, [&] {
     EXPECT_EQ(s.TestAttempts(), 2);
     EXPECT_EQ(journal.Path(), fs::path());
-    s.I_nb_1Click();
+    s.LeaveForSelection();
   });
   const std::string said = warnings_.str();
   EXPECT_NE(said.find("not journalled"), std::string::npos) << said;

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "screens/selection_captions.h"
+
 namespace {
 
 QString g_out;
@@ -335,30 +337,24 @@ void Backgrounds() {
       Text(p, QRectF(r.left() + 14, r.top() + 6, r.width() - 20, 26), QString::fromUtf8(title), 18,
            kGold, Qt::AlignLeft | Qt::AlignVCenter);
     };
-    auto label = [&](double x, double y, const char* s, int px = 18) {
-      Text(p, QRectF(x, y, 160, 25), QString::fromUtf8(s), px, Qt::white,
-           Qt::AlignLeft | Qt::AlignVCenter);
+    // The captions of the buttons whose names start with `prefix`.
+    auto captions = [&](const char* prefix) {
+      for (const vornax::SelectionCaption& c : vornax::kSelectionCaptions)
+        if (QByteArray(c.control).startsWith(prefix))
+          Text(p, QRectF(c.left, c.top, 160, 25), QString::fromUtf8(c.text), c.px, Qt::white,
+               Qt::AlignLeft | Qt::AlignVCenter);
     };
     section(QRectF(30, 68, 440, 118), "Количество входов");
-    label(82, 110, "1");
-    label(207, 110, "2");
-    label(324, 110, "3");
-    label(138, 146, "случайно", 16);
+    captions("SB_int");
     section(QRectF(30, 236, 440, 118), "Количество выходов");
-    label(168, 280, "1");
-    label(294, 280, "2");
-    label(242, 315, "случайно", 16);
+    captions("SB_out");
     section(QRectF(30, 404, 440, 80), "Уровень сложности");
-    label(85, 446, "низкий", 16);
-    label(234, 446, "средний", 16);
-    label(388, 446, "высокий", 16);
+    captions("SB_ur");
     Panel(p, QRectF(516, 60, 257, 425), QColor(242, 182, 50, 150));
     Text(p, QRectF(528, 64, 233, 28), QString::fromUtf8("Ящики группы"), 18, kGold,
          Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(QRectF(0, 496, 795, 45), QColor(0, 0, 0, 80));
-    label(82, 507, "Работать с ящиком", 17);
-    label(450, 507, "Без звука", 17);
-    label(634, 507, "Выход", 17);
+    for (const char* bottom : {"SB_ytv", "SB_zvuk", "SB_exit"}) captions(bottom);
     Save(img, "otkr_86.jpg");
   }
   {  // Workbench

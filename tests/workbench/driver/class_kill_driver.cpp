@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
 
   s.FormActivate("21101", "no");
   for (const char* in : {"кот", "a%b", "Ёж"}) Attempt(s, Edit::E_int1, in);
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   for (const char* answer : {"да", "100"}) Attempt(s, Edit::E_out1, answer);
   Save(s, expected);
-  s.I_nb_1Click();
+  s.LeaveForSelection();
 
   s.FormActivate("11101", "no");
   for (const char* in : {"1", "22"}) Attempt(s, Edit::E_int1, in);
-  s.I_prover_neaktClick();
+  s.SwitchToChecking();
   Attempt(s, Edit::E_out1, "333");
   Save(s, expected);
 
