@@ -11,6 +11,12 @@ dist=${2:-trixie}
 mirror=${VORNAX_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 cache=${VORNAX_CHROOT_CACHE:-/var/cache/vornax-chroot}
 base=$cache/$dist-minbase.tar.zst
+for name in vornax vornax-data vornax-tools; do
+  [ -n "$(find "$dir" -maxdepth 1 -name "${name}_*.deb" -print -quit)" ] || {
+    echo "no ${name}_*.deb in $dir" >&2
+    exit 1
+  }
+done
 [ "$(id -u)" -eq 0 ] || {
   echo "pulls.sh needs root (debootstrap and chroot)" >&2
   exit 1
