@@ -13,13 +13,20 @@ cache=${VORNAX_CHROOT_CACHE:-/var/cache/vornax-chroot}
 base=$cache/piuparts-$dist.tgz
 mkdir -p "$cache"
 
-debs=()
-for d in "$dir"/vornax_*.deb "$dir"/vornax-data_*.deb "$dir"/vornax-tools_*.deb; do
-  [ -f "$d" ] || { echo "no ${d##*/} in $dir"; exit 1; }
-  debs+=("$(realpath "$d")")
+# The three packages depend on one another at their exact version, so piuparts takes them
+# from a small local repository (bound into its chroot) by name, as apt would on a school PC.
+repo=$(mktemp -d)
+trap 'rm -rf "$repo"' EXIT
+for name in vornax vornax-data vornax-tools; do
+  d=$(find "$dir" -maxdepth 1 -name "${name}_*.deb" -print -quit)
+  [ -n "$d" ] || { echo "no ${name}_*.deb in $dir"; exit 1; }
+  cp "$d" "$repo/"
 done
+(cd "$repo" && apt-ftparchive packages . >Packages)
+chmod -R a+rX "$repo"
 
 log=$(realpath "$dir")/piuparts.log
+rm -f "$log"
 if [ -s "$base" ]; then
   chroot_from=(--basetgz "$base")
 else
@@ -28,7 +35,9 @@ else
 fi
 start=$SECONDS
 piuparts --distribution "$dist" --mirror "$mirror main" "${chroot_from[@]}" \
-  --install-purge-install --no-upgrade-test --log-file "$log" "${debs[@]}" >/dev/null 2>&1 || {
+  --bindmount "$repo" --extra-repo "deb [trusted=yes] file://$repo ./" --apt \
+  --install-purge-install --no-upgrade-test --log-file "$log" vornax vornax-data vornax-tools \
+  >/dev/null 2>&1 || {
   grep -E "^[0-9:]+ (ERROR|FAIL)" "$log" | head -n 40 || tail -n 40 "$log"
   echo "piuparts failed; the whole log is $log"
   exit 1
