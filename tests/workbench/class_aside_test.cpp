@@ -17,6 +17,7 @@
 #include <set>
 #include <thread>
 
+#include "flaky_share.h"
 #include "workbench/class_courier.h"
 #include "workbench/journal.h"
 #include "workbench/system_reason.h"
@@ -71,24 +72,6 @@ class SetAside : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path dir_, aside_, share_, mine_;
-};
-
-// A share whose writes fail while `down` is set.
-struct FlakyShare {
-  std::atomic<bool> down{false};
-  std::atomic<int> writes{0};
-  ClassDelivery::Writer Writer() {
-    return [this](const fs::path& p, const std::string& bytes) {
-      ++writes;
-      if (down) {
-        SaveResult r;
-        r.path = p;
-        r.reason = SystemReason(EIO);
-        return r;
-      }
-      return WriteFileSafely(p, bytes);
-    };
-  }
 };
 
 TEST_F(SetAside, SessionsGoUnderFreeNamesNeverOverOthersAndJunkStaysHome) {

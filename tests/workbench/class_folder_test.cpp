@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "boxes/catalogue.h"
+#include "flaky_share.h"
 #include "workbench/class_courier.h"
 #include "workbench/system_reason.h"
 #include "workbench_util.h"
@@ -126,27 +127,9 @@ TEST_F(ClassFolder, LessonBoxesRoundTripAndIgnoreWhatIsNoCode) {
   EXPECT_TRUE(ReadLessonBoxes(dir_ / "8а", IsBoxCode).empty());
 }
 
-// A writer that fails while `down` is set, as a share that is gone does.
-struct Share {
-  std::atomic<bool> down{false};
-  std::atomic<int> writes{0};
-  ClassDelivery::Writer Writer() {
-    return [this](const fs::path& p, const std::string& bytes) {
-      ++writes;
-      if (down) {
-        SaveResult r;
-        r.path = p;
-        r.reason = SystemReason(EIO);
-        return r;
-      }
-      return WriteFileSafely(p, bytes);
-    };
-  }
-};
-
 TEST_F(ClassFolder, DeliveryKeepsEverySessionWhileTheShareIsGoneAndWritesItAllAfter) {
   const fs::path student = dir_ / "7б" / "Иванова Мария";
-  Share share;
+  FlakyShare share;
   ClassDelivery d(student, share.Writer());
   d.SessionStarted(1, "21101", "T0", "P0");
   EXPECT_TRUE(d.Deliver().ok);  // no attempt yet: nothing claimed, nothing written
@@ -194,7 +177,7 @@ TEST_F(ClassFolder, ClaimingFailsWithTheReasonOnAReadOnlyShare) {
 
 TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
   const fs::path student = dir_ / "7б" / "Иванова Мария";
-  Share share;
+  FlakyShare share;
   share.down = true;
   std::mutex m;
   std::vector<bool> states;
@@ -232,7 +215,7 @@ TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
 
 TEST_F(ClassFolder, CourierEndingWithTheShareGoneKeepsTheAttemptsInTheLocalFolder) {
   const fs::path student = dir_ / "7б" / "Иванова Мария", aside = dir_ / "local" / "7б";
-  Share share;
+  FlakyShare share;
   share.down = true;
   {
     DiskWriter writer;
