@@ -68,6 +68,12 @@ void OffThread(QObject* context, std::function<T()> work, std::function<void(T&)
   thread->start();
 }
 
+const QColor kSolvedColour(204, 238, 204), kMismatchColour(176, 0, 0), kClassColour(232, 232, 240);
+
+QString SheetName(const classroom::ClassSheet& sheet) {
+  return sheet.klass.empty() ? QStringLiteral("вне классов") : Q(sheet.klass);
+}
+
 constexpr int kRowSheet = Qt::UserRole;        // on the row's header: the sheet's index
 constexpr int kRowStudent = Qt::UserRole + 1;  // the student's index, -1 on a class's own row
 constexpr int kWatchLimit = 2000;              // folders watched at most; the rescan sees the rest
@@ -160,6 +166,24 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   setAccessibleName(QStringLiteral("Ворнакс — учитель"));
   cancel_ = std::make_shared<std::atomic<bool>>(false);
 
+  MakeToolBar();
+  MakeTable();
+  connect(SE_reshenoN, &QSpinBox::valueChanged, this, [this](int n) {
+    classroom::TableOptions options;
+    options.solvedRun = n;
+    table_ = classroom::BuildClassTable(std::move(table_.files), options);
+    Fill();
+  });
+  connect(CB_poryadok, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
+
+  StartRescans();
+  resize(980, 640);
+  QTimer::singleShot(0, this, &TF_uchitel::Rescan);
+  QTimer::singleShot(0, boxes_, &TeacherBoxesPanel::Reload);
+}
+
+// The toolbar: the actions, the run of right answers that makes "решено", and the order.
+void TF_uchitel::MakeToolBar() {
   auto* bar = addToolBar(QStringLiteral("Действия"));
   bar->setObjectName(QStringLiteral("TB_dejstviya"));
   bar->setMovable(false);
@@ -208,7 +232,10 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   CB_poryadok->setAccessibleName(QStringLiteral("Порядок учеников"));
   sortLabel->setBuddy(CB_poryadok);
   bar->addWidget(CB_poryadok);
+}
 
+// The class table, and the teacher's boxes of the class folder beside it; the status line.
+void TF_uchitel::MakeTable() {
   SG_klass = new QTableWidget(this);
   SG_klass->setObjectName(QStringLiteral("SG_klass"));
   SG_klass->setAccessibleName(QStringLiteral("Класс"));
@@ -231,15 +258,11 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   L_status = new QLabel(QStringLiteral("Папка класса читается…"), this);
   L_status->setObjectName(QStringLiteral("L_status"));
   statusBar()->addWidget(L_status, 1);
+}
 
-  connect(SE_reshenoN, &QSpinBox::valueChanged, this, [this](int n) {
-    classroom::TableOptions options;
-    options.solvedRun = n;
-    table_ = classroom::BuildClassTable(std::move(table_.files), options);
-    Fill();
-  });
-  connect(CB_poryadok, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-
+// Rescans when the folder changes (a burst is one rescan), and every 15 s, since network file
+// systems do not report changes.
+void TF_uchitel::StartRescans() {
   watcher_ = new QFileSystemWatcher(this);
   settle_ = new QTimer(this);
   settle_->setSingleShot(true);
@@ -251,10 +274,6 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   periodic_->setInterval(15000);
   connect(periodic_, &QTimer::timeout, this, &TF_uchitel::Rescan);
   periodic_->start();
-
-  resize(980, 640);
-  QTimer::singleShot(0, this, &TF_uchitel::Rescan);
-  QTimer::singleShot(0, boxes_, &TeacherBoxesPanel::Reload);
 }
 
 TF_uchitel::~TF_uchitel() {
@@ -366,69 +385,84 @@ void TF_uchitel::Fill() {
   headers << QStringLiteral("Решено") << QStringLiteral("Попыток");
   SG_klass->setHorizontalHeaderLabels(headers);
 
-  const QColor solvedColour(204, 238, 204), mismatchColour(176, 0, 0), classColour(232, 232, 240);
   int r = 0;
   for (int si = 0; si < static_cast<int>(table_.sheets.size()); ++si) {
     const classroom::ClassSheet& sheet = table_.sheets[si];
-    const QString klass = sheet.klass.empty() ? QStringLiteral("вне классов") : Q(sheet.klass);
-    if (classRows) {
-      auto* head = new QTableWidgetItem(QStringLiteral("Класс %1").arg(klass));
-      head->setData(kRowSheet, si);
-      head->setData(kRowStudent, -1);
-      SG_klass->setVerticalHeaderItem(r, head);
-      int solvedAll = 0, attemptsAll = 0;
-      for (int c = 0; c < static_cast<int>(codes.size()); ++c) {
-        int tried = 0, solved = 0;
-        for (const classroom::StudentRow& row : sheet.rows)
-          if (const classroom::Cell* cell = row.Find(codes[c])) {
-            ++tried;
-            solved += cell->solved ? 1 : 0;
-          }
-        auto* item = new QTableWidgetItem(
-            tried ? QStringLiteral("решили %1 из %2").arg(solved).arg(tried) : QString());
-        item->setBackground(classColour);
-        SG_klass->setItem(r, c, item);
-      }
-      for (const classroom::StudentRow& row : sheet.rows) {
-        solvedAll += row.Solved();
-        attemptsAll += row.Attempts();
-      }
-      auto* s = new QTableWidgetItem(QString::number(solvedAll));
-      auto* a = new QTableWidgetItem(QString::number(attemptsAll));
-      s->setBackground(classColour);
-      a->setBackground(classColour);
-      SG_klass->setItem(r, columns - 2, s);
-      SG_klass->setItem(r, columns - 1, a);
-      ++r;
-    }
-    for (int ri = 0; ri < static_cast<int>(sheet.rows.size()); ++ri, ++r) {
-      const classroom::StudentRow& row = sheet.rows[ri];
-      const QString name = row.student.empty() ? QStringLiteral("(без имени)") : Q(row.student);
-      auto* head = new QTableWidgetItem(name);
-      head->setData(kRowSheet, si);
-      head->setData(kRowStudent, ri);
-      head->setToolTip(klass);
-      SG_klass->setVerticalHeaderItem(r, head);
-      for (int c = 0; c < static_cast<int>(codes.size()); ++c) {
-        auto* item = new QTableWidgetItem;
-        if (const classroom::Cell* cell = row.Find(codes[c])) {
-          item->setText(Q(classroom::CellText(*cell)));
-          if (cell->solved) item->setBackground(solvedColour);
-          if (cell->mismatches > 0) {
-            item->setForeground(mismatchColour);
-            item->setToolTip(QStringLiteral("не сходится с ящиком: %1").arg(cell->mismatches));
-          }
-        }
-        SG_klass->setItem(r, c, item);
-      }
-      SG_klass->setItem(r, columns - 2, new QTableWidgetItem(QString::number(row.Solved())));
-      SG_klass->setItem(r, columns - 1, new QTableWidgetItem(QString::number(row.Attempts())));
-    }
+    if (classRows) FillClassRow(r++, si, codes);
+    for (int ri = 0; ri < static_cast<int>(sheet.rows.size()); ++ri, ++r)
+      FillStudentRow(r, si, ri, codes);
   }
   SG_klass->resizeColumnsToContents();
   if (keepRow >= 0 && keepRow < rows && keepColumn >= 0 && keepColumn < columns)
     SG_klass->setCurrentCell(keepRow, keepColumn);
 
+  ShowStatus(students);
+}
+
+// The row of a class when the folder holds several: per box how many of its students solved it,
+// and the totals.
+void TF_uchitel::FillClassRow(int r, int si, const std::vector<std::string>& codes) {
+  const classroom::ClassSheet& sheet = table_.sheets[si];
+  const int columns = SG_klass->columnCount();
+  const QString klass = SheetName(sheet);
+  auto* head = new QTableWidgetItem(QStringLiteral("Класс %1").arg(klass));
+  head->setData(kRowSheet, si);
+  head->setData(kRowStudent, -1);
+  SG_klass->setVerticalHeaderItem(r, head);
+  int solvedAll = 0, attemptsAll = 0;
+  for (int c = 0; c < static_cast<int>(codes.size()); ++c) {
+    int tried = 0, solved = 0;
+    for (const classroom::StudentRow& row : sheet.rows)
+      if (const classroom::Cell* cell = row.Find(codes[c])) {
+        ++tried;
+        solved += cell->solved ? 1 : 0;
+      }
+    auto* item = new QTableWidgetItem(
+        tried ? QStringLiteral("решили %1 из %2").arg(solved).arg(tried) : QString());
+    item->setBackground(kClassColour);
+    SG_klass->setItem(r, c, item);
+  }
+  for (const classroom::StudentRow& row : sheet.rows) {
+    solvedAll += row.Solved();
+    attemptsAll += row.Attempts();
+  }
+  auto* s = new QTableWidgetItem(QString::number(solvedAll));
+  auto* a = new QTableWidgetItem(QString::number(attemptsAll));
+  s->setBackground(kClassColour);
+  a->setBackground(kClassColour);
+  SG_klass->setItem(r, columns - 2, s);
+  SG_klass->setItem(r, columns - 1, a);
+}
+
+// A student's row: per box the attempts, right and wrong, and "решено"; then the totals.
+void TF_uchitel::FillStudentRow(int r, int si, int ri, const std::vector<std::string>& codes) {
+  const classroom::ClassSheet& sheet = table_.sheets[si];
+  const classroom::StudentRow& row = sheet.rows[ri];
+  const int columns = SG_klass->columnCount();
+  const QString name = row.student.empty() ? QStringLiteral("(без имени)") : Q(row.student);
+  auto* head = new QTableWidgetItem(name);
+  head->setData(kRowSheet, si);
+  head->setData(kRowStudent, ri);
+  head->setToolTip(SheetName(sheet));
+  SG_klass->setVerticalHeaderItem(r, head);
+  for (int c = 0; c < static_cast<int>(codes.size()); ++c) {
+    auto* item = new QTableWidgetItem;
+    if (const classroom::Cell* cell = row.Find(codes[c])) {
+      item->setText(Q(classroom::CellText(*cell)));
+      if (cell->solved) item->setBackground(kSolvedColour);
+      if (cell->mismatches > 0) {
+        item->setForeground(kMismatchColour);
+        item->setToolTip(QStringLiteral("не сходится с ящиком: %1").arg(cell->mismatches));
+      }
+    }
+    SG_klass->setItem(r, c, item);
+  }
+  SG_klass->setItem(r, columns - 2, new QTableWidgetItem(QString::number(row.Solved())));
+  SG_klass->setItem(r, columns - 1, new QTableWidgetItem(QString::number(row.Attempts())));
+}
+
+// The status line: when, how many, the lesson's boxes, and what could not be read.
+void TF_uchitel::ShowStatus(int students) {
   QString status = QStringLiteral("Обновлено в %1. Учеников: %2, файлов: %3.")
                        .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
                        .arg(students)
@@ -615,7 +649,7 @@ void TF_uchitel::PrintTable(QPrinter& printer) const {
   const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
   bool first = true;
   for (const classroom::ClassSheet& sheet : table_.sheets) {
-    const QString klass = sheet.klass.empty() ? QStringLiteral("вне классов") : Q(sheet.klass);
+    const QString klass = SheetName(sheet);
     html += QStringLiteral("<h2%1>Класс %2 — %3</h2>")
                 .arg(first ? QString() : QStringLiteral(" style=\"page-break-before: always\""),
                      Escaped(klass), date);

@@ -66,7 +66,13 @@ class TF_uchitel : public QMainWindow {
   void cellOpened(QDialog* window);
 
  private:
+  void MakeToolBar();
+  void MakeTable();
+  void StartRescans();
   void ScanFinished();
+  void FillClassRow(int r, int si, const std::vector<std::string>& codes);
+  void FillStudentRow(int r, int si, int ri, const std::vector<std::string>& codes);
+  void ShowStatus(int students);
   void Fill();
   void Watch();
   void ExportClicked();
