@@ -58,76 +58,75 @@ std::optional<uint32_t> ParseSeed(const char* text) {
   return static_cast<uint32_t>(v);
 }
 
-}  // namespace
+void PrintHelp() {
+  std::printf(
+      "usage: vornax [--help] [--version] [--seed N] [--class DIR] [Qt options]\n"
+      "       vornax --teacher [DIR]\n"
+      "Vornax (Ворнакс): work out the hidden rule of a black box by testing it and checking\n"
+      "hypotheses. The program starts with its splash screen; press the space bar to go on.\n"
+      "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n"
+      "\n"
+      "  --seed N  start the random draws from N (0 to 4294967295) instead of the time of\n"
+      "            day: every student started with the same N who makes the same choices\n"
+      "            gets the same random boxes and the same hypothesis tasks\n"
+      "  --class DIR  the class folder (instead of \"folder\" in /etc/xdg/Vornax/class.conf):\n"
+      "            the student says who they are after the splash, and every attempt is\n"
+      "            delivered into DIR/<class>/<name>/<code>.tes and .pro\n"
+      "  --teacher [DIR]  the teacher's window: the class table of the class folder DIR\n"
+      "            (by default the configured one)\n"
+      "\n"
+      "Keys:\n"
+      "  Space (splash)        skip the splash\n"
+      "  Tab, Shift+Tab        next / previous control; the arrows within a button group\n"
+      "  Space, Enter          press the focused button or mark\n"
+      "  Enter (selection)     work with the selected box (a double click on it too)\n"
+      "  Enter, Delete (field) start the box / sweep with the broom\n"
+      "  Ctrl+1, Ctrl+2        testing / hypothesis checking\n"
+      "  Alt+1, Alt+2, Alt+3   the \"не понимаю\" mark of input 1, 2, 3\n"
+      "  Alt+0                 the \"не могу\" mark\n"
+      "  Ctrl+S, Ctrl+P        save / print a protocol\n"
+      "  Ctrl+N                a new box\n"
+      "  F1, Shift+F1          \"Что это такое?\" for the focused control\n"
+      "  Escape (help window)  close it\n"
+      "  Alt+F4                the exit question, as \"Выход\"\n"
+      "  Escape (exit question) \"Нет\"\n"
+      "  Escape (print window)  \"Отмена\"\n");
+}
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("vornax %s\n", VORNAX_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf(
-          "usage: vornax [--help] [--version] [--seed N] [--class DIR] [Qt options]\n"
-          "       vornax --teacher [DIR]\n"
-          "Vornax (Ворнакс): work out the hidden rule of a black box by testing it and checking\n"
-          "hypotheses. The program starts with its splash screen; press the space bar to go on.\n"
-          "Protocols are saved where you choose (*.tes, *.pro). See also vornax-box(1).\n"
-          "\n"
-          "  --seed N  start the random draws from N (0 to 4294967295) instead of the time of\n"
-          "            day: every student started with the same N who makes the same choices\n"
-          "            gets the same random boxes and the same hypothesis tasks\n"
-          "  --class DIR  the class folder (instead of \"folder\" in /etc/xdg/Vornax/class.conf):\n"
-          "            the student says who they are after the splash, and every attempt is\n"
-          "            delivered into DIR/<class>/<name>/<code>.tes and .pro\n"
-          "  --teacher [DIR]  the teacher's window: the class table of the class folder DIR\n"
-          "            (by default the configured one)\n"
-          "\n"
-          "Keys:\n"
-          "  Space (splash)        skip the splash\n"
-          "  Tab, Shift+Tab        next / previous control; the arrows within a button group\n"
-          "  Space, Enter          press the focused button or mark\n"
-          "  Enter (selection)     work with the selected box (a double click on it too)\n"
-          "  Enter, Delete (field) start the box / sweep with the broom\n"
-          "  Ctrl+1, Ctrl+2        testing / hypothesis checking\n"
-          "  Alt+1, Alt+2, Alt+3   the \"не понимаю\" mark of input 1, 2, 3\n"
-          "  Alt+0                 the \"не могу\" mark\n"
-          "  Ctrl+S, Ctrl+P        save / print a protocol\n"
-          "  Ctrl+N                a new box\n"
-          "  F1, Shift+F1          \"Что это такое?\" for the focused control\n"
-          "  Escape (help window)  close it\n"
-          "  Alt+F4                the exit question, as \"Выход\"\n"
-          "  Escape (exit question) \"Нет\"\n"
-          "  Escape (print window)  \"Отмена\"\n");
-      return 0;
-    }
-  }
-  const char* classArg = nullptr;
-  bool teacher = false;
+// What the command line asks for; the seed is fixed as it is read.
+struct Options {
+  const char* classArg = nullptr;  // --class DIR
+  bool teacher = false;            // --teacher [DIR]
   const char* teacherArg = nullptr;
+};
+
+// Reads the program's own options (Qt's are left to it); nothing, after a message, when one is
+// wrong.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options o;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--teacher") == 0) {
-      teacher = true;
-      if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') teacherArg = argv[++i];
+      o.teacher = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.teacherArg = argv[++i];
       continue;
     }
     if (std::strcmp(argv[i], "--class") == 0) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "vornax: --class needs the class folder\n");
-        return 2;
+        return std::nullopt;
       }
-      classArg = argv[++i];
+      o.classArg = argv[++i];
       continue;
     }
     if (std::strncmp(argv[i], "--class=", 8) == 0 && argv[i][8] != '\0') {
-      classArg = argv[i] + 8;
+      o.classArg = argv[i] + 8;
       continue;
     }
     const char* value = nullptr;
     if (std::strcmp(argv[i], "--seed") == 0) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "vornax: --seed needs a number from 0 to 4294967295\n");
-        return 2;
+        return std::nullopt;
       }
       value = argv[++i];
     } else if (std::strncmp(argv[i], "--seed=", 7) == 0) {
@@ -140,10 +139,68 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "vornax: --seed must be a whole number from 0 to 4294967295, not \"%s\"\n",
                    value);
-      return 2;
+      return std::nullopt;
     }
     vornax::FixSessionSeed(*seed);
   }
+  return o;
+}
+
+// The teacher's window over the class folder given, or the configured one, or one chosen.
+int RunTeacher(const Options& options) {
+  QString folder = options.teacherArg ? QString::fromLocal8Bit(options.teacherArg)
+                                      : vornax::ConfiguredClassFolder();
+  if (folder.isEmpty())
+    folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка класса"));
+  if (folder.isEmpty()) return 0;
+  vornax::TF_uchitel window(QFileInfo(folder).absoluteFilePath());
+  window.show();
+  return QApplication::exec();
+}
+
+// The student's program: the splash, then the screens; with a class folder, the student says who
+// they are and every attempt goes there.
+int RunStudent(const Options& options) {
+  const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
+  // The splash is painted first; the other screens are completed right after its first frame.
+  vornax::Program program(assets, vornax::Contents::Later);
+  // Qt's texts in Russian and Arial's stand-in before any screen but the splash has contents:
+  // the splash shows only pictures, and reading the translation and the font configuration
+  // would delay its first frame.
+  program.BeforeContents([] { vornax::SetUpRussian(); });
+  // Recovers what killed or crashed runs left behind, and journals this run's attempts.
+  vornax::JournalKeeper journal(program);
+  // With a class folder: who is working, and every attempt delivered there as it is made.
+  const QString classFolder =
+      options.classArg ? QString::fromLocal8Bit(options.classArg) : vornax::ConfiguredClassFolder();
+  std::unique_ptr<vornax::ClassroomStudent> classroom;
+  if (!classFolder.isEmpty()) {
+    classroom = std::make_unique<vornax::ClassroomStudent>(
+        program, QFileInfo(classFolder).absoluteFilePath());
+    // A killed lesson's attempts, recovered from its journal, go on to the class folder.
+    classroom->DeliverSetAsideAfter(journal);
+  }
+  QObject::connect(&program, &vornax::Program::quitRequested, qApp, &QApplication::quit,
+                   Qt::QueuedConnection);
+  program.Start();
+  return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("vornax %s\n", VORNAX_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      PrintHelp();
+      return 0;
+    }
+  }
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) return 2;
   // No display at all: one line instead of Qt's abort.
   vornax::DisplayEnvironment env{qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
                                  qEnvironmentVariable("DISPLAY").toStdString(),
@@ -174,37 +231,5 @@ int main(int argc, char** argv) {
   QApplication::setFont(vornax::ArialPx(16));
   ShowTrace trace;
   if (qEnvironmentVariableIsSet("VORNAX_TRACE")) app.installEventFilter(&trace);
-  if (teacher) {
-    QString folder =
-        teacherArg ? QString::fromLocal8Bit(teacherArg) : vornax::ConfiguredClassFolder();
-    if (folder.isEmpty())
-      folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка класса"));
-    if (folder.isEmpty()) return 0;
-    vornax::TF_uchitel window(QFileInfo(folder).absoluteFilePath());
-    window.show();
-    return app.exec();
-  }
-  const vornax::AssetLocator assets = vornax::AssetLocator::Standard();
-  // The splash is painted first; the other screens are completed right after its first frame.
-  vornax::Program program(assets, vornax::Contents::Later);
-  // Qt's texts in Russian and Arial's stand-in before any screen but the splash has contents:
-  // the splash shows only pictures, and reading the translation and the font configuration
-  // would delay its first frame.
-  program.BeforeContents([] { vornax::SetUpRussian(); });
-  // Recovers what killed or crashed runs left behind, and journals this run's attempts.
-  vornax::JournalKeeper journal(program);
-  // With a class folder: who is working, and every attempt delivered there as it is made.
-  const QString classFolder =
-      classArg ? QString::fromLocal8Bit(classArg) : vornax::ConfiguredClassFolder();
-  std::unique_ptr<vornax::ClassroomStudent> classroom;
-  if (!classFolder.isEmpty()) {
-    classroom = std::make_unique<vornax::ClassroomStudent>(
-        program, QFileInfo(classFolder).absoluteFilePath());
-    // A killed lesson's attempts, recovered from its journal, go on to the class folder.
-    classroom->DeliverSetAsideAfter(journal);
-  }
-  QObject::connect(&program, &vornax::Program::quitRequested, &app, &QApplication::quit,
-                   Qt::QueuedConnection);
-  program.Start();
-  return app.exec();
+  return options->teacher ? RunTeacher(*options) : RunStudent(*options);
 }
