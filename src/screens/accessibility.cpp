@@ -17,6 +17,7 @@ const char* const kRole = "vornaxImageRole";
 const char* const kOn = "vornaxImageOn";
 const char* const kPressTarget = "vornaxPressTarget";
 const char* const kField = "vornaxField";
+const char* const kDecoration = "vornaxDecoration";
 const QString kNoticeName = QStringLiteral("Announcement");
 
 // The notice line of a screen: shown anew for every notice, never painted.
@@ -194,9 +195,30 @@ class AccessibleField : public QAccessibleWidget, public QAccessibleTextInterfac
 
 // The program's windows: the three screens are frames, the print and help windows dialogs (a
 // plain window would be a "filler" to a screen reader).
+// A window of the program. Its decorations (a bevel drawn round the text) are no nodes of their
+// own: a screen reader would find them as unnamed frames.
 class AccessibleWindow : public QAccessibleWidget {
  public:
   AccessibleWindow(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+  int childCount() const override { return int(Children().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAccessibleInterface*> children = Children();
+    return index >= 0 && index < children.size() ? children[index] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return Children().indexOf(const_cast<QAccessibleInterface*>(child));
+  }
+
+ private:
+  QList<QAccessibleInterface*> Children() const {
+    QList<QAccessibleInterface*> children;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      QAccessibleInterface* c = QAccessibleWidget::child(i);
+      if (c && !(c->object() && c->object()->property(kDecoration).toBool())) children << c;
+    }
+    return children;
+  }
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -240,6 +262,10 @@ void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, 
 
 void MarkAsField(QWidget* edit) {
   edit->setProperty(kField, true);
+}
+
+void MarkAsDecoration(QWidget* decoration) {
+  decoration->setProperty(kDecoration, true);
 }
 
 void PressAs(QWidget* image, QWidget* target) {

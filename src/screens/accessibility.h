@@ -30,6 +30,10 @@ void SetImageAccessibility(QWidget* image, ImageRole role, const QString& name, 
 // making it.
 void MarkAsField(QWidget* edit);
 
+// A child of a window that only decorates it (a bevel round the window's text): no node of the
+// window for assistive technology.
+void MarkAsDecoration(QWidget* decoration);
+
 // Assistive technology pressing `image` presses `target` instead: a normal answer image of a
 // confirmation answers as its highlighted twin, which alone takes the mouse's click.
 void PressAs(QWidget* image, QWidget* target);

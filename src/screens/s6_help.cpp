@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "screens/accessibility.h"
 #include "screens/controls.h"
 
 namespace vornax {
@@ -58,6 +59,7 @@ TF_help::TF_help(QWidget* parent)
   for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
   bevel_ = findChild<QFrame*>(QStringLiteral("Bevel1"));
   bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  MarkAsDecoration(bevel_);
   label_ = findChild<QLabel*>(QStringLiteral("L_help"));
   label_->setWordWrap(true);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

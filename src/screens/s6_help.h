@@ -65,6 +65,7 @@ class ContextHelp : public QObject {
 
   const QString& HelpText() const { return helpText_; }  // the screen's HelpText
   QMenu* Menu() const { return menu_; }                  // PM_help / PopupMenu1
+  TF_help* Window() const { return help_; }              // the help window it shows
   void N1Click();                                        // "Что это такое?"
   // F1 (or Shift+F1): "Что это такое?" for the control that has the keyboard focus.
   void ExplainFocused();

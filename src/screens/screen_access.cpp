@@ -166,7 +166,14 @@ WorkbenchAccess::WorkbenchAccess(TF_pole& bench, const ContextHelp* help)
   BindKeys(&bench, this);
   connect(&bench, &TF_pole::rendered, this, &WorkbenchAccess::Rendered);
   connect(qApp, &QApplication::focusChanged, this, &WorkbenchAccess::FocusChanged);
+  if (help && help->Window()) help->Window()->installEventFilter(this);
   Rendered();
+}
+
+// The help window over the bench: the bench's notice no longer holds, as under the print window.
+bool WorkbenchAccess::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) ClearAnnouncement(&bench_);
+  return QObject::eventFilter(watched, event);
 }
 
 void WorkbenchAccess::FocusChanged(QWidget* old, QWidget* now) {

@@ -28,6 +28,9 @@ class WorkbenchAccess : public QObject {
  public:
   WorkbenchAccess(TF_pole& bench, const ContextHelp* help);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Rendered();
   void FocusChanged(QWidget* old, QWidget* now);

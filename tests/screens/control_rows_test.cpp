@@ -155,6 +155,24 @@ class ControlRowsTest : public QObject {
     QCOMPARE(editable("E_int1"), 0);  // the task stands on the inputs
     QCOMPARE(editable("E_out1"), 1);
     QVERIFY(LastAnnouncement(&p.F_pole).startsWith(QStringLiteral("Новое задание")));
+    // The help window over the bench: the notice goes; its bevel is no unnamed frame.
+    Get(&p.F_pole, "E_out1")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QTRY_VERIFY(p.F_help.isVisible());
+    QCOMPARE(LastAnnouncement(&p.F_pole), QString());
+    QAccessibleInterface* help = QAccessible::queryAccessibleInterface(&p.F_help);
+    QVERIFY(help->childCount() > 0);
+    for (int i = 0; i < help->childCount(); ++i) {
+      QAccessibleInterface* c = help->child(i);
+      QVERIFY(c && help->indexOfChild(c) == i);
+      QVERIFY2(!c->text(QAccessible::Name).isEmpty() || c->role() == QAccessible::StaticText,
+               qPrintable(c->object()->objectName()));
+    }
+    p.F_help.close();
+    // A new task is told again, then the print window takes it away.
+    Click(&p.F_pole, "I_testir_neakt");
+    Click(&p.F_pole, "I_prover_neakt");
+    QVERIFY(LastAnnouncement(&p.F_pole).startsWith(QStringLiteral("Новое задание")));
     Click(&p.F_pole, "I_pp_2");  // the print window lies over the bench
     QCOMPARE(LastAnnouncement(&p.F_pole), QString());
     p.F_podg_pech.close();

@@ -1,0 +1,141 @@
+// What a screen reader hears of the workbench, through the real AT-SPI bus: one event for each
+// verdict, refusal and new task. Run by with_atspi.sh, whose listener writes the events it hears
+// to the file named by VORNAX_ATSPI_EVENTS.
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "screen_util.h"
+#include "screens/accessibility.h"
+#include "screens/program.h"
+
+using namespace vornax;
+using namespace vornax::test;
+
+namespace {
+
+// However loaded the machine, a step of the bench or an event comes within this time or not at
+// all.
+constexpr int kEventTimeoutMs = 60000;
+
+// The notices shown, in the order heard: the names of notification nodes that became showing.
+QStringList Heard(const QString& path) {
+  QFile file(path);
+  QStringList names;
+  if (!file.open(QIODevice::ReadOnly)) return names;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QStringList f = QString::fromUtf8(line).split(QLatin1Char('\t'));
+    if (f.size() == 4 && f[0] == QLatin1String("object:state-changed:showing") &&
+        f[1] == QLatin1String("1") && f[2] == QLatin1String("notification"))
+      names << f[3];
+  }
+  return names;
+}
+
+}  // namespace
+
+// The next notice heard, or the test ends here.
+#define TOLD(bench, word)                   \
+  do {                                      \
+    Told(bench, QStringLiteral(word));      \
+    if (QTest::currentTestFailed()) return; \
+  } while (false)
+
+class AtspiEventsTest : public QObject {
+  Q_OBJECT
+
+  QString events_;
+  QStringList expected_;
+
+  // The bench's notice now, which holds `word`, heard once more than before (and nothing else).
+  void Told(const QWidget* bench, const QString& word) {
+    QTRY_VERIFY_WITH_TIMEOUT(LastAnnouncement(bench).contains(word), kEventTimeoutMs);
+    const QString notice = LastAnnouncement(bench);
+    expected_ << notice;
+    QTRY_VERIFY_WITH_TIMEOUT(Heard(events_).size() >= expected_.size(), kEventTimeoutMs);
+    QCOMPARE(Heard(events_), expected_);
+  }
+
+  // Typed once the field takes typing: the bench's own steps come late on a busy machine.
+  static void TypeInto(QLineEdit* field, const QString& text) {
+    QTRY_VERIFY_WITH_TIMEOUT(field->isEnabled() && !field->isReadOnly() && field->text().isEmpty(),
+                             kEventTimeoutMs);
+    Type(field, text);
+    // The keys reach the field through the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(field->text(), text, kEventTimeoutMs);
+  }
+
+  static void Attempt(TF_pole* bench, const QString& input) {
+    TypeInto(Get<QLineEdit>(bench, "E_int1"), input);
+    Click(bench, "I_jachik");
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "I_metla"), kEventTimeoutMs);
+  }
+
+  static void Sweep(TF_pole* bench) {
+    Click(bench, "I_metla");
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "I_jachik"), kEventTimeoutMs);
+  }
+
+  static void Answer(TF_pole* bench, const QString& answer) {
+    auto* out = Get<QLineEdit>(bench, "E_out1");
+    out->setFocus(Qt::OtherFocusReason);
+    TypeInto(out, answer);
+    QTest::keyClick(out, Qt::Key_Return);
+  }
+
+ private slots:
+  void initTestCase() {
+    events_ = qEnvironmentVariable("VORNAX_ATSPI_EVENTS");
+    if (events_.isEmpty()) QSKIP("needs the accessibility session of with_atspi.sh");
+  }
+
+  void oneEventPerVerdictRefusalAndTask() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.Start();
+    QTest::keyClick(&p.F_zast, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(p.F_otkr.isVisible(), kEventTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess")),
+                             kEventTimeoutMs);
+    p.F_pole.Enter(QStringLiteral("11107"), QStringLiteral("no"));  // «кот» → «тко»
+    QVERIFY(QTest::qWaitForWindowExposed(&p.F_pole));
+    p.F_pole.SetCycleInterval(10);
+    TF_pole* bench = &p.F_pole;
+
+    // Testing: nothing to rotate, then a single letter.
+    Attempt(bench, QString());
+    TOLD(bench, "не понимаю");
+    Sweep(bench);
+    Attempt(bench, QStringLiteral("я"));
+    TOLD(bench, "не могу");
+    Sweep(bench);
+
+    // Hypothesis checking: a task and a wrong answer, another task and the right one.
+    Click(bench, "I_prover_neakt");
+    TOLD(bench, "Новое задание");
+    const QString first = Text(bench, "E_int1");
+    Answer(bench, first + QStringLiteral("ъ"));
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "L_out1_ne"), kEventTimeoutMs);
+    TOLD(bench, "неверно");
+    // A task of more than one letter, which the box can rotate (new tasks until one comes).
+    QString task;
+    for (int tries = 0; tries < 20 && task.size() < 2; ++tries) {
+      Click(bench, "I_testir_neakt");
+      Click(bench, "I_prover_neakt");
+      TOLD(bench, "Новое задание");
+      task = Text(bench, "E_int1");
+    }
+    QVERIFY2(task.size() >= 2, qPrintable(task));
+    Answer(bench, task.right(1) + task.chopped(1));
+    QTRY_VERIFY2_WITH_TIMEOUT(Shown(bench, "L_out1_da"), qPrintable(task), kEventTimeoutMs);
+    TOLD(bench, "верно");
+
+    // A last notice of the test's own: the bus keeps the order, so any second event of the
+    // notices above would have come before it.
+    Announce(bench, QStringLiteral("конец проверки"));
+    TOLD(bench, "конец проверки");
+  }
+};
+
+QTEST_MAIN(AtspiEventsTest)
+#include "atspi_events_test.moc"
