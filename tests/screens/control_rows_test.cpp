@@ -85,6 +85,24 @@ void EveryRowHasItsControl(QWidget* screen, std::span<const Row> rows) {
   }
 }
 
+// Past the splash, with the selection screen active and the workbench's accessibility set up.
+bool OnSelectionScreen(Program& p) {
+  p.Start();
+  QTest::keyClick(&p.F_zast, Qt::Key_Space);
+  return QTest::qWaitForWindowActive(&p.F_otkr) && QTest::qWaitFor([&p] {
+           return p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess"));
+         });
+}
+
+// The Tab positions the rows of a screen give, 0 (no stop) left out.
+template <typename Rows>
+std::vector<int> TabPositions(const Rows& rows) {
+  std::vector<int> v;
+  for (const auto& r : rows)
+    if (r.access.tab) v.push_back(r.access.tab);
+  return v;
+}
+
 }  // namespace
 
 class ControlRowsTest : public QObject {
@@ -98,26 +116,13 @@ class ControlRowsTest : public QObject {
   void everyRowNamesItsControl() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
-    p.Start();
-    QTest::keyClick(&p.F_zast, Qt::Key_Space);
-    QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
-    QTRY_VERIFY(p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess")));
+    QVERIFY(OnSelectionScreen(p));
     EveryRowHasItsControl(&p.F_zast, SplashControls());
     EveryRowHasItsControl(&p.F_otkr, SelectionControls());
     EveryRowHasItsControl(&p.F_pole, BenchControls());
     // The Tab stops are numbered without gaps or twins.
-    for (const auto& positions : {[] {
-                                    std::vector<int> v;
-                                    for (const auto& r : BenchControls())
-                                      if (r.access.tab) v.push_back(r.access.tab);
-                                    return v;
-                                  }(),
-                                  [] {
-                                    std::vector<int> v;
-                                    for (const auto& r : SelectionControls())
-                                      if (r.access.tab) v.push_back(r.access.tab);
-                                    return v;
-                                  }()}) {
+    for (const std::vector<int>& positions :
+         {TabPositions(BenchControls()), TabPositions(SelectionControls())}) {
       std::vector<int> sorted = positions;
       std::sort(sorted.begin(), sorted.end());
       for (size_t i = 0; i < sorted.size(); ++i) QCOMPARE(sorted[i], int(i) + 1);
@@ -129,10 +134,7 @@ class ControlRowsTest : public QObject {
   void whatAScreenReaderIsTold() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
-    p.Start();
-    QTest::keyClick(&p.F_zast, Qt::Key_Space);
-    QVERIFY(QTest::qWaitForWindowActive(&p.F_otkr));
-    QTRY_VERIFY(p.F_pole.findChild<QObject*>(QStringLiteral("WorkbenchAccess")));
+    QVERIFY(OnSelectionScreen(p));
     QTRY_VERIFY(p.F_podg_pech.findChild<QComboBox*>(QStringLiteral("CB_tip_prot")));
     for (const auto& [window, role] :
          {std::pair<QWidget*, QAccessible::Role>{&p.F_zast, QAccessible::Window},
