@@ -1,9 +1,11 @@
 #include "screens/accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -18,6 +20,7 @@ const char* const kOn = "vornaxImageOn";
 const char* const kPressTarget = "vornaxPressTarget";
 const char* const kField = "vornaxField";
 const char* const kDecoration = "vornaxDecoration";
+const char* const kToldChoice = "vornaxToldChoice";
 const QString kNoticeName = QStringLiteral("Announcement");
 
 // The notice line of a screen: shown anew for every notice, never painted.
@@ -193,6 +196,94 @@ class AccessibleField : public QAccessibleWidget, public QAccessibleTextInterfac
   }
 };
 
+// A list to choose from (QComboBox). Qt on Linux names a combo box by its current choice, so a
+// screen reader says "протокол тестирования, протокол тестирования" and never what is chosen.
+// Here the name is the combo box's own or its label's ("Тип протокола"), falling back to the
+// choice only when it has neither; the choice is its value and its text, read but not typed.
+class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit AccessibleChoice(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Combo()->currentText();
+    const QString text = QAccessibleWidget::text(t);
+    return t == QAccessible::Name && text.isEmpty() ? Combo()->currentText() : text;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = true;
+    s.expanded = Combo()->view()->isVisible();
+    s.collapsed = !s.expanded;
+    s.hasPopup = true;
+    s.editable = Combo()->isEditable();
+    return s;
+  }
+
+  // The popup list, and the typing line of a combo box that takes typing.
+  int childCount() const override { return Combo()->lineEdit() ? 2 : 1; }
+  QAccessibleInterface* child(int index) const override {
+    QWidget* part = index == 0   ? static_cast<QWidget*>(Combo()->view())
+                    : index == 1 ? Combo()->lineEdit()
+                                 : nullptr;
+    return part ? QAccessible::queryAccessibleInterface(part) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (child && this->child(i) && child->object() == this->child(i)->object()) return i;
+    return -1;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action != showMenuAction() && action != pressAction())
+      return QAccessibleWidget::doAction(action);
+    if (Combo()->view()->isVisible())
+      Combo()->hidePopup();
+    else
+      Combo()->showPopup();
+  }
+
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    return Combo()->currentText().mid(start, end - start);
+  }
+  int characterCount() const override { return int(Combo()->currentText().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+};
+
+// Qt tells a new choice as a change of the combo box's value, which the Linux bridge passes on
+// as a change of its name; a screen reader that reads the name hears "Тип протокола" again. The
+// text changes too, and that carries the new choice.
+void TellChoices(QComboBox* combo) {
+  if (combo->property(kToldChoice).isValid()) return;
+  combo->setProperty(kToldChoice, combo->currentText());
+  QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo](const QString& now) {
+    const QString was = combo->property(kToldChoice).toString();
+    combo->setProperty(kToldChoice, now);
+    QAccessibleTextUpdateEvent event(combo, 0, was, now);
+    QAccessible::updateAccessibility(&event);
+  });
+}
+
 // The program's windows: the three screens are frames, the print and help windows dialogs (a
 // plain window would be a "filler" to a screen reader).
 // A window of the program. Its decorations (a bevel drawn round the text) are no nodes of their
@@ -233,6 +324,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (auto* edit = qobject_cast<QLineEdit*>(object); edit && edit->property(kField).toBool())
     return new AccessibleField(edit);
   if (auto* image = qobject_cast<ImageControl*>(object)) return new AccessibleImage(image);
+  if (auto* combo = qobject_cast<QComboBox*>(object)) {
+    TellChoices(combo);
+    return new AccessibleChoice(combo);
+  }
   if (auto* glyph = qobject_cast<GlyphButton*>(object)) return new AccessibleGlyph(glyph);
   return nullptr;
 }

@@ -1,10 +1,13 @@
 // Every screen as a screen reader finds it through QAccessible::queryAccessibleInterface: each
 // shown interactive control has a Russian name, the right role, its help text as description,
 // and a hidden control, grid cells included, says it is not showing.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 
 #include "screen_util.h"
+#include "screens/accessibility.h"
 #include "screens/s6_help.h"
 
 using namespace vornax;
@@ -151,6 +154,89 @@ class AccessibilityWalkTest : public QObject {
                             ->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Тип протокола"));
+  }
+
+  // The print window's list is named by its label, "Тип протокола", whatever is chosen; the
+  // choice made by keyboard is its value and its text. (That a new choice is told is shown over
+  // a real accessibility bus, by atspi_events_test.)
+  void printKindIsNamedByItsLabel_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("choice");
+    const QString testing = QStringLiteral("протокол тестирования");
+    const QString checking = QStringLiteral("протокол проверки гипотезы");
+    QTest::newRow("as opened") << QList<int>{} << testing;
+    QTest::newRow("down") << QList<int>{Qt::Key_Down} << checking;
+    QTest::newRow("down, up") << QList<int>{Qt::Key_Down, Qt::Key_Up} << testing;
+    QTest::newRow("down at the end") << QList<int>{Qt::Key_Down, Qt::Key_Down} << checking;
+  }
+  void printKindIsNamedByItsLabel() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, choice);
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.F_podg_pech.Complete();
+    p.F_podg_pech.Open();
+    QVERIFY(QTest::qWaitForWindowActive(&p.F_podg_pech));
+    auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
+    kind->setFocus(Qt::TabFocusReason);
+    for (int key : keys) QTest::keyClick(kind, Qt::Key(key));
+    QCOMPARE(kind->currentText(), choice);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(kind);
+    QVERIFY(a && a->textInterface() && a->actionInterface());
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Тип протокола"));
+    QCOMPARE(a->text(QAccessible::Value), choice);
+    QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), choice);
+    QAccessible::State s = a->state();
+    QVERIFY(s.focusable && s.focused && s.expandable && s.collapsed && !s.expanded);
+    QVERIFY(!s.editable);
+    QCOMPARE(a->relations(QAccessible::Label).size(), 1);
+    // The list it opens is its child; "showMenu" opens and closes it.
+    QCOMPARE(a->childCount(), 1);
+    QCOMPARE(a->child(0)->object(), kind->view());
+    QCOMPARE(a->indexOfChild(a->child(0)), 0);
+    QVERIFY(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(kind->view()->isVisible());
+    s = a->state();
+    QVERIFY(s.expanded && !s.collapsed);
+    a->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(!kind->view()->isVisible());
+    QCOMPARE(kind->currentText(), choice);
+  }
+
+  // Any list to choose from is named by its own name, else by its label, and only without
+  // either by its choice; the choice is its value in each case.
+  void choiceListsHaveTheirOwnNames_data() {
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own name") << "Порядок учеников"
+                              << "Порядок:"
+                              << "Порядок учеников";
+    QTest::newRow("label") << ""
+                           << "Порядок:"
+                           << "Порядок:";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "по числу решённых";
+  }
+  void choiceListsHaveTheirOwnNames() {
+    QFETCH(QString, own);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    InstallAccessibility();
+    QWidget window;
+    auto* list = new QComboBox(&window);
+    list->addItems({QStringLiteral("по фамилии"), QStringLiteral("по числу решённых")});
+    list->setCurrentIndex(1);
+    list->setAccessibleName(own);
+    if (!label.isEmpty()) (new QLabel(label, &window))->setBuddy(list);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+    QCOMPARE(a->text(QAccessible::Name), name);
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("по числу решённых"));
   }
 };
 
