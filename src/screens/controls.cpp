@@ -1,5 +1,6 @@
 #include "screens/controls.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -182,6 +183,14 @@ void GlyphButton::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QAbstractButton::keyPressEvent(e);  // Space, and the arrows within a group
+}
+
+void GlyphButton::mousePressEvent(QMouseEvent* e) {
+  // A choice of a group made with the mouse takes the focus and its frame with it, as a radio
+  // button does, and the group's Tab stop follows; a lone button leaves the focus where it was.
+  if (e->button() == Qt::LeftButton && group() && group()->exclusive())
+    setFocus(Qt::MouseFocusReason);
+  QAbstractButton::mousePressEvent(e);
 }
 
 int GlyphButton::GlyphIndex() const {

@@ -91,8 +91,9 @@ class ImageControl : public QLabel {
 };
 
 // A 25 × 25 speed button drawn from a strip of four glyphs: up, disabled, down, held down.
-// Reached by Tab, pressed by Space or Enter. The caption the screen's picture shows to its right
-// is part of the button: ExtendOverCaption widens it to take clicks there too.
+// Reached by Tab, pressed by Space or Enter; one of a group takes the focus when clicked too. The
+// caption the screen's picture shows to its right is part of the button: ExtendOverCaption widens
+// it to take clicks there too.
 class GlyphButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -105,6 +106,7 @@ class GlyphButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   QPixmap strip_;

@@ -21,19 +21,6 @@ using namespace vornax::test;
 
 namespace {
 
-// A focused control differs from itself unfocused in at least this many pixels per pixel of its
-// width plus height: the screens' mark, four pixels wide all round, changes about eight; the
-// toolkit's own focus on a field, a two-pixel light-blue border, about four.
-constexpr int kFramePixelsPerSide = 6;
-
-int DifferentPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
-}
-
 // The shown controls of `window` that Tab reaches, in the Tab order from `first`.
 QList<QWidget*> TabStops(QWidget* first) {
   QList<QWidget*> stops;

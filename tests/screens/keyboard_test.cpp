@@ -71,9 +71,20 @@ class KeyboardTest : public QObject {
       QCOMPARE(FocusName(), QString(next));
       QVERIFY(Get<QAbstractButton>(&p.F_otkr, next)->isChecked());
     }
-    // A choice made with the mouse moves the group's stop to it.
+    // A choice made with the mouse takes the focus, and its frame, with it; the group's Tab stop
+    // stays there when the focus moves on.
     Press(Qt::Key_Tab);
-    QTest::mouseClick(Get(&p.F_otkr, "SB_int2"), Qt::LeftButton);
+    QCOMPARE(FocusName(), QStringLiteral("SB_out3"));
+    QWidget* two = Get(&p.F_otkr, "SB_int2");
+    QTest::mouseClick(two, Qt::LeftButton);
+    QCOMPARE(FocusName(), QStringLiteral("SB_int2"));
+    QVERIFY(Get<QAbstractButton>(&p.F_otkr, "SB_int2")->isChecked());
+    const QImage framed = two->grab().toImage();
+    Press(Qt::Key_Tab);
+    QCOMPARE(FocusName(), QStringLiteral("SB_out3"));
+    const int changed = DifferentPixels(framed, two->grab().toImage());
+    QVERIFY2(changed >= kFramePixelsPerSide * (two->width() + two->height()),
+             qPrintable(QStringLiteral("%1 pixels of the frame").arg(changed)));
     QCOMPARE(TabTo("SB_int2", true).join(' '), QStringLiteral("SB_int2"));
 
     p.F_pole.Enter(QStringLiteral("32101"), QStringLiteral("no"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,13 +26,14 @@
 
 namespace vornax::test {
 
-// Runs `answer` on the next modal dialog of type T once it is up (its exec() blocks).
+// Runs `answer` on the next modal dialog of type T once it is up (its exec() blocks); a dialog
+// opened from `over` is the next one, not `over` itself.
 template <class T>
-void WhenModal(std::function<void(T*)> answer) {
+void WhenModal(std::function<void(T*)> answer, const QWidget* over = nullptr) {
   auto* poll = new QTimer(qApp);
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, over] {
+    if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()); d && d != over) {
       poll->stop();
       poll->deleteLater();
       answer(d);
@@ -103,6 +105,19 @@ inline QStringList Played(const QSignalSpy& spy) {
   QStringList files;
   for (const QList<QVariant>& call : spy) files << call.at(0).toString();
   return files;
+}
+
+// A focused control differs from itself unfocused in at least this many pixels per pixel of its
+// width plus height: the screens' mark, four pixels wide all round, changes about eight; the
+// toolkit's own focus on a field, a two-pixel light-blue border, about four.
+constexpr int kFramePixelsPerSide = 6;
+
+inline int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
 }
 
 }  // namespace vornax::test
