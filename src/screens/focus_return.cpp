@@ -35,6 +35,12 @@ void FocusReturn::Opened(QWidget* dialog) {
   // A dialog that follows another at once (the question after the save dialog) gives the
   // focus back where the first one would have.
   if (!focus || focus->window() == dialog || !focus->isVisible()) focus = pending_;
+  // A dialog opened from another dialog (the printer's properties from the print dialog) goes
+  // back to the control of that dialog, even when the keyboard had not reached it yet.
+  QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (owner && owner->isModal() && (!focus || !owner->isAncestorOf(focus)) &&
+      owner->focusWidget() && owner->focusWidget()->isVisible())
+    focus = owner->focusWidget();
   // Nothing had the focus: at least the window the dialog belongs to is active again.
   if (!focus && dialog->parentWidget()) focus = dialog->parentWidget()->window();
   open_.push_back({dialog, focus});

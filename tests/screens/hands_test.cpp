@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QWindow>
@@ -131,6 +132,48 @@ class HandsTest : public QObject {
     Hover(w, "I_po_d1");
     Click(w, "I_po_d2");
     QCOMPARE(quit.count(), 1);
+  }
+
+  // The same through the X server, as the student's hands do it on a desktop: a real Alt+F4 key
+  // caught by the window manager, and the window manager's own close request (what the title
+  // bar's cross sends). Only in the run with a window manager; %1 stands for the window's id.
+  void realCloseRequestAsksToExit_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("command");
+    const QStringList altF4{"xdotool", "key", "--clearmodifiers", "alt+F4"};
+    const QStringList close{"wmctrl", "-i", "-c", "%1"};
+    QTest::newRow("Alt+F4 on the selection") << "F_otkr" << altF4;
+    QTest::newRow("Alt+F4 on the workbench") << "F_pole" << altF4;
+    QTest::newRow("title bar close on the selection") << "F_otkr" << close;
+    QTest::newRow("title bar close on the workbench") << "F_pole" << close;
+  }
+  void realCloseRequestAsksToExit() {
+    if (qEnvironmentVariableIsEmpty("VORNAX_TEST_WINDOW_MANAGER"))
+      QSKIP("needs an X display with a window manager (with_window_manager.sh)");
+    QFETCH(QString, screen);
+    QFETCH(QStringList, command);
+    const AssetLocator assets = SourceAssets();
+    auto p = At(assets, screen);
+    QVERIFY(p);
+    QSignalSpy quit(p.get(), &Program::quitRequested);
+    QWidget* w = Screen(*p, screen);
+    const QString code = screen == "F_pole" ? Text(w, "L_kod") : p->F_otkr.SelectedCode();
+    QProcess tool;
+    command.replaceInStrings(QStringLiteral("%1"), QString::number(w->winId()));
+    tool.start(command.takeFirst(), command);
+    QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(tool.exitCode(), 0);
+    QTRY_VERIFY(Shown(w, "I_podtver"));
+    QVERIFY(w->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), Get(w, "I_podtver"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // "Нет"
+    QVERIFY(!Shown(w, "I_podtver"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(screen == "F_pole" ? Text(w, "L_kod") : p->F_otkr.SelectedCode(), code);
+    QTest::qWait(kInterval);  // a late close would come now
+    QVERIFY(w->isVisible());
+    QCOMPARE(quit.count(), 0);
   }
 
   // Closing the splash ends it and asks on the selection screen whether to leave.
@@ -423,6 +466,7 @@ class HandsTest : public QObject {
     QTest::newRow("save error") << "error";
     QTest::newRow("font") << "font";
     QTest::newRow("print") << "print";
+    QTest::newRow("printer properties") << "properties";
   }
   void focusComesBackAfterModalDialogs() {
     QFETCH(QString, dialog);
@@ -431,7 +475,8 @@ class HandsTest : public QObject {
     auto p = At(assets, "F_pole");
     QVERIFY(p);
     QWidget* origin = nullptr;
-    if (dialog == "font" || dialog == "print") {
+    const bool printing = dialog == "font" || dialog == "print" || dialog == "properties";
+    if (printing) {
       Click(&p->F_pole, "I_pp_2");
       QVERIFY(QTest::qWaitForWindowActive(&p->F_podg_pech));
       origin = Get(&p->F_podg_pech, dialog == "font" ? "Button1" : "B_Pechat");
@@ -441,6 +486,7 @@ class HandsTest : public QObject {
     origin->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), origin);
     int dialogs = 0;
+    bool backInPrintDialog = dialog != "properties";
     if (dialog == "save") {
       WhenModal<QFileDialog>([&](QFileDialog* d) {
         ++dialogs;
@@ -467,17 +513,38 @@ class HandsTest : public QObject {
         ++dialogs;
         d->reject();
       });
-    } else {
+    } else if (dialog == "print") {
       WhenModal<QPrintDialog>([&](QPrintDialog* d) {
         ++dialogs;
         d->reject();
       });
+    } else {
+      // The printer's properties, opened from the print dialog by its own button: the focus is
+      // back on that button, then, once the print dialog closes, on "Печать".
+      WhenModal<QPrintDialog>([&](QPrintDialog* d) {
+        auto* properties = d->findChild<QPushButton*>(QStringLiteral("properties"));
+        if (properties && properties->isEnabled()) {
+          properties->setFocus(Qt::TabFocusReason);
+          WhenModal<QDialog>(
+              [&](QDialog* shown) {
+                // Closed once it is up and active, as a student's Escape finds it.
+                if (QTest::qWaitForWindowActive(shown)) ++dialogs;
+                shown->reject();
+              },
+              d);
+          properties->click();
+          backInPrintDialog = QTest::qWaitFor(
+              [&] { return d->isActiveWindow() && QApplication::focusWidget() == properties; });
+        }
+        d->reject();
+      });
     }
-    if (dialog == "font" || dialog == "print")
+    if (printing)
       static_cast<QPushButton*>(origin)->click();
     else
       QTest::keyClick(origin, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs, 1);
+    QVERIFY(backInPrintDialog);
     QTRY_VERIFY(origin->window()->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), origin);
   }

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs a screen test (the command line given) on a virtual X display of its own with the openbox
-# window manager, as on a school desktop. Skipped (status 77) when Xvfb or openbox is missing.
+# window manager, as on a school desktop; xdotool and wmctrl send real keys and close requests
+# through the X server. Skipped (status 77) when one of these tools is missing.
 set -u
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xdotool wmctrl; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (scripts/setup installs xvfb, openbox and x11-utils)"
+    echo "SKIP: $tool is not installed (scripts/setup installs xvfb, openbox, x11-utils, xdotool and wmctrl)"
     exit 77
   fi
 done
@@ -33,4 +34,6 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   if [ $i -ge 200 ]; then echo "openbox did not start:"; cat "$dir/openbox.log"; exit 1; fi
   sleep 0.05
 done
+VORNAX_TEST_WINDOW_MANAGER=openbox
+export VORNAX_TEST_WINDOW_MANAGER
 "$@"
