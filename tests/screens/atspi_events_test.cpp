@@ -1,6 +1,7 @@
 // What a screen reader hears of the workbench, through the real AT-SPI bus: one event for each
 // verdict, refusal and new task. Run by with_atspi.sh, whose listener writes the events it hears
 // to the file named by VORNAX_ATSPI_EVENTS.
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +31,20 @@ QStringList Heard(const QString& path) {
       names << f[3];
   }
   return names;
+}
+
+// The texts put into the combo box named `name`, in the order heard.
+QStringList ChoicesHeard(const QString& path, const QString& name) {
+  QFile file(path);
+  QStringList texts;
+  if (!file.open(QIODevice::ReadOnly)) return texts;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QStringList f = QString::fromUtf8(line).split(QLatin1Char('\t'));
+    if (f.size() == 5 && f[0] == QLatin1String("object:text-changed:insert") &&
+        f[2] == QLatin1String("combo box") && f[3] == name)
+      texts << f[4];
+  }
+  return texts;
 }
 
 }  // namespace
@@ -134,6 +149,31 @@ class AtspiEventsTest : public QObject {
     // notices above would have come before it.
     Announce(bench, QStringLiteral("конец проверки"));
     TOLD(bench, "конец проверки");
+  }
+
+  // The print window's list keeps its name, "Тип протокола", while the arrows change the
+  // choice, and each new choice is heard as the list's new text.
+  void eachChoiceIsHeardUnderTheListsName() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.F_podg_pech.Complete();
+    p.F_podg_pech.Open();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.F_podg_pech));
+    auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
+    kind->setFocus(Qt::TabFocusReason);
+    const QString name = QStringLiteral("Тип протокола");
+    const QStringList before = ChoicesHeard(events_, name);
+    QStringList expected = before;
+    for (const auto& [key, choice] : {std::pair{Qt::Key_Down, "протокол проверки гипотезы"},
+                                      {Qt::Key_Down, nullptr},  // the last: nothing changes
+                                      {Qt::Key_Up, "протокол тестирования"}}) {
+      QTest::keyClick(kind, key);
+      if (!choice) continue;
+      expected << QString::fromUtf8(choice);
+      QTRY_VERIFY_WITH_TIMEOUT(ChoicesHeard(events_, name).size() >= expected.size(),
+                               kEventTimeoutMs);
+      QCOMPARE(ChoicesHeard(events_, name), expected);
+    }
   }
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the AT-SPI events a screen reader would hear to a file, one line each:
-type, detail, role and name of the source, separated by tabs.
+type, detail, role and name of the source, separated by tabs; a text change also gives the text
+put in.
 
 usage: atspi_listen.py EVENTS READY
 EVENTS receives the lines; READY is written once the listener is registered with the registry.
@@ -25,12 +26,15 @@ def heard(event):
         role, name = event.source.get_role_name(), event.source.get_name()
     except Exception as error:  # the source went away before it could be asked
         role, name = "?", str(error)
-    name = (name or "").replace("\t", " ").replace("\n", " ")
-    events.write("%s\t%d\t%s\t%s\n" % (event.type, event.detail1, role, name))
+    fields = [event.type, str(event.detail1), role, name or ""]
+    if event.type.startswith("object:text-changed"):
+        fields.append(str(event.any_data or ""))
+    events.write("\t".join(f.replace("\t", " ").replace("\n", " ") for f in fields) + "\n")
 
 
 listener = Atspi.EventListener.new(heard)
-for kind in ("object:state-changed:showing", "object:property-change:accessible-name"):
+for kind in ("object:state-changed:showing", "object:property-change:accessible-name",
+             "object:text-changed:insert"):
     if not listener.register(kind):
         sys.exit("atspi_listen: the registry refused to listen for " + kind)
 with open(sys.argv[2], "w", encoding="utf-8") as ready:
