@@ -29,6 +29,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -232,6 +233,9 @@ void TF_uchitel::MakeToolBar() {
   CB_poryadok->setAccessibleName(QStringLiteral("Порядок учеников"));
   sortLabel->setBuddy(CB_poryadok);
   bar->addWidget(CB_poryadok);
+  // Qt's own button for the controls a narrow window cannot fit has no name of its own.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("Остальные действия"));
 }
 
 // The class table, and the teacher's boxes of the class folder beside it; the status line.

@@ -12,11 +12,13 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
 #include "screen_util.h"
+#include "screens/accessibility.h"
 #include "screens/teacher_boxes_panel.h"
 #include "screens/text_edge.h"
 #include "workbench/class_folder.h"
@@ -345,6 +347,7 @@ class TeacherWindowTest : public QObject {
   }
 
   void theTableIsARealTableForAScreenReader() {
+    InstallAccessibility();  // as the program does before its first window
     TF_uchitel w(dir_.path());
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     w.show();
@@ -374,6 +377,15 @@ class TeacherWindowTest : public QObject {
       if (!a || a->role() == QAccessible::Client) continue;
       QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
     }
+    // So has the toolbar's button for what a narrow window cannot fit, and the order's list is
+    // named, not read as its choice.
+    w.resize(400, w.height());
+    auto* more = w.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QTRY_VERIFY(more && more->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(more)->text(QAccessible::Name),
+             QStringLiteral("Остальные действия"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Get(&w, "CB_poryadok"))->text(QAccessible::Name),
+             QStringLiteral("Порядок учеников"));
   }
 
  private:
