@@ -19,7 +19,8 @@ enum class ImageRole {
 };
 
 // Installs, once, the interfaces of the program's own controls (ImageControl, GlyphButton, the
-// notice line of Announce). Call before the first window is made.
+// notice line of Announce) and of every combo box (named by its label, its choice its value).
+// Call before the first window is made.
 void InstallAccessibility();
 
 // Gives an image control its role and name; `on` is the checked (check box) or selected (tab)
