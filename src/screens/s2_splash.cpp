@@ -19,7 +19,7 @@ namespace vornax {
 
 namespace {
 
-constexpr int kSoundReady = 2, kSoundError = 3;  // QSoundEffect::Status
+constexpr int kSoundReady = 2, kSoundError = 3;  // a sound effect's "status"
 
 // The length of the WAV at `path` from its headers; -1 when it has none this can tell.
 std::int64_t SoundLengthMs(const QString& path) {
