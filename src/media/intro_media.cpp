@@ -101,7 +101,7 @@ std::optional<std::int64_t> WavLengthMs(std::string_view head, std::uint64_t fil
   return std::nullopt;
 }
 
-std::optional<WavPcm> ReadWavPcm(std::string_view bytes) {
+std::optional<WavPcm> ReadWavPcm(std::string_view bytes, std::uint64_t fileSize) {
   if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
     return std::nullopt;
   std::optional<WavPcm> format;
@@ -128,9 +128,10 @@ std::optional<WavPcm> ReadWavPcm(std::string_view bytes) {
       format = f;
     } else if (id == "data") {
       if (!format) return std::nullopt;  // no format before the data
-      std::size_t length = std::min<std::size_t>(size, bytes.size() - body);  // cut short
+      if (fileSize < body) return std::nullopt;
+      std::uint64_t length = std::min<std::uint64_t>(size, fileSize - body);  // cut short
       length -= length % static_cast<std::size_t>(format->FrameBytes());
-      format->data = {body, length};
+      format->data = {body, static_cast<std::size_t>(length)};
       return format;
     }
     i = body + size + (size & 1);       // chunks are padded to an even size

@@ -57,9 +57,11 @@ struct WavPcm {
   bool operator==(const WavPcm&) const = default;
 };
 
-// The samples of the whole WAV file `bytes`: a data chunk cut short gives the whole frames that
-// are there. Empty when it is not a plain PCM WAV that can be played as it is (compressed,
-// floating point, an odd sample size, no format before the data).
-std::optional<WavPcm> ReadWavPcm(std::string_view bytes);
+// Where the samples of a WAV file lie and how they are laid out, from the start of the file
+// (`head`, up to and with the data chunk's header; 4 KiB are plenty for any ordinary WAV) and
+// its whole size: a data chunk cut short gives the whole frames that are there. Empty when it
+// is not a plain PCM WAV that can be played as it is (compressed, floating point, an odd
+// sample size, no format before the data).
+std::optional<WavPcm> ReadWavPcm(std::string_view head, std::uint64_t fileSize);
 
 }  // namespace vornax::media

@@ -11,6 +11,10 @@ namespace vornax::media {
 
 namespace {
 
+// Chunks are written this far ahead of when they are heard, so a busy machine does not
+// starve the server; a stop or a mute drops them at once.
+constexpr int kLeadMs = 60;
+
 using Clock = std::chrono::steady_clock;
 
 pa_sample_format_t SampleFormat(int bits) {
@@ -52,10 +56,11 @@ std::int64_t SamplesMs(const WavPcm& format, std::size_t bytes) {
   return static_cast<std::int64_t>(bytes) / frameBytes * 1000 / format.sampleRate;
 }
 
-PlayResult PlaySamples(const WavPcm& format, std::string_view samples, const std::string& name,
+PlayResult PlaySamples(const WavPcm& format, const SampleReader& read, const std::string& name,
                        PlayControl& control) {
   PlayResult result;
   const Clock::time_point start = Clock::now();
+  const std::size_t total = format.data.size;
   if (control.stop) {
     result.stopped = true;
     return result;
@@ -66,46 +71,76 @@ PlayResult PlaySamples(const WavPcm& format, std::string_view samples, const std
   const pa_sample_spec spec{SampleFormat(format.bitsPerSample),
                             static_cast<std::uint32_t>(format.sampleRate),
                             static_cast<std::uint8_t>(format.channels)};
+  // The server's own buffer as it likes it, but playing starts after two chunks: the chunks
+  // are written in step with the clock, kLeadMs ahead, not all at once.
   pa_buffer_attr buffer;
   buffer.maxlength = static_cast<std::uint32_t>(-1);
-  buffer.tlength = static_cast<std::uint32_t>(2 * chunk);
-  buffer.prebuf = static_cast<std::uint32_t>(-1);
+  buffer.tlength = static_cast<std::uint32_t>(-1);
+  buffer.prebuf = static_cast<std::uint32_t>(2 * chunk);
   buffer.minreq = static_cast<std::uint32_t>(-1);
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
   pa_simple* server = pa_simple_new(nullptr, "Ворнакс", PA_STREAM_PLAYBACK, nullptr, name.c_str(),
                                     &spec, nullptr, &buffer, &error);
   if (!server) {
-    result.stopped = !WaitOut(format, 0, samples.size(), start, control);
+    result.stopped = !WaitOut(format, 0, total, start, control);
     return result;
   }
   result.reachedServer = true;
+  const Clock::time_point begin = Clock::now();
+  const auto due = [&](std::size_t at) {
+    return begin + std::chrono::milliseconds(SamplesMs(format, at));
+  };
   const std::vector<char> silence = Silence(format, chunk);
+  std::vector<char> samples(chunk);
   std::size_t at = 0;
-  bool lost = false;
-  while (at < samples.size()) {
+  bool lost = false, muted = false;
+  while (at < total && !control.stop) {
+    std::this_thread::sleep_until(due(at) - std::chrono::milliseconds(kLeadMs));
     if (control.stop) break;
-    const std::size_t n = std::min(chunk, samples.size() - at);
-    const void* data = control.muted ? silence.data() : samples.data() + at;
-    if (pa_simple_write(server, data, n, &error) < 0) {
+    if (control.muted && !muted) {
+      muted = true;
+      pa_simple_flush(server, &error);  // what is buffered is not heard either
+    }
+    std::size_t n = read(samples.data(), std::min(chunk, total - at));
+    n -= n % frameBytes;
+    if (n == 0) break;  // the file ends sooner than it said
+    if (pa_simple_write(server, muted ? silence.data() : samples.data(), n, &error) < 0) {
       lost = true;  // the server went away: the rest in silence
       break;
     }
     at += n;
   }
+  if (!lost && !control.stop) {
+    // The last chunk is heard once the server's own delay has passed; a stop meanwhile still
+    // cuts it short (a drain could not be interrupted).
+    const pa_usec_t delay = pa_simple_get_latency(server, &error);
+    const Clock::time_point heard = due(at) + std::chrono::microseconds(delay);
+    while (Clock::now() < heard && !control.stop)
+      std::this_thread::sleep_for(
+          std::min<Clock::duration>(heard - Clock::now(), std::chrono::milliseconds(kChunkMs)));
+  }
   if (control.stop) {
-    pa_simple_flush(server, &error);
+    pa_simple_flush(server, &error);  // what is buffered is not heard
     result.stopped = true;
-  } else if (!lost) {
-    pa_simple_drain(server, &error);
-    result.stopped = control.stop;
   }
   pa_simple_free(server);
-  if (lost)
-    result.stopped =
-        !WaitOut(format, at, samples.size(),
-                 Clock::now() - std::chrono::milliseconds(SamplesMs(format, at)), control);
+  if (lost) result.stopped = !WaitOut(format, at, total, begin, control);
   return result;
+}
+
+PlayResult PlaySamples(const WavPcm& format, std::string_view samples, const std::string& name,
+                       PlayControl& control) {
+  WavPcm whole = format;
+  whole.data = {0, samples.size()};
+  std::size_t at = 0;
+  const SampleReader read = [&](char* into, std::size_t n) {
+    n = std::min(n, samples.size() - at);
+    std::copy_n(samples.data() + at, n, into);
+    at += n;
+    return n;
+  };
+  return PlaySamples(whole, read, name, control);
 }
 
 }  // namespace vornax::media

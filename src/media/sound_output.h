@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +14,8 @@
 
 namespace vornax::media {
 
-// Each chunk handed to the server holds this much sound; the server is asked to keep about
-// two chunks buffered, so a stop or a mute takes effect within that.
+// Each chunk handed to the server holds this much sound, written in step with the clock; a stop
+// or a mute drops what the server still holds, and is noticed within a chunk.
 constexpr int kChunkMs = 20;
 
 // Set by the owner while one playing runs on its own thread.
@@ -27,10 +29,18 @@ struct PlayResult {
   bool reachedServer = false;  // the server took the sound (else it was waited out in silence)
 };
 
-// Plays `samples` (laid out as `format` says) from the start to the end or until
-// `control.stop`, blocking the calling thread meanwhile. Without a sound server, or when the
-// server goes away, the rest is waited out in silence in real time, so a sound lasts its
-// length either way. `name` names the stream in the desktop's sound settings.
+// Hands over up to `n` bytes of samples into `into`, the next after those handed over before;
+// fewer (0 at the end) when no more are there.
+using SampleReader = std::function<std::size_t(char* into, std::size_t n)>;
+
+// Plays the `format.data.size` bytes of samples that `read` hands over, a chunk at a time (so
+// that only a chunk is held in memory), from the start to their end or until `control.stop`,
+// blocking the calling thread meanwhile. Without a sound server, or when the server goes away,
+// the rest is waited out in silence in real time, so a sound lasts its length either way.
+// `name` names the stream in the desktop's sound settings.
+PlayResult PlaySamples(const WavPcm& format, const SampleReader& read, const std::string& name,
+                       PlayControl& control);
+// The same for samples in memory.
 PlayResult PlaySamples(const WavPcm& format, std::string_view samples, const std::string& name,
                        PlayControl& control);
 

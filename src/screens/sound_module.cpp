@@ -1,15 +1,18 @@
 // The sound module: the only code that talks to the sound server. The program loads it when
 // the first sound is needed, after the splash's first frame, so that the PulseAudio client and
-// what it links cost nothing before it. A sound is read and checked once on a worker thread;
-// each playing of it runs on a thread of its own, so sounds of different screens (the intro's
-// and the selection screen's) sound together, and nothing the window's thread does waits for
-// the server.
+// what it links cost nothing before it. A sound's headers are read and checked once on a
+// worker thread; each playing of it runs on a thread of its own that reads its samples a chunk
+// at a time, so a screen's sounds take no memory while they are silent, sounds of different
+// screens (the intro's and the selection screen's) sound together, and nothing the window's
+// thread does waits for the disk or the server.
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QUrl>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,17 +28,17 @@ namespace {
 using vornax::media::PlayControl;
 using vornax::media::WavPcm;
 
-// A sound file larger than this is not read (the longest of ours, the intro's, is 220 KB).
-constexpr qint64 kMaxSoundBytes = 32ll << 20;
+// The headers of a WAV file are within its first 4 KiB.
+constexpr qint64 kHeadBytes = 4096;
 
 // The states a sound goes through, numbered as the toolkit's sound effects number theirs.
 enum Status { kNull = 0, kLoading = 1, kReady = 2, kError = 3 };
 
-// One source's samples, filled in by its reading thread; shared with every playing of it.
+// One source's file and layout, filled in by its reading thread; shared with every playing.
 struct Samples {
   std::mutex mutex;
   Status status = kLoading;
-  QByteArray file;
+  QString path;
   WavPcm format;
   std::string name;
   // Asked to play while still being read, and its end flag.
@@ -55,10 +58,15 @@ void StartPlaying(std::shared_ptr<Samples> samples, std::shared_ptr<PlayControl>
   std::thread([samples = std::move(samples), control = std::move(control),
                ended = std::move(ended)] {
     const WavPcm& f = samples->format;
-    const std::string_view pcm(samples->file.constData() + f.data.offset, f.data.size);
-    if (!vornax::media::PlaySamples(f, pcm, samples->name, *control).reachedServer &&
-        !control->stop)
-      SayNoServer();
+    QFile file(samples->path);
+    if (file.open(QIODevice::ReadOnly) && file.seek(qint64(f.data.offset))) {
+      const auto read = [&file](char* into, std::size_t n) {
+        return std::size_t(std::max<qint64>(0, file.read(into, qint64(n))));
+      };
+      if (!vornax::media::PlaySamples(f, read, samples->name, *control).reachedServer &&
+          !control->stop)
+        SayNoServer();
+    }
     *ended = true;
   }).detach();
 }
@@ -133,15 +141,15 @@ class VornaxSound : public QObject {
   // On the reading thread: the file, checked; a playing asked for meanwhile starts now.
   static void Read(const std::shared_ptr<Samples>& samples, const QString& path) {
     QFile file(path);
-    QByteArray bytes;
     std::optional<WavPcm> format;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxSoundBytes) {
-      bytes = file.read(kMaxSoundBytes);
-      format = vornax::media::ReadWavPcm(std::string_view(bytes.constData(), bytes.size()));
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray head = file.read(kHeadBytes);
+      format = vornax::media::ReadWavPcm(std::string_view(head.constData(), head.size()),
+                                         static_cast<std::uint64_t>(file.size()));
     }
     std::lock_guard lock(samples->mutex);
     if (format) {
-      samples->file = std::move(bytes);
+      samples->path = path;
       samples->format = *format;
       samples->name = QFileInfo(path).fileName().toStdString();
     }

@@ -139,7 +139,15 @@ struct PcmCase {
 class ReadWavPcmTest : public testing::TestWithParam<PcmCase> {};
 
 TEST_P(ReadWavPcmTest, FindsTheSamplesAndTheirLayout) {
-  EXPECT_EQ(ReadWavPcm(GetParam().file), GetParam().pcm);
+  EXPECT_EQ(ReadWavPcm(GetParam().file, GetParam().file.size()), GetParam().pcm);
+}
+
+// Only the headers are read: the file's size says how much of the data chunk is there.
+TEST(ReadWavPcm, TheFileSizeBoundsTheSamples) {
+  const std::string head = Wav(22050, 2, 16, 1000000);
+  EXPECT_EQ(ReadWavPcm(head, 44 + 222718), (WavPcm{2, 22050, 16, {44, 222716}}));
+  EXPECT_EQ(ReadWavPcm(head, 44 + 2000000), (WavPcm{2, 22050, 16, {44, 1000000}}));
+  EXPECT_EQ(ReadWavPcm(head, 30), std::nullopt);  // smaller than its own headers
 }
 
 // `head` followed by `samples` bytes of samples.
@@ -186,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadWavPcm, BlockSizeMustMatchTheFrame) {
   std::string s = WithSamples(Wav(22050, 2, 16, 400), 400);
   s[32] = 2;  // block align 2 instead of 4
-  EXPECT_EQ(ReadWavPcm(s), std::nullopt);
+  EXPECT_EQ(ReadWavPcm(s, s.size()), std::nullopt);
 }
 
 }  // namespace
