@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,28 +47,48 @@ struct Samples {
   std::shared_ptr<std::atomic<bool>> waitingEnded;
 };
 
+// The playings still running. When the program ends, every sound has been told to stop, and
+// each playing notices within a chunk: the module waits that long for them (and no longer),
+// so that none is cut off inside the sound server's client while the program comes down.
+std::atomic<int> g_playing{0};
+struct AwaitPlayings {
+  ~AwaitPlayings() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (g_playing > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+} g_awaitPlayings;
+
 // Says once per program that nothing will sound (the message filter puts it in Russian).
 void SayNoServer() {
   static std::once_flag said;
   std::call_once(said, [] { qWarning("No audio device detected"); });
 }
 
-// Plays `samples` on a thread of its own until its end or its control's stop.
+// Plays `samples` from its file until its end or `control`'s stop.
+void Play(const Samples& samples, PlayControl& control) {
+  const WavPcm& f = samples.format;
+  QFile file(samples.path);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(f.data.offset))) return;
+  const auto read = [&file](char* into, std::size_t n) {
+    return std::size_t(std::max<qint64>(0, file.read(into, qint64(n))));
+  };
+  if (!vornax::media::PlaySamples(f, read, samples.name, control).reachedServer && !control.stop)
+    SayNoServer();
+}
+
+// Plays `samples` on a thread of its own; `ended` is set when it is over.
 void StartPlaying(std::shared_ptr<Samples> samples, std::shared_ptr<PlayControl> control,
                   std::shared_ptr<std::atomic<bool>> ended) {
+  ++g_playing;
   std::thread([samples = std::move(samples), control = std::move(control),
-               ended = std::move(ended)] {
-    const WavPcm& f = samples->format;
-    QFile file(samples->path);
-    if (file.open(QIODevice::ReadOnly) && file.seek(qint64(f.data.offset))) {
-      const auto read = [&file](char* into, std::size_t n) {
-        return std::size_t(std::max<qint64>(0, file.read(into, qint64(n))));
-      };
-      if (!vornax::media::PlaySamples(f, read, samples->name, *control).reachedServer &&
-          !control->stop)
-        SayNoServer();
-    }
+               ended = std::move(ended)]() mutable {
+    Play(*samples, *control);
     *ended = true;
+    samples.reset();  // let go of everything before the program may come down
+    control.reset();
+    ended.reset();
+    --g_playing;
   }).detach();
 }
 
