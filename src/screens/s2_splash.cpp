@@ -85,8 +85,11 @@ void TF_zast::showEvent(QShowEvent* e) {
   setFocus();
   if (!started_) {
     started_ = true;
-    // A short delay, not a zero one: the first frame must have reached the screen first.
-    QTimer::singleShot(kMediaDelayMs, this, &TF_zast::FormActivate);
+    // A short delay, not a zero one, and never before the first frame has been painted: on a
+    // busy machine the display can take longer than the delay to expose the window, and the
+    // media's set-up (the sound module, the video's frames) would then hold that frame back.
+    QTimer::singleShot(kMediaDelayMs, this,
+                       [this] { AfterNextFrame(this, this, [this] { FormActivate(); }); });
   }
 }
 
