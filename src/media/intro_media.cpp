@@ -1,5 +1,7 @@
 #include "media/intro_media.h"
 
+#include <algorithm>
+
 namespace vornax::media {
 
 namespace {
@@ -92,6 +94,45 @@ std::optional<std::int64_t> WavLengthMs(std::string_view head, std::uint64_t fil
       if (bytes > fileSize - body) bytes = fileSize - body;  // cut short
       bytes -= bytes % blockAlign;
       return static_cast<std::int64_t>(bytes * 1000 / byteRate);
+    }
+    i = body + size + (size & 1);       // chunks are padded to an even size
+    if (i < body) return std::nullopt;  // overflow
+  }
+  return std::nullopt;
+}
+
+std::optional<WavPcm> ReadWavPcm(std::string_view bytes, std::uint64_t fileSize) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    return std::nullopt;
+  std::optional<WavPcm> format;
+  std::size_t i = 12;
+  while (i + 8 <= bytes.size()) {
+    const std::string_view id = bytes.substr(i, 4);
+    const std::uint32_t size = Le32(bytes, i + 4);
+    const std::size_t body = i + 8;
+    if (id == "fmt ") {
+      if (size < 16 || body + 16 > bytes.size()) return std::nullopt;
+      const std::uint16_t tag = Le16(bytes, body);
+      if (tag != 1 && tag != 0xFFFE) return std::nullopt;  // PCM only
+      WavPcm f;
+      f.channels = Le16(bytes, body + 2);
+      const std::uint32_t rate = Le32(bytes, body + 4);
+      const std::uint16_t blockAlign = Le16(bytes, body + 12);
+      f.bitsPerSample = Le16(bytes, body + 14);
+      if (f.channels < 1 || f.channels > 8 || rate < 1000 || rate > 192000) return std::nullopt;
+      f.sampleRate = static_cast<int>(rate);
+      if (f.bitsPerSample != 8 && f.bitsPerSample != 16 && f.bitsPerSample != 24 &&
+          f.bitsPerSample != 32)
+        return std::nullopt;
+      if (blockAlign != f.FrameBytes()) return std::nullopt;
+      format = f;
+    } else if (id == "data") {
+      if (!format) return std::nullopt;  // no format before the data
+      if (fileSize < body) return std::nullopt;
+      std::uint64_t length = std::min<std::uint64_t>(size, fileSize - body);  // cut short
+      length -= length % static_cast<std::size_t>(format->FrameBytes());
+      format->data = {body, static_cast<std::size_t>(length)};
+      return format;
     }
     i = body + size + (size & 1);       // chunks are padded to an even size
     if (i < body) return std::nullopt;  // overflow

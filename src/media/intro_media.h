@@ -47,4 +47,21 @@ inline std::int64_t FrameAt(std::int64_t elapsedMs, int framesPerSecond) {
 // chunk cut short counts only what is there. Empty when it is not a WAV this can tell.
 std::optional<std::int64_t> WavLengthMs(std::string_view head, std::uint64_t fileSize);
 
+// How the samples of a PCM WAV file are laid out and where they lie in it.
+struct WavPcm {
+  int channels = 0;       // 1 to 8, interleaved
+  int sampleRate = 0;     // frames a second, 1000 to 192000
+  int bitsPerSample = 0;  // 8 (unsigned), 16, 24 or 32 (signed), little-endian
+  ByteRange data;         // the samples within the file, whole frames only
+  int FrameBytes() const { return channels * bitsPerSample / 8; }
+  bool operator==(const WavPcm&) const = default;
+};
+
+// Where the samples of a WAV file lie and how they are laid out, from the start of the file
+// (`head`, up to and with the data chunk's header; 4 KiB are plenty for any ordinary WAV) and
+// its whole size: a data chunk cut short gives the whole frames that are there. Empty when it
+// is not a plain PCM WAV that can be played as it is (compressed, floating point, an odd
+// sample size, no format before the data).
+std::optional<WavPcm> ReadWavPcm(std::string_view head, std::uint64_t fileSize);
+
 }  // namespace vornax::media

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QWidget>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -212,6 +215,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   vornax::InstallQtMessageFilter();
+#if defined(__GLIBC__)
+  // The helper threads (X events, D-Bus, the sounds, the teacher's boxes) share two malloc
+  // arenas instead of taking one each: every arena keeps the memory it once held.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   // Plain raster widgets: the splash video's frames are converted on the CPU, so no OpenGL
   // stack is loaded just to show them (it doubled the memory the program needs).
   QApplication::setAttribute(Qt::AA_ForceRasterWidgets);

@@ -19,7 +19,7 @@ namespace vornax {
 
 namespace {
 
-constexpr int kSoundReady = 2, kSoundError = 3;  // QSoundEffect::Status
+constexpr int kSoundReady = 2, kSoundError = 3;  // a sound effect's "status"
 
 // The length of the WAV at `path` from its headers; -1 when it has none this can tell.
 std::int64_t SoundLengthMs(const QString& path) {
@@ -85,8 +85,11 @@ void TF_zast::showEvent(QShowEvent* e) {
   setFocus();
   if (!started_) {
     started_ = true;
-    // A short delay, not a zero one: the first frame must have reached the screen first.
-    QTimer::singleShot(kMediaDelayMs, this, &TF_zast::FormActivate);
+    // A short delay, not a zero one, and never before the first frame has been painted: on a
+    // busy machine the display can take longer than the delay to expose the window, and the
+    // media's set-up (the sound module, the video's frames) would then hold that frame back.
+    QTimer::singleShot(kMediaDelayMs, this,
+                       [this] { AfterNextFrame(this, this, [this] { FormActivate(); }); });
   }
 }
 

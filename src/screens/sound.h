@@ -16,11 +16,12 @@ namespace vornax {
 
 class AssetLocator;
 
-// A sound effect (a QSoundEffect made by the sound module) for the file at `path`, owned by
-// `parent`, decoding in the background; null when the sound module cannot be loaded (then
-// nothing sounds). The module, and Qt Multimedia with it, is loaded by the first call.
-// Drive it through its slots and properties: "play", "stop", "muted", "playing", "status"
-// (2 when ready, 3 on an error), "source".
+// A sound effect (made by the sound module) for the file at `path`, owned by `parent`, read in
+// the background; null when the sound module cannot be loaded (then nothing sounds). The
+// module, and the sound server's client with it, is loaded by the first call. Drive it through
+// its slots and properties: "play", "stop", "muted", "playing" (until its end or a stop, with
+// or without a sound server), "status" (1 while it is read, 2 when ready, 3 on an error),
+// "source".
 QObject* MakeSoundEffect(const QString& path, QObject* parent);
 // Whether the sound module is loaded in this process (it never is before the first sound).
 bool SoundModuleLoaded();

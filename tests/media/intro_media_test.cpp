@@ -130,5 +130,72 @@ TEST(WavLength, DataChunkWithoutAFormatIsRefused) {
   EXPECT_EQ(WavLengthMs(s, s.size()), std::nullopt);
 }
 
+struct PcmCase {
+  const char* name;
+  std::string file;
+  std::optional<WavPcm> pcm;
+};
+
+class ReadWavPcmTest : public testing::TestWithParam<PcmCase> {};
+
+TEST_P(ReadWavPcmTest, FindsTheSamplesAndTheirLayout) {
+  EXPECT_EQ(ReadWavPcm(GetParam().file, GetParam().file.size()), GetParam().pcm);
+}
+
+// Only the headers are read: the file's size says how much of the data chunk is there.
+TEST(ReadWavPcm, TheFileSizeBoundsTheSamples) {
+  const std::string head = Wav(22050, 2, 16, 1000000);
+  EXPECT_EQ(ReadWavPcm(head, 44 + 222718), (WavPcm{2, 22050, 16, {44, 222716}}));
+  EXPECT_EQ(ReadWavPcm(head, 44 + 2000000), (WavPcm{2, 22050, 16, {44, 1000000}}));
+  EXPECT_EQ(ReadWavPcm(head, 30), std::nullopt);  // smaller than its own headers
+}
+
+// `head` followed by `samples` bytes of samples.
+std::string WithSamples(const std::string& head, std::size_t samples) {
+  return head + std::string(samples, '\x55');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, ReadWavPcmTest,
+    testing::Values(
+        PcmCase{"IntroSound", WithSamples(Wav(22050, 1, 16, 222718), 222718),
+                WavPcm{1, 22050, 16, {44, 222718}}},
+        PcmCase{"Stereo24Bit", WithSamples(Wav(48000, 2, 24, 600), 600),
+                WavPcm{2, 48000, 24, {44, 600}}},
+        // An odd-sized chunk before the format is skipped with its pad byte.
+        PcmCase{"ChunkBeforeTheFormat", WithSamples(Wav(8000, 1, 8, 4000, true), 4000),
+                WavPcm{1, 8000, 8, {56, 4000}}},
+        // The data chunk claims more than the file holds, and the last frame is cut in half:
+        // only the whole frames that are there.
+        PcmCase{"CutShortMidFrame", WithSamples(Wav(22050, 2, 16, 1000000), 4003),
+                WavPcm{2, 22050, 16, {44, 4000}}},
+        PcmCase{"NoSamples", Wav(22050, 1, 16, 0), WavPcm{1, 22050, 16, {44, 0}}},
+        PcmCase{"Compressed", WithSamples(Wav(22050, 1, 16, 100, false, 85), 100), std::nullopt},
+        PcmCase{"FloatingPoint", WithSamples(Wav(22050, 1, 32, 100, false, 3), 100), std::nullopt},
+        PcmCase{"TwelveBits", WithSamples(Wav(22050, 1, 12, 100), 100), std::nullopt},
+        PcmCase{"NoChannels", WithSamples(Wav(22050, 0, 16, 100), 100), std::nullopt},
+        PcmCase{"NineChannels", WithSamples(Wav(22050, 9, 16, 900), 900), std::nullopt},
+        PcmCase{"RateTooLow", WithSamples(Wav(10, 1, 16, 100), 100), std::nullopt},
+        PcmCase{"RateTooHigh", WithSamples(Wav(400000, 1, 16, 100), 100), std::nullopt},
+        PcmCase{"FormatCutShort", Wav(22050, 1, 16, 100).substr(0, 30), std::nullopt},
+        PcmCase{"DataWithoutAFormat",
+                "RIFF" + std::string(4, '\0') + "WAVE" + "data" + Bytes({4, 0, 0, 0}) + "abcd",
+                std::nullopt},
+        // A chunk size near 4 GiB must not wrap the walk round to the start.
+        PcmCase{"HugeChunk",
+                "RIFF" + std::string(4, '\0') + "WAVE" + "JUNK" + Bytes({0xFF, 0xFF, 0xFF, 0xFF}),
+                std::nullopt},
+        PcmCase{"NotRiff", "OggS" + std::string(40, '\0'), std::nullopt},
+        PcmCase{"Empty", "", std::nullopt}),
+    [](const testing::TestParamInfo<PcmCase>& info) { return std::string(info.param.name); });
+
+// A format whose block size disagrees with its channels and sample size is refused: playing it
+// as the header says would misread every frame.
+TEST(ReadWavPcm, BlockSizeMustMatchTheFrame) {
+  std::string s = WithSamples(Wav(22050, 2, 16, 400), 400);
+  s[32] = 2;  // block align 2 instead of 4
+  EXPECT_EQ(ReadWavPcm(s, s.size()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vornax::media

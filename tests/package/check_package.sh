@@ -64,7 +64,7 @@ for f in usr/bin/vornax-box usr/share/man/man1/vornax-box.1.gz \
   usr/share/doc/vornax-tools/copyright; do
   has vornax-tools "$f"
 done
-# The sound module (Qt Multimedia, loaded at the first sound) beside the program.
+# The sound module (the sound server's client, loaded at the first sound) beside the program.
 [ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-sound.so' -print -quit 2>/dev/null)" ] ||
   fail "vornax has no sound module (usr/lib/*/vornax/libvornax-sound.so)"
 # The XLSX module (the XLSX writer, loaded at the first export from the teacher's window).

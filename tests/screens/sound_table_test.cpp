@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -70,9 +69,18 @@ class SoundTableTest : public QObject {
   // plays until it is stopped).
   static QStringList Sounding(ScreenSound* sound) {
     QStringList files;
-    for (const QSoundEffect* e : sound->findChildren<QSoundEffect*>())
-      if (e->isPlaying()) files << QFileInfo(e->source().toLocalFile()).fileName();
+    for (const QObject* e : Effects(sound))
+      if (e->property("playing").toBool())
+        files << QFileInfo(e->property("source").toUrl().toLocalFile()).fileName();
     return files;
+  }
+
+  // The sound effects of a screen's player (made by the sound module), one per sound file.
+  static QObjectList Effects(ScreenSound* sound) {
+    QObjectList effects;
+    for (QObject* e : sound->children())
+      if (e->property("source").isValid()) effects << e;
+    return effects;
   }
 
   // The files `act` starts on `sound`, in order.
@@ -173,12 +181,13 @@ class SoundTableTest : public QObject {
     TF_otkr screen(*assets_, nullptr, Contents::Later);
     QVERIFY(!screen.Sound());  // nothing decoded yet
     screen.Complete();
-    const QList<QSoundEffect*> effects = screen.Sound()->findChildren<QSoundEffect*>();
+    const QObjectList effects = Effects(screen.Sound());
     QCOMPARE(effects.size(), 6);  // int, out, ur, kod, smena, final
-    for (QSoundEffect* e : effects) QTRY_COMPARE(e->status(), QSoundEffect::Ready);
+    constexpr int kReady = 2;
+    for (QObject* e : effects) QTRY_COMPARE(e->property("status").toInt(), kReady);
     screen.show();  // "smena.wav"
     for (int i = 0; i < 20; ++i) Click(screen.findChild<QWidget*>(i % 2 ? "SB_int1" : "SB_ur2"));
-    QCOMPARE(screen.Sound()->findChildren<QSoundEffect*>(), effects);
+    QCOMPARE(Effects(screen.Sound()), effects);
     screen.hide();
   }
 
