@@ -460,14 +460,6 @@ struct SetAsideSession {
   std::string bytes[2];
 };
 
-SaveResult ShareFailure(const fs::path& path, int err) {
-  SaveResult r;
-  r.path = path;
-  r.error = err;
-  r.reason = SystemReason(err);
-  return r;
-}
-
 // A stem that already holds this session (an earlier sweep cut short before the local files
 // went) takes what is missing; a stem holding anything else is someone's other work. The stem,
 // or empty, with which of its files are already on the share in `same`.
@@ -496,13 +488,13 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
                           const SetAsideSession& s, const ClassDelivery::Writer& write) {
   struct stat root {};
   if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
-    return ShareFailure(classFolder, ENOENT);
+    return SaveResult::Failed(classFolder, ENOENT);
   std::error_code ec;
   fs::create_directories(studentDir, ec);
-  if (ec) return ShareFailure(studentDir, ec.value());
+  if (ec) return SaveResult::Failed(studentDir, ec.value());
   std::vector<std::string> listed;
   int budget = 4 * kMaxSetAsideEntries, err = 0;
-  if (!ListFolder(studentDir, budget, listed, err)) return ShareFailure(studentDir, err);
+  if (!ListFolder(studentDir, budget, listed, err)) return SaveResult::Failed(studentDir, err);
   bool same[2] = {false, false};
   std::string stem =
       StemHoldingSession(studentDir, std::set<std::string>(listed.begin(), listed.end()), s, same);
@@ -511,7 +503,7 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
     std::string reason;
     stem = ClaimSessionStem(studentDir, s.code, reason);
     if (stem.empty()) {
-      SaveResult r = ShareFailure(studentDir, EIO);
+      SaveResult r = SaveResult::Failed(studentDir, EIO);
       r.reason = reason;
       return r;
     }
@@ -530,11 +522,8 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
   // The claim's empty ".tes" goes when the session has no testing protocol: its ".pro" now
   // keeps the stem from anyone else.
   if (claimed && s.local[0].empty()) unlink((studentDir / (stem + kExt[0])).c_str());
-  if (const int e = SyncFolder(studentDir); e != 0) return ShareFailure(studentDir, e);
-  SaveResult ok;
-  ok.ok = true;
-  ok.path = studentDir;
-  return ok;
+  if (const int e = SyncFolder(studentDir); e != 0) return SaveResult::Failed(studentDir, e);
+  return SaveResult::Written(studentDir);
 }
 
 // The sessions set aside in one student's folder, by stem in name order; files named otherwise
@@ -595,7 +584,7 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
   out.failure.ok = true;
   const fs::path aside = Resolved(asideRoot), share = Resolved(classFolder);
   if (aside.empty() || share.empty() || Inside(aside, share) || Inside(share, aside)) {
-    out.failure = ShareFailure(asideRoot, EINVAL);
+    out.failure = SaveResult::Failed(asideRoot, EINVAL);
     return out;
   }
   struct stat st {};
