@@ -69,17 +69,15 @@ QByteArray ReadUntil(QProcess& process, QProcess::ProcessChannel channel, const 
   return got;
 }
 
-// Starts the journal driver with `args` and waits for its "ready <code> <saved> <queued>" line;
-// returns the line's words. `output` gets all it wrote, standard error too, for the failure's
-// message.
-QStringList DriverReady(QProcess& driver, const Places& places, const QStringList& args,
-                        QString& output) {
+// The journal driver started for `places` with `args`.
+void StartDriver(QProcess& driver, const Places& places, const QStringList& args) {
   driver.setProcessEnvironment(places.Environment());
   driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), args);
-  if (!driver.waitForStarted()) {
-    output = QStringLiteral("the journal driver did not start");
-    return {};
-  }
+}
+
+// Waits for the driver's "ready <code> <saved> <queued>" line; returns the line's words.
+// `output` gets all it wrote, standard error too, for the failure's message.
+QStringList DriverReady(QProcess& driver, QString& output) {
   const QByteArray out = ReadUntil(driver, QProcess::StandardOutput, "\n");
   output = QString::fromUtf8(out + driver.readAllStandardError());
   return QString::fromUtf8(out).trimmed().split(' ');
@@ -132,7 +130,9 @@ class JournalRecoveryTest : public QObject {
     QDir().mkpath(places.home + "/Documents");
     QProcess driver;
     QString output;
-    const QStringList ready = DriverReady(driver, places, {places.side}, output);
+    StartDriver(driver, places, {places.side});
+    QVERIFY(driver.waitForStarted());
+    const QStringList ready = DriverReady(driver, output);
     QVERIFY2(ready.size() == 4 && ready[0] == "ready", qPrintable(output));
     const QString code = ready[1];
     QCOMPARE(ready[2], QStringLiteral("4"));  // the first box's attempt was given up
@@ -169,8 +169,9 @@ class JournalRecoveryTest : public QObject {
     Places places;
     QProcess driver;
     QString output;
-    const QStringList ready =
-        DriverReady(driver, places, {places.side, QStringLiteral("slow")}, output);
+    StartDriver(driver, places, {places.side, QStringLiteral("slow")});
+    QVERIFY(driver.waitForStarted());
+    const QStringList ready = DriverReady(driver, output);
     QVERIFY2(ready.size() == 4 && ready[0] == "ready", qPrintable(output));
     QCOMPARE(ready[2], QStringLiteral("6"));
     QVERIFY2(ready[3].toInt() > 0, "records were queued when the kill came");
