@@ -188,7 +188,8 @@ void ContextHelp::Attach() {
     const QString name = QString::fromUtf8(entry.control);
     QWidget* target = window_->objectName() == name ? window_ : nullptr;
     if (!target) target = window_->findChild<QWidget*>(name);
-    if (target) Bind(target, &entry);
+    if (!target) qFatal("%s has no control %s", qPrintable(window_->objectName()), entry.control);
+    Bind(target, &entry);
   }
 }
 

@@ -60,7 +60,8 @@ class ContextHelp : public QObject {
   ContextHelp(HelpScreen screen, QWidget* window, const QString& menuName, TF_help* help,
               std::function<bool()> hypothesisMode = {});
 
-  // Binds the controls present now; call again after creating more (already bound ones stay).
+  // Binds every control the screen's help texts name; a name the screen lacks stops the
+  // program, as the control rows do.
   void Attach();
 
   const QString& HelpText() const { return helpText_; }  // the screen's HelpText

@@ -53,6 +53,8 @@ struct ClassCourier::Shared {
     writer.Post([self] { self->Round(false); });
   }
   void Round(bool last);
+  bool SweepAside(const std::filesystem::path& root, bool& work, SaveResult& result);
+  void KeepAside(bool last, std::uint64_t ended);
   void Ticker(const std::shared_ptr<Shared>& self);
 };
 
@@ -86,30 +88,9 @@ void ClassCourier::Shared::Round(bool last) {
   SaveResult result;
   result.ok = true;
   // What earlier sessions set aside goes first: the older work takes the lower numbers.
-  bool asideLeft = false;
-  if (sweep) {
-    const SetAsideOutcome aside =
-        vornax::DeliverSetAside(sweepRoot, classDir.parent_path(), write, delivery.KeptFiles());
-    asideLeft = aside.left > 0;
-    if (aside.delivered > 0)
-      std::fprintf(stderr, "vornax: %d protocol files kept on this computer delivered to %s\n",
-                   aside.delivered, classDir.parent_path().c_str());
-    if (aside.delivered > 0 || aside.left > 0) {
-      work = true;
-      result = aside.failure;
-    }
-  }
+  const bool asideLeft = sweep && SweepAside(sweepRoot, work, result);
   if (work && result.ok) result = delivery.Deliver();
-  // Kept on this computer while the share does not take them: a copy of the sessions the
-  // student left (they stay on their way to their own stems), and at the end all.
-  if (!aside.empty() && delivery.Pending() && (last || ended != 0)) {
-    const auto files = last ? delivery.SaveAside(aside) : delivery.KeepAside(aside, ended);
-    if (!files.empty())
-      std::fprintf(stderr,
-                   "vornax: the class folder %s could not be written; %zu protocol files "
-                   "kept in %s\n",
-                   delivery.StudentDir().c_str(), files.size(), aside.c_str());
-  }
+  KeepAside(last, ended);
   if (work || lessonDue) {
     std::lock_guard<std::mutex> hold(reportMutex);
     if (report) report(result, lesson);
@@ -120,6 +101,33 @@ void ClassCourier::Shared::Round(bool last) {
   tried = upTo;
   if (last) finished = true;
   settled.notify_all();
+}
+
+// Delivers what earlier sessions set aside under `root`; true when some is left for later.
+bool ClassCourier::Shared::SweepAside(const std::filesystem::path& root, bool& work,
+                                      SaveResult& result) {
+  const SetAsideOutcome swept =
+      vornax::DeliverSetAside(root, classDir.parent_path(), write, delivery.KeptFiles());
+  if (swept.delivered > 0)
+    std::fprintf(stderr, "vornax: %d protocol files kept on this computer delivered to %s\n",
+                 swept.delivered, classDir.parent_path().c_str());
+  if (swept.delivered > 0 || swept.left > 0) {
+    work = true;
+    result = swept.failure;
+  }
+  return swept.left > 0;
+}
+
+// Kept on this computer while the share does not take them: a copy of the sessions the
+// student left (they stay on their way to their own stems), and at the end all.
+void ClassCourier::Shared::KeepAside(bool last, std::uint64_t ended) {
+  if (aside.empty() || !delivery.Pending() || (!last && ended == 0)) return;
+  const auto files = last ? delivery.SaveAside(aside) : delivery.KeepAside(aside, ended);
+  if (!files.empty())
+    std::fprintf(stderr,
+                 "vornax: the class folder %s could not be written; %zu protocol files "
+                 "kept in %s\n",
+                 delivery.StudentDir().c_str(), files.size(), aside.c_str());
 }
 
 // Queues a round every `retry`: failed deliveries are tried again, the lesson read again.

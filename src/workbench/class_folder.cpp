@@ -460,32 +460,12 @@ struct SetAsideSession {
   std::string bytes[2];
 };
 
-SaveResult ShareFailure(const fs::path& path, int err) {
-  SaveResult r;
-  r.path = path;
-  r.error = err;
-  r.reason = SystemReason(err);
-  return r;
-}
-
-// Puts one session's files into `studentDir`; ok once the share holds them durably.
-SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDir,
-                          const SetAsideSession& s, const ClassDelivery::Writer& write) {
-  struct stat root {};
-  if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
-    return ShareFailure(classFolder, ENOENT);
-  std::error_code ec;
-  fs::create_directories(studentDir, ec);
-  if (ec) return ShareFailure(studentDir, ec.value());
-  std::vector<std::string> listed;
-  int budget = 4 * kMaxSetAsideEntries, err = 0;
-  if (!ListFolder(studentDir, budget, listed, err)) return ShareFailure(studentDir, err);
-  const std::set<std::string> there(listed.begin(), listed.end());
-  // A stem that already holds this session (an earlier sweep cut short before the local files
-  // went) takes what is missing; a stem holding anything else is someone's other work.
-  std::string stem;
-  bool same[2] = {false, false};
-  for (int n = 1; n <= 1000 && stem.empty(); ++n) {
+// A stem that already holds this session (an earlier sweep cut short before the local files
+// went) takes what is missing; a stem holding anything else is someone's other work. The stem,
+// or empty, with which of its files are already on the share in `same`.
+std::string StemHoldingSession(const fs::path& studentDir, const std::set<std::string>& there,
+                               const SetAsideSession& s, bool (&same)[2]) {
+  for (int n = 1; n <= 1000; ++n) {
     const std::string candidate = n == 1 ? s.code : s.code + " (" + std::to_string(n) + ")";
     bool mine = false, other = false;
     bool equal[2] = {false, false};
@@ -495,17 +475,35 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
       (equal[k] ? mine : other) = true;
     }
     if (mine && !other) {
-      stem = candidate;
       same[0] = equal[0];
       same[1] = equal[1];
+      return candidate;
     }
   }
+  return {};
+}
+
+// Puts one session's files into `studentDir`; ok once the share holds them durably.
+SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDir,
+                          const SetAsideSession& s, const ClassDelivery::Writer& write) {
+  struct stat root {};
+  if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
+    return SaveResult::Failed(classFolder, ENOENT);
+  std::error_code ec;
+  fs::create_directories(studentDir, ec);
+  if (ec) return SaveResult::Failed(studentDir, ec.value());
+  std::vector<std::string> listed;
+  int budget = 4 * kMaxSetAsideEntries, err = 0;
+  if (!ListFolder(studentDir, budget, listed, err)) return SaveResult::Failed(studentDir, err);
+  bool same[2] = {false, false};
+  std::string stem =
+      StemHoldingSession(studentDir, std::set<std::string>(listed.begin(), listed.end()), s, same);
   bool claimed = false;
   if (stem.empty()) {
     std::string reason;
     stem = ClaimSessionStem(studentDir, s.code, reason);
     if (stem.empty()) {
-      SaveResult r = ShareFailure(studentDir, EIO);
+      SaveResult r = SaveResult::Failed(studentDir, EIO);
       r.reason = reason;
       return r;
     }
@@ -524,11 +522,57 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
   // The claim's empty ".tes" goes when the session has no testing protocol: its ".pro" now
   // keeps the stem from anyone else.
   if (claimed && s.local[0].empty()) unlink((studentDir / (stem + kExt[0])).c_str());
-  if (const int e = SyncFolder(studentDir); e != 0) return ShareFailure(studentDir, e);
-  SaveResult ok;
-  ok.ok = true;
-  ok.path = studentDir;
-  return ok;
+  if (const int e = SyncFolder(studentDir); e != 0) return SaveResult::Failed(studentDir, e);
+  return SaveResult::Written(studentDir);
+}
+
+// The sessions set aside in one student's folder, by stem in name order; files named otherwise
+// are counted as skipped, those in `skip` are still on their way and left alone.
+std::map<std::string, SetAsideSession> SetAsideSessions(const fs::path& studentAside, int& budget,
+                                                        const std::set<fs::path>& skip,
+                                                        SetAsideOutcome& out) {
+  int err = 0;
+  std::vector<std::string> files;
+  ListFolder(studentAside, budget, files, err);
+  std::map<std::string, SetAsideSession> sessions;
+  for (const std::string& file : files) {
+    int k = 0;
+    std::string code = SetAsideCode(file, kExt[0]);
+    if (code.empty()) code = SetAsideCode(file, kExt[k = 1]);
+    if (code.empty()) {
+      ++out.skipped;
+      continue;
+    }
+    if (skip.count(studentAside / file)) continue;  // its session is still on its way
+    SetAsideSession& s = sessions[file.substr(0, file.size() - 4)];
+    s.code = code;
+    s.local[k] = studentAside / file;
+  }
+  return sessions;
+}
+
+// Reads one set-aside session and delivers it into `studentDir`; its local files go once the
+// share holds them.
+void DeliverSetAsideSession(const fs::path& studentAside, const fs::path& classFolder,
+                            const fs::path& studentDir, SetAsideSession& s,
+                            const ClassDelivery::Writer& write, SetAsideOutcome& out) {
+  // One session's bytes in memory at a time.
+  for (int k = 0; k < 2; ++k)
+    if (!s.local[k].empty() && !ReadPlainFile(s.local[k], kMaxSetAsideFileBytes, s.bytes[k])) {
+      ++out.skipped;
+      s.local[k].clear();
+    }
+  const int count = !s.local[0].empty() + !s.local[1].empty();
+  if (count == 0) return;
+  out.failure = DeliverSession(classFolder, studentDir, s, write);
+  if (out.failure.ok) {
+    for (const fs::path& local : s.local)
+      if (!local.empty()) unlink(local.c_str());
+    SyncFolder(studentAside);
+    out.delivered += count;
+  } else {
+    out.left += count;
+  }
 }
 
 }  // namespace
@@ -540,7 +584,7 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
   out.failure.ok = true;
   const fs::path aside = Resolved(asideRoot), share = Resolved(classFolder);
   if (aside.empty() || share.empty() || Inside(aside, share) || Inside(share, aside)) {
-    out.failure = ShareFailure(asideRoot, EINVAL);
+    out.failure = SaveResult::Failed(asideRoot, EINVAL);
     return out;
   }
   struct stat st {};
@@ -563,46 +607,14 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
         ++out.skipped;
         continue;
       }
-      std::vector<std::string> files;
-      ListFolder(studentAside, budget, files, err);
-      std::map<std::string, SetAsideSession> sessions;  // by stem, in name order
-      for (const std::string& file : files) {
-        int k = 0;
-        std::string code = SetAsideCode(file, kExt[0]);
-        if (code.empty()) code = SetAsideCode(file, kExt[k = 1]);
-        if (code.empty()) {
-          ++out.skipped;
-          continue;
-        }
-        if (skip.count(studentAside / file)) continue;  // its session is still on its way
-        SetAsideSession& s = sessions[file.substr(0, file.size() - 4)];
-        s.code = code;
-        s.local[k] = studentAside / file;
-      }
+      auto sessions = SetAsideSessions(studentAside, budget, skip, out);
       for (auto& [stem, s] : sessions) {
         if (!out.failure.ok) {  // the share is away: the rest waits, unread
           out.left += !s.local[0].empty() + !s.local[1].empty();
           continue;
         }
-        // One session's bytes in memory at a time.
-        for (int k = 0; k < 2; ++k)
-          if (!s.local[k].empty() &&
-              !ReadPlainFile(s.local[k], kMaxSetAsideFileBytes, s.bytes[k])) {
-            ++out.skipped;
-            s.local[k].clear();
-          }
-        const int count = !s.local[0].empty() + !s.local[1].empty();
-        if (count > 0) {
-          out.failure = DeliverSession(classFolder, classFolder / klass / student, s, write);
-          if (out.failure.ok) {
-            for (const fs::path& local : s.local)
-              if (!local.empty()) unlink(local.c_str());
-            SyncFolder(studentAside);
-            out.delivered += count;
-          } else {
-            out.left += count;
-          }
-        }
+        DeliverSetAsideSession(studentAside, classFolder, classFolder / klass / student, s, write,
+                               out);
         s = SetAsideSession{};
       }
     }

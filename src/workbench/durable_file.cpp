@@ -20,21 +20,6 @@ namespace {
 
 std::atomic<SyncCall> syncCall{nullptr};
 
-SaveResult Failed(const fs::path& path, int err) {
-  SaveResult r;
-  r.path = path;
-  r.error = err;
-  r.reason = SystemReason(err);
-  return r;
-}
-
-SaveResult Written(const fs::path& path) {
-  SaveResult r;
-  r.ok = true;
-  r.path = path;
-  return r;
-}
-
 const std::string kTempSuffix = ".tmp";
 
 // A name for the temporary file next to `target`: ".<name>.<pid>-<n>.tmp", the name cut to
@@ -97,6 +82,21 @@ int WriteTemp(const fs::path& target, const std::string& bytes, mode_t mode, boo
 }
 
 }  // namespace
+
+SaveResult SaveResult::Failed(const fs::path& path, int err) {
+  SaveResult r;
+  r.path = path;
+  r.error = err;
+  r.reason = SystemReason(err);
+  return r;
+}
+
+SaveResult SaveResult::Written(const fs::path& path) {
+  SaveResult r;
+  r.ok = true;
+  r.path = path;
+  return r;
+}
 
 std::string SaveResult::Message() const {
   return ok ? std::string() : path.string() + ": " + reason;
@@ -163,11 +163,11 @@ int SyncFolder(const fs::path& folder) {
 }
 
 SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
-  if (chosen.filename().empty()) return Failed(chosen, EISDIR);
+  if (chosen.filename().empty()) return SaveResult::Failed(chosen, EISDIR);
   int linkError = 0;
   const fs::path path = FollowLinks(chosen, &linkError);
-  if (linkError != 0) return Failed(chosen, linkError);
-  if (path.filename().empty()) return Failed(path, EISDIR);
+  if (linkError != 0) return SaveResult::Failed(chosen, linkError);
+  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
   RemoveStaleTempFiles(FolderOf(path));
 
   // The new file keeps the mode of the one it replaces; a new name gets 0666 less the umask.
@@ -175,15 +175,15 @@ SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
   const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   fs::path temp;
   if (const int err = WriteTemp(path, bytes, old.st_mode, replacing, &temp); err != 0)
-    return Failed(path, err);
+    return SaveResult::Failed(path, err);
   if (rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     unlink(temp.c_str());
-    return Failed(path, err);
+    return SaveResult::Failed(path, err);
   }
   // The new file is in place now; a folder that cannot be synced is still reported.
-  if (const int err = SyncFolder(FolderOf(path)); err != 0) return Failed(path, err);
-  return Written(path);
+  if (const int err = SyncFolder(FolderOf(path)); err != 0) return SaveResult::Failed(path, err);
+  return SaveResult::Written(path);
 }
 
 NewFile::NewFile(fs::path folder, std::string stem, std::string ext)
@@ -225,12 +225,12 @@ int NewFile::Append(std::string_view bytes) {
 }
 
 SaveResult NewFile::Commit() {
-  if (!fd_) return Failed(first_, EBADF);
+  if (!fd_) return SaveResult::Failed(first_, EBADF);
   int err = SyncFile(fd_.Get());
   if (const int closed = fd_.Close(); err == 0) err = closed;
   if (err != 0) {
     Abandon();
-    return Failed(first_, err);
+    return SaveResult::Failed(first_, err);
   }
   for (int n = 1; n <= 1000; ++n) {
     const fs::path target =
@@ -238,27 +238,27 @@ SaveResult NewFile::Commit() {
     if (link(temp_.c_str(), target.c_str()) == 0) {
       Abandon();
       SyncFolder(folder_);
-      return Written(target);
+      return SaveResult::Written(target);
     }
     const int linkError = errno;
     if (linkError == EEXIST) continue;
     if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS) {
       Abandon();
-      return Failed(target, linkError);
+      return SaveResult::Failed(target, linkError);
     }
     // A file system without hard links: take the name if nobody has it.
     if (!Missing(target)) continue;
     if (rename(temp_.c_str(), target.c_str()) != 0) {
       const int renameError = errno;
       Abandon();
-      return Failed(target, renameError);
+      return SaveResult::Failed(target, renameError);
     }
     temp_.clear();
     SyncFolder(folder_);
-    return Written(target);
+    return SaveResult::Written(target);
   }
   Abandon();
-  return Failed(first_, EEXIST);
+  return SaveResult::Failed(first_, EEXIST);
 }
 
 SaveResult WriteNewFile(const fs::path& folder, const std::string& stem, const std::string& ext,
@@ -266,7 +266,7 @@ SaveResult WriteNewFile(const fs::path& folder, const std::string& stem, const s
   NewFile file(folder, stem, ext);
   int err = file.Begin();
   if (err == 0) err = file.Append(bytes);
-  if (err != 0) return Failed(file.FirstName(), err);
+  if (err != 0) return SaveResult::Failed(file.FirstName(), err);
   return file.Commit();
 }
 

@@ -21,6 +21,9 @@ struct SaveResult {
   std::string reason;
   int error = 0;                // the errno behind `reason`; 0 when ok
   std::string Message() const;  // "<path>: <reason>", empty when ok
+
+  static SaveResult Failed(const std::filesystem::path& path, int err);  // reason from `err`
+  static SaveResult Written(const std::filesystem::path& path);
 };
 
 // An open file descriptor, closed when the handle goes.

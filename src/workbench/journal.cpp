@@ -148,6 +148,49 @@ std::string Reason(int err) {
   return SystemReason(err);
 }
 
+// Makes the journal folder, private to its user; the folders above it are the usual ones.
+// 0, or the error with the path it concerns in `where`.
+int MakeJournalFolder(const fs::path& folder, std::string& where) {
+  std::error_code ec;
+  fs::create_directories(folder.parent_path(), ec);
+  if (ec) {
+    where = folder.parent_path().string();
+    return ec.value();
+  }
+  where = folder.string();
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  if (struct stat st{}; stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return ENOTDIR;  // a file where the folder should be
+  return 0;
+}
+
+// The journal's first lines: the box, its counts, the start, the process, and who works when a
+// class folder names the student.
+std::string JournalHeader(const std::string& code, const std::string& started, pid_t pid,
+                          const std::string (&owner)[2]) {
+  std::string header = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code +
+                       "\ninputs\t" + std::to_string(InputCount(code)) + "\noutputs\t" +
+                       std::to_string(OutputCount(code)) + "\nstarted\t" + started + "\npid\t" +
+                       std::to_string(pid) + "\n";
+  if (!owner[1].empty()) {
+    const std::string who = kOwnerTag + "\t" + Escape(owner[0]) + "\t" + Escape(owner[1]);
+    header += who + "\t" + Hex8(Crc32(who)) + "\n";
+  }
+  return header;
+}
+
+// "<pid>.journal"; a journal of an earlier process with the same id that still waits for
+// recovery keeps its name, this one becomes "<pid>-2.journal". Empty when every name is taken.
+fs::path FreeJournalName(const fs::path& folder, pid_t pid) {
+  for (int n = 1; n <= 1000; ++n) {
+    const fs::path candidate =
+        folder /
+        (std::to_string(pid) + (n == 1 ? "" : "-" + std::to_string(n)) + kJournalExtension);
+    if (Missing(candidate)) return candidate;
+  }
+  return {};
+}
+
 }  // namespace
 
 fs::path JournalFolder() {
@@ -200,30 +243,12 @@ bool AttemptJournal::Open() {
     Warn("нет домашней папки", ENOENT);
     return false;
   }
-  // The folder is private to its user; the folders above it are the usual ones.
-  std::error_code ec;
-  fs::create_directories(folder_.parent_path(), ec);
-  if (ec) {
-    Warn(folder_.parent_path().string(), ec.value());
+  std::string where;
+  if (const int err = MakeJournalFolder(folder_, where); err != 0) {
+    Warn(where, err);
     return false;
   }
-  if (mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
-    Warn(folder_.string(), errno);
-    return false;
-  }
-  if (struct stat st{}; stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    Warn(folder_.string(), ENOTDIR);  // a file where the folder should be
-    return false;
-  }
-  const std::string head = kMagic + " " + std::to_string(kJournalVersion) + "\nbox\t" + code_ +
-                           "\ninputs\t" + std::to_string(InputCount(code_)) + "\noutputs\t" +
-                           std::to_string(OutputCount(code_)) + "\nstarted\t" + started_ +
-                           "\npid\t" + std::to_string(pid_) + "\n";
-  std::string header = head;
-  if (!owner_[1].empty()) {
-    const std::string who = kOwnerTag + "\t" + Escape(owner_[0]) + "\t" + Escape(owner_[1]);
-    header += who + "\t" + Hex8(Crc32(who)) + "\n";
-  }
+  const std::string header = JournalHeader(code_, started_, pid_, owner_);
   // The header goes into a hidden file first: under its real name a journal is always whole
   // and always locked by its program.
   const fs::path temp = folder_ / ("." + std::to_string(pid_) + kJournalExtension + ".new");
@@ -242,16 +267,8 @@ bool AttemptJournal::Open() {
   int err = WriteAll(fd.Get(), header);
   if (err == 0) err = SyncFile(fd.Get());
   if (err != 0) return abandon(temp.string(), err);
-  // "<pid>.journal"; a journal of an earlier process with the same id that still waits for
-  // recovery keeps its name, this one becomes "<pid>-2.journal".
-  fs::path name;
-  for (int n = 1; name.empty(); ++n) {
-    if (n > 1000) return abandon(folder_.string(), EEXIST);
-    const fs::path candidate =
-        folder_ /
-        (std::to_string(pid_) + (n == 1 ? "" : "-" + std::to_string(n)) + kJournalExtension);
-    if (Missing(candidate)) name = candidate;
-  }
+  const fs::path name = FreeJournalName(folder_, pid_);
+  if (name.empty()) return abandon(folder_.string(), EEXIST);
   if (rename(temp.c_str(), name.c_str()) != 0) return abandon(name.string(), errno);
   SyncFolder(folder_);
   fd_ = std::move(fd);

@@ -1,5 +1,7 @@
 #include "workbench/workbench_state.h"
 
+#include <utility>
+
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
 
@@ -31,16 +33,16 @@ Marks WorkbenchState::CurrentMarks() const {
   return Marks{MarkSet(Mark::Ne1), MarkSet(Mark::Ne2), MarkSet(Mark::Ne3), MarkSet(Mark::Nmog)};
 }
 
+// Every control is answered here, so that a new one cannot be forgotten; the marks and the
+// controls that follow one flag each are looked up in their own tables.
 bool WorkbenchState::Shown(Control c) const {
-  const bool testing = mode_ == Mode::Testing;
-  const bool checking = mode_ == Mode::Checking;
   switch (c) {
     case Control::I_testir:
     case Control::I_prover_neakt:
-      return testing;
+      return mode_ == Mode::Testing;
     case Control::I_testir_neakt:
     case Control::I_prover:
-      return checking;
+      return mode_ == Mode::Checking;
     case Control::I_jachik:
     case Control::I_vunoska_jachik:
       return phase_ == Phase::Ready;
@@ -54,62 +56,86 @@ bool WorkbenchState::Shown(Control c) const {
     case Control::I_vunoska_metla_vkl:
       return phase_ == Phase::Clearing;
     case Control::I_pg_nmg_1:
-      return checking && !MarkSet(Mark::Nmog);
     case Control::I_pg_nmg_2:
-      return checking && MarkSet(Mark::Nmog);
     case Control::I_pg_np1_1:
-      return checking && !MarkSet(Mark::Ne1);
     case Control::I_pg_np1_2:
-      return checking && MarkSet(Mark::Ne1);
     case Control::I_pg_np2_1:
-      return checking && !MarkSet(Mark::Ne2);
     case Control::I_pg_np2_2:
-      return checking && MarkSet(Mark::Ne2);
     case Control::I_pg_np3_1:
-      return checking && !MarkSet(Mark::Ne3);
     case Control::I_pg_np3_2:
-      return checking && MarkSet(Mark::Ne3);
+      return MarkImageShown(c);
     case Control::L_int1_ne:
-      return neShown_[0];
     case Control::L_int2_ne:
-      return neShown_[1];
     case Control::L_int3_ne:
-      return neShown_[2];
     case Control::L_nmog_out1:
-      return nmogShown_[0];
     case Control::L_nmog_out2:
-      return nmogShown_[1];
     case Control::L_out1_da:
-      return daShown_[0];
     case Control::L_out2_da:
-      return daShown_[1];
     case Control::L_out1_ne:
-      return neverShown_[0];
     case Control::L_out2_ne:
-      return neverShown_[1];
     case Control::SG_testir:
     case Control::I_lab1_protes:
-      return testGridShown_;
     case Control::SG_prover:
     case Control::I_lab1_propro:
-      return checkGridShown_;
     case Control::I_lab2_protes:
-      return labImagesShown_ && !testGridShown_;
     case Control::I_lab2_propro:
-      return labImagesShown_ && !checkGridShown_;
     case Control::I_zp_1:
-      return saving_;
     case Control::I_zp_2:
-      return !saving_;
     case Control::I_pp_1:
-      return printing_;
     case Control::I_pp_2:
-      return !printing_;
     case Control::I_exit1:
-      return exitAsked_;
     case Control::I_exit2:
-      return !exitAsked_;
+      return FlagShown(c);
   }
+  return false;
+}
+
+// A mark's pair of pictures, in hypothesis mode only: *_1 while the mark is clear, *_2 while set.
+bool WorkbenchState::MarkImageShown(Control c) const {
+  struct Pair {
+    Control clear, set;
+    Mark mark;
+  };
+  static constexpr Pair kPairs[] = {
+      {Control::I_pg_nmg_1, Control::I_pg_nmg_2, Mark::Nmog},
+      {Control::I_pg_np1_1, Control::I_pg_np1_2, Mark::Ne1},
+      {Control::I_pg_np2_1, Control::I_pg_np2_2, Mark::Ne2},
+      {Control::I_pg_np3_1, Control::I_pg_np3_2, Mark::Ne3},
+  };
+  for (const Pair& p : kPairs)
+    if (c == p.clear || c == p.set)
+      return mode_ == Mode::Checking && MarkSet(p.mark) == (c == p.set);
+  return false;
+}
+
+// The marker labels, the protocol grids with their show/hide pictures and the bottom row (*_1
+// while its window is open, *_2 at rest): each follows one flag.
+bool WorkbenchState::FlagShown(Control c) const {
+  const std::pair<Control, bool> kFlags[] = {
+      {Control::L_int1_ne, neShown_[0]},
+      {Control::L_int2_ne, neShown_[1]},
+      {Control::L_int3_ne, neShown_[2]},
+      {Control::L_nmog_out1, nmogShown_[0]},
+      {Control::L_nmog_out2, nmogShown_[1]},
+      {Control::L_out1_da, daShown_[0]},
+      {Control::L_out2_da, daShown_[1]},
+      {Control::L_out1_ne, neverShown_[0]},
+      {Control::L_out2_ne, neverShown_[1]},
+      {Control::SG_testir, testGridShown_},
+      {Control::I_lab1_protes, testGridShown_},
+      {Control::SG_prover, checkGridShown_},
+      {Control::I_lab1_propro, checkGridShown_},
+      {Control::I_lab2_protes, labImagesShown_ && !testGridShown_},
+      {Control::I_lab2_propro, labImagesShown_ && !checkGridShown_},
+      {Control::I_zp_1, saving_},
+      {Control::I_zp_2, !saving_},
+      {Control::I_pp_1, printing_},
+      {Control::I_pp_2, !printing_},
+      {Control::I_exit1, exitAsked_},
+      {Control::I_exit2, !exitAsked_},
+  };
+  for (const auto& [control, shown] : kFlags)
+    if (control == c) return shown;
   return false;
 }
 

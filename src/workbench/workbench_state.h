@@ -229,6 +229,8 @@ class WorkbenchState {
   void CheckingAttempt(Reaction& r);
   Reaction SwitchMode(Mode m);
   FieldView& F(Edit e) { return fields_[static_cast<int>(e)]; }
+  bool MarkImageShown(Control c) const;
+  bool FlagShown(Control c) const;
 
   std::string currentCode_;
   int inputCount_ = 0, outputCount_ = 0;

@@ -77,12 +77,10 @@ QString NameOf(const QWidget* screen, const char* name) {
 
 }  // namespace
 
-class AccessibilityWalkTest : public QObject {
+class AccessibilityWalkTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void everyScreenNamesItsControls() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);

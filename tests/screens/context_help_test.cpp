@@ -75,6 +75,19 @@ class ContextHelpTest : public QObject {
   QMenu* MenuOf(Screen s) {
     return Window(s)->findChild<QMenu*>(s == Screen::Selection ? "PopupMenu1" : "PM_help");
   }
+  // The screen's control, shown and on top for a click. Controls that share a position (the
+  // box and the broom, the mark pairs, the protocol bars) show one at a time: `wasHidden` tells
+  // whether this one has to be hidden again.
+  QWidget* BringUp(Screen s, const QString& control, bool& wasHidden) {
+    QWidget* w = Window(s)->findChild<QWidget*>(control);
+    if (!w) return nullptr;
+    wasHidden = !w->isVisible();
+    if (wasHidden) {
+      w->show();
+      w->raise();
+    }
+    return w;
+  }
   void SetMode(bool hypothesis) {
     const bool now = program_->F_pole.State().GetMode() == Mode::Checking;
     if (now == hypothesis) return;
@@ -159,15 +172,9 @@ class ContextHelpTest : public QObject {
     QFETCH(QString, expected);
     const Screen s = static_cast<Screen>(screen);
     if (s == Screen::Workbench) SetMode(hypothesis);
-    QWidget* w = Window(s)->findChild<QWidget*>(control);
+    bool wasHidden = false;
+    QWidget* w = BringUp(s, control, wasHidden);
     QVERIFY(w);
-    // Controls that share a position (the box and the broom, the mark pairs, the protocol
-    // bars) show one at a time; the one under test is brought up for the click.
-    const bool wasHidden = !w->isVisible();
-    if (wasHidden) {
-      w->show();
-      w->raise();
-    }
     ContextHelp* help = HelpOf(s);
     QVERIFY(help);
     const bool byMove = control == "SB_ytv" || control == "SB_zvuk" || control == "SB_exit";
@@ -223,13 +230,9 @@ class ContextHelpTest : public QObject {
     QFETCH(int, screen);
     QFETCH(QString, control);
     const Screen s = static_cast<Screen>(screen);
-    QWidget* w = Window(s)->findChild<QWidget*>(control);
+    bool wasHidden = false;
+    QWidget* w = BringUp(s, control, wasHidden);
     QVERIFY(w);
-    const bool wasHidden = !w->isVisible();
-    if (wasHidden) {
-      w->show();
-      w->raise();
-    }
     const QString before = HelpOf(s)->HelpText();
     RightClick(w);
     QVERIFY(OpenMenus().isEmpty());

@@ -49,12 +49,10 @@ QString HelpOf(HelpScreen screen, const char* control) {
 
 }  // namespace
 
-class ContextMenuTest : public QObject {
+class ContextMenuTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void everyPartOfAGridOrTheListExplainsItsControl_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<Part>("part");

@@ -92,12 +92,10 @@ std::vector<int> TabPositions(const Rows& rows) {
 
 }  // namespace
 
-class ControlRowsTest : public QObject {
+class ControlRowsTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   // A row naming a control the screen does not make, or a control without what its row gives
   // it (name, label), shows here; the Tab stops are numbered without gaps or twins.
   void everyRowNamesItsControl() {

@@ -8,11 +8,9 @@
 using namespace vornax;
 using namespace vornax::test;
 
-class FlowTest : public QObject {
+class FlowTest : public ScreenTest {
   Q_OBJECT
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void wholeFlowFromSplashToExit() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);

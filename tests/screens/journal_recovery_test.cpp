@@ -21,22 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The mouse over a control (the confirmation's buttons light up on hover).
-void Hover(QWidget* screen, const char* name) {
-  QWidget* w = Get(screen, name);
-  QMouseEvent move(QEvent::MouseMove, QPointF(w->rect().center()),
-                   w->mapToGlobal(QPointF(w->rect().center())), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
-}
-
 const QString kRecoveredName = QStringLiteral("Vornax — восстановлено");
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "(missing " + QFile::encodeName(path) + ")";
-  return f.readAll();
-}
 
 fs::path P(const QString& s) {
   return fs::path(QFile::encodeName(s).toStdString());
@@ -70,6 +55,34 @@ struct Places {
   }
 };
 
+// What `process` writes on `channel` until it holds `until`, the process ends, or a minute
+// passes (a limit for a hung process, not a measurement).
+QByteArray ReadUntil(QProcess& process, QProcess::ProcessChannel channel, const QByteArray& until) {
+  process.setReadChannel(channel);
+  QByteArray got;
+  QElapsedTimer clock;
+  clock.start();
+  while (!got.contains(until) && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
+    process.waitForReadyRead(200);
+    got += process.readAll();
+  }
+  return got;
+}
+
+// The journal driver started for `places` with `args`.
+void StartDriver(QProcess& driver, const Places& places, const QStringList& args) {
+  driver.setProcessEnvironment(places.Environment());
+  driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), args);
+}
+
+// Waits for the driver's "ready <code> <saved> <queued>" line; returns the line's words.
+// `output` gets all it wrote, standard error too, for the failure's message.
+QStringList DriverReady(QProcess& driver, QString& output) {
+  const QByteArray out = ReadUntil(driver, QProcess::StandardOutput, "\n");
+  output = QString::fromUtf8(out + driver.readAllStandardError());
+  return QString::fromUtf8(out).trimmed().split(' ');
+}
+
 // Runs vornax until it has told the student about the recovery (its message window shown),
 // then ends it. Returns what it wrote on standard error.
 QString RunVornaxUntilTold(const Places& places) {
@@ -78,14 +91,7 @@ QString RunVornaxUntilTold(const Places& places) {
   vornax.setWorkingDirectory(places.root.path());
   vornax.start(QStringLiteral(VORNAX_EXE), {});
   if (!vornax.waitForStarted()) return "vornax did not start";
-  QByteArray err;
-  QElapsedTimer clock;
-  clock.start();
-  while (!err.contains("shown recoveryMessage") && clock.elapsed() < 60000 &&
-         vornax.state() == QProcess::Running) {
-    vornax.waitForReadyRead(200);
-    err += vornax.readAllStandardError();
-  }
+  QByteArray err = ReadUntil(vornax, QProcess::StandardError, "shown recoveryMessage");
   vornax.terminate();
   vornax.waitForFinished(10000);
   err += vornax.readAllStandardError();
@@ -123,19 +129,11 @@ class JournalRecoveryTest : public QObject {
     Places places;
     QDir().mkpath(places.home + "/Documents");
     QProcess driver;
-    driver.setProcessEnvironment(places.Environment());
-    driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), {places.side});
+    QString output;
+    StartDriver(driver, places, {places.side});
     QVERIFY(driver.waitForStarted());
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (!out.contains('\n') && clock.elapsed() < 60000 && driver.state() == QProcess::Running) {
-      driver.waitForReadyRead(200);
-      out += driver.readAllStandardOutput();
-    }
-    const QStringList ready = QString::fromUtf8(out).trimmed().split(' ');
-    QVERIFY2(ready.size() == 4 && ready[0] == "ready",
-             qPrintable(out + driver.readAllStandardError()));
+    const QStringList ready = DriverReady(driver, output);
+    QVERIFY2(ready.size() == 4 && ready[0] == "ready", qPrintable(output));
     const QString code = ready[1];
     QCOMPARE(ready[2], QStringLiteral("4"));  // the first box's attempt was given up
     QCOMPARE(ready[3], QStringLiteral("3"));
@@ -170,19 +168,11 @@ class JournalRecoveryTest : public QObject {
   void killedWithRecordsQueuedLosesOnlyTheQueue() {
     Places places;
     QProcess driver;
-    driver.setProcessEnvironment(places.Environment());
-    driver.start(QStringLiteral(VORNAX_JOURNAL_DRIVER), {places.side, QStringLiteral("slow")});
+    QString output;
+    StartDriver(driver, places, {places.side, QStringLiteral("slow")});
     QVERIFY(driver.waitForStarted());
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (!out.contains('\n') && clock.elapsed() < 60000 && driver.state() == QProcess::Running) {
-      driver.waitForReadyRead(200);
-      out += driver.readAllStandardOutput();
-    }
-    const QStringList ready = QString::fromUtf8(out).trimmed().split(' ');
-    QVERIFY2(ready.size() == 4 && ready[0] == "ready",
-             qPrintable(out + driver.readAllStandardError()));
+    const QStringList ready = DriverReady(driver, output);
+    QVERIFY2(ready.size() == 4 && ready[0] == "ready", qPrintable(output));
     QCOMPARE(ready[2], QStringLiteral("6"));
     QVERIFY2(ready[3].toInt() > 0, "records were queued when the kill came");
     ::kill(static_cast<pid_t>(driver.processId()), SIGKILL);

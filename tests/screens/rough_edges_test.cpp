@@ -11,12 +11,10 @@
 using namespace vornax;
 using namespace vornax::test;
 
-class RoughEdgesTest : public QObject {
+class RoughEdgesTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   // Leaving the bench closes the print window; coming back shows the print button again.
   void printWindowClosesWhenTheBenchIsLeft() {
     const AssetLocator assets = SourceAssets();

@@ -35,12 +35,10 @@ QString Without(QString text, QChar mark) {
 
 }  // namespace
 
-class RussianDialogsTest : public QObject {
+class RussianDialogsTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   // Runs before the translation is installed: Qt's texts stay English, the reason is one line.
   void missingTranslationLeavesEnglishAndSaysSoOnce() {
     QTemporaryDir empty;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,14 @@
 #include "screens/sound.h"
 
 namespace vornax::test {
+
+// A screen test's base: Qt's test macros call initMain() before the application starts, so
+// Qt's test paths hold from the first window on and no test reaches the user's own files or
+// settings.
+class ScreenTest : public QObject {
+ public:
+  static void initMain() { QStandardPaths::setTestModeEnabled(true); }
+};
 
 // Runs `answer` on the next modal dialog of type T once it is up (its exec() blocks); a dialog
 // opened from `over` is the next one, not `over` itself.
@@ -69,6 +78,39 @@ inline void Click(const QWidget* screen, const char* name) {
   QWidget* w = Get(screen, name);
   QVERIFY2(w->isVisible(), name);
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// The save dialog's file types.
+inline const QString kTes = QStringLiteral("протокол тестирования (*.tes)");
+inline const QString kPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
+
+// Picks the file type and types the whole path into the name field, as a student may. (The
+// dialog's selectFile() leaves the field alone once it has the focus, so it is not used.)
+inline void FillAndAccept(QFileDialog* d, const QString& filter, const QString& path) {
+  d->selectNameFilter(filter);
+  auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+  if (!name) qFatal("the save dialog has no name field");
+  name->setText(path);
+  static_cast<QDialog*>(d)->accept();
+}
+
+// Saves through the bench's dialog: picks the file type and types the name. `savingShown`, when
+// given, tells whether the save button showed its pressed picture while the dialog was up.
+inline void SaveAs(TF_pole& bench, const QString& filter, const QString& name,
+                   bool* savingShown = nullptr) {
+  WhenModal<QFileDialog>([&bench, filter, name, savingShown](QFileDialog* d) {
+    if (savingShown)
+      *savingShown = Get(&bench, "I_zp_1")->isVisible() && !Get(&bench, "I_zp_2")->isVisible();
+    FillAndAccept(d, filter, name);
+  });
+  Click(&bench, "I_zp_2");
+}
+
+// A file's bytes; a file that cannot be read gives a text naming it, equal to no file's bytes.
+inline QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "(missing " + QFile::encodeName(path) + ")";
+  return f.readAll();
 }
 
 // The mouse moving over a control with no button down (the confirmation highlights on hover).

@@ -15,20 +15,6 @@ using namespace vornax::test;
 
 namespace {
 
-void SaveAs(TF_pole& bench, const QString& filter, const QString& path) {
-  WhenModal<QFileDialog>([filter, path](QFileDialog* d) {
-    d->selectNameFilter(filter);
-    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-    if (!name) qFatal("the save dialog has no name field");
-    name->setText(path);
-    static_cast<QDialog*>(d)->accept();
-  });
-  Click(&bench, "I_zp_2");
-}
-
-const QString kTes = QStringLiteral("протокол тестирования (*.tes)");
-const QString kPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
-
 QLineEdit* Field(const QWidget* bench, const char* name) {
   return Get<QLineEdit>(bench, name);
 }
@@ -90,11 +76,9 @@ QMap<QString, QByteArray> Session(uint32_t seed) {
 
 }  // namespace
 
-class SeedTest : public QObject {
+class SeedTest : public ScreenTest {
   Q_OBJECT
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void sameSeedSameProtocols() {
     const QMap<QString, QByteArray> a = Session(4294967295u);
     if (QTest::currentTestFailed()) return;

@@ -30,11 +30,9 @@ bool Down(const QWidget* screen, const char* name) {
 
 }  // namespace
 
-class SelectionTest : public QObject {
+class SelectionTest : public ScreenTest {
   Q_OBJECT
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void startsWithOneRandomLevelOneBox() {
     const AssetLocator assets = SourceAssets();
     TF_otkr s(assets);

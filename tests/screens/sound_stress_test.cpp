@@ -47,12 +47,10 @@ void ClickNow(QWidget* w, QPoint at = {}) {
 
 }  // namespace
 
-class SoundStressTest : public QObject {
+class SoundStressTest : public ScreenTest {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void manySoundsNeverStarveATimer() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);

@@ -51,11 +51,9 @@ constexpr double kSameFrameDb = 35;
 
 }  // namespace
 
-class SplashTest : public QObject {
+class SplashTest : public ScreenTest {
   Q_OBJECT
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   // At each point in time the intro shows the frame the former video showed then.
   void sameFramesAtTheSameTimes_data() {
     QTest::addColumn<int>("atMs");

@@ -17,25 +17,6 @@ namespace {
 
 constexpr int kShortCycle = 5;  // ms: the program uses 2000
 
-const QString kTes = QStringLiteral("протокол тестирования (*.tes)");
-const QString kPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
-
-void SaveAs(TF_pole& bench, const QString& filter, const QString& path) {
-  WhenModal<QFileDialog>([filter, path](QFileDialog* d) {
-    d->selectNameFilter(filter);
-    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-    if (!name) qFatal("the save dialog has no name field");
-    name->setText(path);
-    static_cast<QDialog*>(d)->accept();
-  });
-  Click(&bench, "I_zp_2");
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot read>");
-}
-
 QByteArray Cp1251Bytes(const QString& text) {
   return QByteArray::fromStdString(*Utf8ToCp1251(text.toStdString()));
 }

@@ -17,30 +17,6 @@ namespace {
 
 constexpr int kShortCycle = 5;  // ms: the program uses 2000
 
-// Picks the file type and types the whole path into the name field, as a student may. (The
-// dialog's selectFile() leaves the field alone once it has the focus, so it is not used.)
-void FillAndAccept(QFileDialog* d, const QString& filter, const QString& path) {
-  d->selectNameFilter(filter);
-  auto* name = d->findChild<QLineEdit*>("fileNameEdit");
-  if (!name) qFatal("the save dialog has no name field");
-  name->setText(path);
-  static_cast<QDialog*>(d)->accept();
-}
-
-// Saves through the dialog: picks the file type and types the name.
-void SaveAs(TF_pole& bench, const QString& filter, const QString& name,
-            bool* savingShown = nullptr) {
-  WhenModal<QFileDialog>([&bench, filter, name, savingShown](QFileDialog* d) {
-    if (savingShown)
-      *savingShown = Get(&bench, "I_zp_1")->isVisible() && !Get(&bench, "I_zp_2")->isVisible();
-    FillAndAccept(d, filter, name);
-  });
-  Click(&bench, "I_zp_2");
-}
-
-const QString kTes = QStringLiteral("протокол тестирования (*.tes)");
-const QString kPro = QStringLiteral("протокол проверки гипотезы (*.pro)");
-
 QString ReadCp1251(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<cannot read %1>").arg(path);
@@ -67,11 +43,9 @@ void Sweep(TF_pole& bench) {
 
 }  // namespace
 
-class WorkbenchTest : public QObject {
+class WorkbenchTest : public ScreenTest {
   Q_OBJECT
  private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
   void layoutPerBoxShape_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("inputs");

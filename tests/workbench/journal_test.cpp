@@ -50,6 +50,15 @@ class Journal : public TempFolderTest {
     }
   }
 
+  // The journal a program with this pid leaves when it dies after MakeAttempts().
+  void LeaveJournal(pid_t pid) {
+    AttemptJournal journal(journals_, pid, &warnings_);
+    WorkbenchState s;
+    s.SetAttemptSink(&journal);
+    MakeAttempts(s);
+    s.SetAttemptSink(nullptr);
+  }
+
   fs::path journals_, target_;
   std::ostringstream warnings_;
 };
@@ -165,13 +174,7 @@ TEST_F(Journal, LeavingHandsTheJournalOverForRecoveryAtOnce) {
 
 // A journal of three testing and two hypothesis attempts, cut or damaged after the fact.
 TEST_F(Journal, ATornOrDamagedRecordEndsWhatIsRecovered) {
-  {
-    AttemptJournal journal(journals_, 9, &warnings_);
-    WorkbenchState s;
-    s.SetAttemptSink(&journal);
-    MakeAttempts(s);
-    s.SetAttemptSink(nullptr);
-  }
+  LeaveJournal(9);
   const std::string whole = ReadFile(journals_ / "9.journal");
   const std::size_t lastLine = whole.rfind('\n', whole.size() - 2) + 1;
   const std::size_t secondLast = whole.rfind('\n', lastLine - 2) + 1;
@@ -365,13 +368,7 @@ TEST_F(Journal, AJournalWithoutAttemptsGoesSilently) {
 }
 
 TEST_F(Journal, AnUnwritableTargetKeepsTheJournalForTheNextStart) {
-  {
-    AttemptJournal journal(journals_, 3, &warnings_);
-    WorkbenchState s;
-    s.SetAttemptSink(&journal);
-    MakeAttempts(s);
-    s.SetAttemptSink(nullptr);
-  }
+  LeaveJournal(3);
   WriteFile(dir_ / "plain", "a file where the folder should be");
   const auto failed = RecoverJournals(journals_, dir_ / "plain" / "recovered");
   ASSERT_EQ(failed.size(), 1u);
