@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boxes/catalogue.h"
@@ -338,8 +340,9 @@ int Check(const std::vector<std::string>& args) {
 }
 
 // Takes "--format X" out of `args`; X must be one of `allowed` (the first is the default).
-std::string TakeFormat(std::vector<std::string>& args, std::vector<std::string> allowed) {
-  std::string format = allowed.front();
+std::string TakeFormat(std::vector<std::string>& args,
+                       std::initializer_list<std::string_view> allowed) {
+  std::string format(*allowed.begin());
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--format") {
