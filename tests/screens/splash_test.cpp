@@ -2,6 +2,7 @@
 // the same length and rate, its sound's length, and its end with or without the sound.
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWindow>
 #include <cmath>
 #include <string_view>
 
@@ -127,6 +128,24 @@ class SplashTest : public ScreenTest {
     }
     QCOMPARE(splash.IntroLengthMs(), lengthMs);
     QCOMPARE(splash.IntroSound() != nullptr, files.contains("zasr.wav"));
+  }
+
+  // The splash's picture comes first: the sound module and the video's frames are not touched
+  // while the window has not been painted, however long the display takes to expose it; a
+  // display that never does gets the intro all the same, later.
+  void mediaWaitForTheFirstFrame() {
+    const AssetLocator assets = SourceAssets();
+    TF_zast splash(assets);
+    splash.setAttribute(Qt::WA_DontShowOnScreen);  // shown, but never exposed
+    splash.show();
+    QVERIFY(splash.isVisible());
+    QVERIFY(splash.windowHandle() && !splash.windowHandle()->isExposed());
+    QTest::qWait(200);  // well past the short delay after show
+    QCOMPARE(splash.IntroSound(), nullptr);
+    QCOMPARE(splash.Frames().Count(), 0);
+    QVERIFY(!splash.IntroPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(splash.IntroPlaying() && splash.Frames().Count() > 0, 5000);
+    QVERIFY(splash.IntroSound() != nullptr);
   }
 
   // A damaged video file: no frames, the sound alone leads to the end.
