@@ -48,6 +48,35 @@ bool WaitOut(const WavPcm& format, std::size_t from, std::size_t total, Clock::t
   return !control.stop;
 }
 
+// A playback stream on the default server, or nullptr when there is none. The server's own
+// buffer as it likes it, but playing starts after two chunks: the chunks are written in step
+// with the clock, kLeadMs ahead, not all at once.
+pa_simple* OpenStream(const WavPcm& format, std::size_t chunk, const std::string& name) {
+  const pa_sample_spec spec{SampleFormat(format.bitsPerSample),
+                            static_cast<std::uint32_t>(format.sampleRate),
+                            static_cast<std::uint8_t>(format.channels)};
+  pa_buffer_attr buffer;
+  buffer.maxlength = static_cast<std::uint32_t>(-1);
+  buffer.tlength = static_cast<std::uint32_t>(-1);
+  buffer.prebuf = static_cast<std::uint32_t>(2 * chunk);
+  buffer.minreq = static_cast<std::uint32_t>(-1);
+  buffer.fragsize = static_cast<std::uint32_t>(-1);
+  int error = 0;
+  return pa_simple_new(nullptr, "Ворнакс", PA_STREAM_PLAYBACK, nullptr, name.c_str(), &spec,
+                       nullptr, &buffer, &error);
+}
+
+// The last chunk, due at `lastDue`, is heard once the server's own delay has passed; a stop
+// meanwhile still cuts it short (a drain could not be interrupted).
+void WaitHeard(pa_simple* server, Clock::time_point lastDue, const PlayControl& control) {
+  int error = 0;
+  const pa_usec_t delay = pa_simple_get_latency(server, &error);
+  const Clock::time_point heard = lastDue + std::chrono::microseconds(delay);
+  while (Clock::now() < heard && !control.stop)
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(heard - Clock::now(), std::chrono::milliseconds(kChunkMs)));
+}
+
 }  // namespace
 
 std::int64_t SamplesMs(const WavPcm& format, std::size_t bytes) {
@@ -68,20 +97,8 @@ PlayResult PlaySamples(const WavPcm& format, const SampleReader& read, const std
   const std::size_t frameBytes = static_cast<std::size_t>(format.FrameBytes());
   const std::size_t chunk =
       std::max<std::size_t>(1, std::size_t(format.sampleRate) * kChunkMs / 1000) * frameBytes;
-  const pa_sample_spec spec{SampleFormat(format.bitsPerSample),
-                            static_cast<std::uint32_t>(format.sampleRate),
-                            static_cast<std::uint8_t>(format.channels)};
-  // The server's own buffer as it likes it, but playing starts after two chunks: the chunks
-  // are written in step with the clock, kLeadMs ahead, not all at once.
-  pa_buffer_attr buffer;
-  buffer.maxlength = static_cast<std::uint32_t>(-1);
-  buffer.tlength = static_cast<std::uint32_t>(-1);
-  buffer.prebuf = static_cast<std::uint32_t>(2 * chunk);
-  buffer.minreq = static_cast<std::uint32_t>(-1);
-  buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  pa_simple* server = pa_simple_new(nullptr, "Ворнакс", PA_STREAM_PLAYBACK, nullptr, name.c_str(),
-                                    &spec, nullptr, &buffer, &error);
+  pa_simple* server = OpenStream(format, chunk, name);
   if (!server) {
     result.stopped = !WaitOut(format, 0, total, start, control);
     return result;
@@ -111,15 +128,7 @@ PlayResult PlaySamples(const WavPcm& format, const SampleReader& read, const std
     }
     at += n;
   }
-  if (!lost && !control.stop) {
-    // The last chunk is heard once the server's own delay has passed; a stop meanwhile still
-    // cuts it short (a drain could not be interrupted).
-    const pa_usec_t delay = pa_simple_get_latency(server, &error);
-    const Clock::time_point heard = due(at) + std::chrono::microseconds(delay);
-    while (Clock::now() < heard && !control.stop)
-      std::this_thread::sleep_for(
-          std::min<Clock::duration>(heard - Clock::now(), std::chrono::milliseconds(kChunkMs)));
-  }
+  if (!lost && !control.stop) WaitHeard(server, due(at), control);
   if (control.stop) {
     pa_simple_flush(server, &error);  // what is buffered is not heard
     result.stopped = true;
