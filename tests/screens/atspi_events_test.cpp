@@ -156,11 +156,8 @@ class AtspiEventsTest : public QObject {
   void eachChoiceIsHeardUnderTheListsName() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
-    p.F_podg_pech.Complete();
-    p.F_podg_pech.Open();
-    QVERIFY(QTest::qWaitForWindowExposed(&p.F_podg_pech));
-    auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
-    kind->setFocus(Qt::TabFocusReason);
+    QComboBox* kind = FocusPrintKind(p, false);
+    QVERIFY(kind);
     const QString name = QStringLiteral("Тип протокола");
     const QStringList before = ChoicesHeard(events_, name);
     QStringList expected = before;
