@@ -58,4 +58,20 @@ inline void AnyText(std::string& text, std::string& tag) {
   RandomText(text, tag, Random(28));
 }
 
+// Any text (AnyText) on each of the three inputs, the first drawn first.
+inline void AnyTexts(std::string& in1, std::string& in2, std::string& in3, std::string& lang1,
+                     std::string& lang2, std::string& lang3) {
+  AnyText(in1, lang1);
+  AnyText(in2, lang2);
+  AnyText(in3, lang3);
+}
+
+// A number drawn by `draw` on each of the three inputs, the first drawn first.
+inline void DrawNumbers(std::string& in1, std::string& in2, std::string& in3, std::string& lang1,
+                        std::string& lang2, std::string& lang3, int (*draw)()) {
+  DrawNumber(in1, lang1, draw);
+  DrawNumber(in2, lang2, draw);
+  DrawNumber(in3, lang3, draw);
+}
+
 }  // namespace vornax

@@ -33,9 +33,7 @@ void DoTest31101(TEST_PARAMS) {
     MixedInput(In2, Lang2);
     MixedInput(In3, Lang3);
   } else {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-    DrawNumber(In3, Lang3, RandomNumber3);
+    DrawNumbers(In1, In2, In3, Lang1, Lang2, Lang3, RandomNumber3);
   }
 }
 

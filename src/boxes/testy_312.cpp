@@ -11,9 +11,7 @@ void DoTest31201(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   const int k = Random(3);
   if (k == 0) {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
+    AnyTexts(In1, In2, In3, Lang1, Lang2, Lang3);
     return;
   }
   const int n = 3 + Random(22);

@@ -22,9 +22,7 @@ void DoTest31301(TEST_PARAMS) {
     PutNumber(In2, Lang2, Random(30));
     PutNumber(In3, Lang3, Random(30));
   } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
+    AnyTexts(In1, In2, In3, Lang1, Lang2, Lang3);
   }
 }
 

@@ -9,13 +9,9 @@ namespace vornax {
 void DoTest32101(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   if (Random(2) == 0) {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
+    AnyTexts(In1, In2, In3, Lang1, Lang2, Lang3);
   } else {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-    DrawNumber(In3, Lang3, RandomNumber10);
+    DrawNumbers(In1, In2, In3, Lang1, Lang2, Lang3, RandomNumber10);
   }
 }
 

@@ -11,17 +11,11 @@ void DoTest32201(TEST_PARAMS) {
   CLEAR_TEST_RESULTS();
   const int k = Random(4);
   if (k <= 1) {
-    DrawNumber(In1, Lang1, RandomNumber3);
-    DrawNumber(In2, Lang2, RandomNumber3);
-    DrawNumber(In3, Lang3, RandomNumber3);
+    DrawNumbers(In1, In2, In3, Lang1, Lang2, Lang3, RandomNumber3);
   } else if (k == 2) {
-    DrawNumber(In1, Lang1, RandomNumber10);
-    DrawNumber(In2, Lang2, RandomNumber10);
-    DrawNumber(In3, Lang3, RandomNumber10);
+    DrawNumbers(In1, In2, In3, Lang1, Lang2, Lang3, RandomNumber10);
   } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
+    AnyTexts(In1, In2, In3, Lang1, Lang2, Lang3);
   }
 }
 

@@ -25,9 +25,7 @@ void DoTest32301(TEST_PARAMS) {
     PutNumber(In2, Lang2, Random(8));
     PutNumber(In3, Lang3, 20 + Random(8));
   } else {
-    AnyText(In1, Lang1);
-    AnyText(In2, Lang2);
-    AnyText(In3, Lang3);
+    AnyTexts(In1, In2, In3, Lang1, Lang2, Lang3);
   }
 }
 

@@ -57,6 +57,35 @@ std::size_t PictureEnd(std::string_view b, std::size_t start) {
   }
 }
 
+// Walks the chunks of a RIFF WAVE file in `bytes` (its head, the whole file `fileSize` long):
+// each PCM format chunk's body offset goes to `onFormat` (false: not a file we play), the first
+// data chunk's body offset and length, cut to what the file holds, to `onData`, whose answer is
+// the walk's. Nothing when it is no WAVE file, a chunk is broken or no data chunk is in `bytes`.
+template <typename OnFormat, typename OnData>
+auto WalkWave(std::string_view bytes, std::uint64_t fileSize, OnFormat onFormat, OnData onData)
+    -> decltype(onData(std::size_t{}, std::uint64_t{})) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    return std::nullopt;
+  std::size_t i = 12;
+  while (i + 8 <= bytes.size()) {
+    const std::string_view id = bytes.substr(i, 4);
+    const std::uint32_t size = Le32(bytes, i + 4);
+    const std::size_t body = i + 8;
+    if (id == "fmt ") {
+      if (size < 16 || body + 16 > bytes.size()) return std::nullopt;
+      const std::uint16_t tag = Le16(bytes, body);
+      if (tag != 1 && tag != 0xFFFE) return std::nullopt;  // PCM only
+      if (!onFormat(body)) return std::nullopt;
+    } else if (id == "data") {
+      if (fileSize < body) return std::nullopt;
+      return onData(body, std::min<std::uint64_t>(size, fileSize - body));  // cut short
+    }
+    i = body + size + (size & 1);       // chunks are padded to an even size
+    if (i < body) return std::nullopt;  // overflow
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<ByteRange> SplitJpegStream(std::string_view bytes, std::size_t maxFrames) {
@@ -72,72 +101,47 @@ std::vector<ByteRange> SplitJpegStream(std::string_view bytes, std::size_t maxFr
 }
 
 std::optional<std::int64_t> WavLengthMs(std::string_view head, std::uint64_t fileSize) {
-  if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE")
-    return std::nullopt;
   std::uint32_t byteRate = 0;
   std::uint16_t blockAlign = 0;
-  std::size_t i = 12;
-  while (i + 8 <= head.size()) {
-    const std::string_view id = head.substr(i, 4);
-    const std::uint32_t size = Le32(head, i + 4);
-    const std::size_t body = i + 8;
-    if (id == "fmt ") {
-      if (size < 16 || body + 16 > head.size()) return std::nullopt;
-      const std::uint16_t format = Le16(head, body);
-      if (format != 1 && format != 0xFFFE) return std::nullopt;  // PCM only
-      byteRate = Le32(head, body + 8);
-      blockAlign = Le16(head, body + 12);
-    } else if (id == "data") {
-      if (byteRate == 0 || blockAlign == 0) return std::nullopt;  // no format before the data
-      std::uint64_t bytes = size;
-      if (fileSize < body) return std::nullopt;
-      if (bytes > fileSize - body) bytes = fileSize - body;  // cut short
-      bytes -= bytes % blockAlign;
-      return static_cast<std::int64_t>(bytes * 1000 / byteRate);
-    }
-    i = body + size + (size & 1);       // chunks are padded to an even size
-    if (i < body) return std::nullopt;  // overflow
-  }
-  return std::nullopt;
+  return WalkWave(
+      head, fileSize,
+      [&](std::size_t body) {
+        byteRate = Le32(head, body + 8);
+        blockAlign = Le16(head, body + 12);
+        return true;
+      },
+      [&](std::size_t, std::uint64_t bytes) -> std::optional<std::int64_t> {
+        if (byteRate == 0 || blockAlign == 0) return std::nullopt;  // no format before the data
+        bytes -= bytes % blockAlign;
+        return static_cast<std::int64_t>(bytes * 1000 / byteRate);
+      });
 }
 
 std::optional<WavPcm> ReadWavPcm(std::string_view bytes, std::uint64_t fileSize) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
-    return std::nullopt;
   std::optional<WavPcm> format;
-  std::size_t i = 12;
-  while (i + 8 <= bytes.size()) {
-    const std::string_view id = bytes.substr(i, 4);
-    const std::uint32_t size = Le32(bytes, i + 4);
-    const std::size_t body = i + 8;
-    if (id == "fmt ") {
-      if (size < 16 || body + 16 > bytes.size()) return std::nullopt;
-      const std::uint16_t tag = Le16(bytes, body);
-      if (tag != 1 && tag != 0xFFFE) return std::nullopt;  // PCM only
-      WavPcm f;
-      f.channels = Le16(bytes, body + 2);
-      const std::uint32_t rate = Le32(bytes, body + 4);
-      const std::uint16_t blockAlign = Le16(bytes, body + 12);
-      f.bitsPerSample = Le16(bytes, body + 14);
-      if (f.channels < 1 || f.channels > 8 || rate < 1000 || rate > 192000) return std::nullopt;
-      f.sampleRate = static_cast<int>(rate);
-      if (f.bitsPerSample != 8 && f.bitsPerSample != 16 && f.bitsPerSample != 24 &&
-          f.bitsPerSample != 32)
-        return std::nullopt;
-      if (blockAlign != f.FrameBytes()) return std::nullopt;
-      format = f;
-    } else if (id == "data") {
-      if (!format) return std::nullopt;  // no format before the data
-      if (fileSize < body) return std::nullopt;
-      std::uint64_t length = std::min<std::uint64_t>(size, fileSize - body);  // cut short
-      length -= length % static_cast<std::size_t>(format->FrameBytes());
-      format->data = {body, static_cast<std::size_t>(length)};
-      return format;
-    }
-    i = body + size + (size & 1);       // chunks are padded to an even size
-    if (i < body) return std::nullopt;  // overflow
-  }
-  return std::nullopt;
+  return WalkWave(
+      bytes, fileSize,
+      [&](std::size_t body) {
+        WavPcm f;
+        f.channels = Le16(bytes, body + 2);
+        const std::uint32_t rate = Le32(bytes, body + 4);
+        const std::uint16_t blockAlign = Le16(bytes, body + 12);
+        f.bitsPerSample = Le16(bytes, body + 14);
+        if (f.channels < 1 || f.channels > 8 || rate < 1000 || rate > 192000) return false;
+        f.sampleRate = static_cast<int>(rate);
+        if (f.bitsPerSample != 8 && f.bitsPerSample != 16 && f.bitsPerSample != 24 &&
+            f.bitsPerSample != 32)
+          return false;
+        if (blockAlign != f.FrameBytes()) return false;
+        format = f;
+        return true;
+      },
+      [&](std::size_t body, std::uint64_t length) -> std::optional<WavPcm> {
+        if (!format) return std::nullopt;  // no format before the data
+        length -= length % static_cast<std::size_t>(format->FrameBytes());
+        format->data = {body, static_cast<std::size_t>(length)};
+        return format;
+      });
 }
 
 }  // namespace vornax::media

@@ -149,17 +149,32 @@ class AccessibleGlyph : public QAccessibleWidget {
   }
 };
 
-// A field of the screens: text a screen reader reads, editable only while the student may type
-// into it (the outputs in testing mode and the task's inputs in hypothesis mode are not).
-class AccessibleField : public QAccessibleWidget, public QAccessibleTextInterface {
+// A control whose text a screen reader reads: the parts of the text interface that no control
+// of the screens lays out (no character boxes, attributes or scrolling).
+class AccessibleText : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit AccessibleField(QLineEdit* e) : QAccessibleWidget(e, QAccessible::EditableText) {}
-  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+  AccessibleText(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+};
+
+// A field of the screens: text a screen reader reads, editable only while the student may type
+// into it (the outputs in testing mode and the task's inputs in hypothesis mode are not).
+class AccessibleField : public AccessibleText {
+ public:
+  explicit AccessibleField(QLineEdit* e) : AccessibleText(e, QAccessible::EditableText) {}
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = Edit()->isReadOnly();
@@ -187,28 +202,17 @@ class AccessibleField : public QAccessibleWidget, public QAccessibleTextInterfac
   void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
   QString text(int start, int end) const override { return Edit()->text().mid(start, end - start); }
   int characterCount() const override { return int(Edit()->text().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
-  }
 };
 
 // A list to choose from (QComboBox). Qt on Linux names a combo box by its current choice, so a
 // screen reader says "протокол тестирования, протокол тестирования" and never what is chosen.
 // Here the name is the combo box's own or its label's ("Тип протокола"), falling back to the
 // choice only when it has neither; the choice is its value and its text, read but not typed.
-class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleChoice : public AccessibleText {
  public:
-  explicit AccessibleChoice(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  explicit AccessibleChoice(QComboBox* combo) : AccessibleText(combo, QAccessible::ComboBox) {}
   QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return Combo()->currentText();
     const QString text = QAccessibleWidget::text(t);
@@ -261,13 +265,6 @@ class AccessibleChoice : public QAccessibleWidget, public QAccessibleTextInterfa
     return Combo()->currentText().mid(start, end - start);
   }
   int characterCount() const override { return int(Combo()->currentText().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
-  }
 };
 
 // Qt tells a new choice as a change of the combo box's value, which the Linux bridge passes on

@@ -213,6 +213,14 @@ void GlyphButton::paintEvent(QPaintEvent*) {
   if (hasFocus()) DrawFocusMark(p, rect());
 }
 
+void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSize size,
+                 const QFont& font) {
+  window->setObjectName(name);
+  window->setWindowTitle(title);
+  window->setFixedSize(size);
+  window->setFont(font);
+}
+
 QFont ArialPx(int px, bool bold) {
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(px);

@@ -119,6 +119,11 @@ enum class Contents { Now, Later };
 // Arial at a character height in pixels.
 QFont ArialPx(int px, bool bold = false);
 
+// Names a window of the program (`name`, as tests and the screen reader find it), titles it
+// and gives it its fixed size and its font.
+void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSize size,
+                 const QFont& font);
+
 // The focus mark of the screens' own controls: a gold frame inside `r`.
 void DrawFocusMark(QPainter& p, const QRect& r);
 

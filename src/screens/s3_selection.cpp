@@ -66,10 +66,7 @@ const QStringList kSounds{"int.wav", "out.wav", "ur.wav", "kod.wav", "smena.wav"
 
 TF_otkr::TF_otkr(const AssetLocator& assets, QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
-  setObjectName("F_otkr");
-  setWindowTitle(QStringLiteral("Ворнакс — выбор ящика"));
-  setFixedSize(795, 541);
-  setFont(ArialPx(16));
+  SetUpWindow(this, "F_otkr", QStringLiteral("Ворнакс — выбор ящика"), {795, 541}, ArialPx(16));
   SeedRandom(SessionSeed());
   if (contents == Contents::Now) Complete();
 }

@@ -87,10 +87,7 @@ void SetUpGrid(QTableWidget* g) {
 
 TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
-  setObjectName("F_pole");
-  setWindowTitle(QStringLiteral("Ворнакс"));
-  setFixedSize(792, 542);
-  setFont(ArialPx(16));
+  SetUpWindow(this, "F_pole", QStringLiteral("Ворнакс"), {792, 542}, ArialPx(16));
   if (contents == Contents::Now) Complete();
 }
 

@@ -121,10 +121,8 @@ PrintOutcome PrintCopies(QPrinter& printer, const std::vector<std::string>& line
 
 TF_podg_pech::TF_podg_pech(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
-  setObjectName(QStringLiteral("F_podg_pech"));
-  setWindowTitle(QStringLiteral("Подготовка печати"));
-  setFixedSize(480, 225);
-  setFont(ArialPx(13, true));
+  SetUpWindow(this, QStringLiteral("F_podg_pech"), QStringLiteral("Подготовка печати"), {480, 225},
+              ArialPx(13, true));
   if (contents == Contents::Now) Complete();
 }
 

@@ -46,10 +46,8 @@ const ControlRow kLayout[] = {
 TF_help::TF_help(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("F_help"));
-  setWindowTitle(QStringLiteral("Справочная служба среды \"Ворнакс\""));
-  setFixedSize(kClientWidth, kClientHeight);
-  setFont(ArialPx(13, true));
+  SetUpWindow(this, QStringLiteral("F_help"), QStringLiteral("Справочная служба среды \"Ворнакс\""),
+              {kClientWidth, kClientHeight}, ArialPx(13, true));
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   p.setColor(QPalette::WindowText, Qt::black);

@@ -22,16 +22,25 @@ std::string Picture(int filler = 0x11) {
                 0x01, filler, 0xFF, 0x00, 0x22, 0xFF, 0xD3, 0x33, 0xFF, 0xFF, 0xD9});
 }
 
-struct SplitCase {
+// A named byte string and what is to be found in it.
+template <typename Found>
+struct BytesCase {
   const char* name;
   std::string bytes;
-  std::vector<ByteRange> frames;
+  Found found;
 };
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+using SplitCase = BytesCase<std::vector<ByteRange>>;
 
 class SplitJpegStreamTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitJpegStreamTest, FindsEveryCompletePicture) {
-  EXPECT_EQ(SplitJpegStream(GetParam().bytes), GetParam().frames);
+  EXPECT_EQ(SplitJpegStream(GetParam().bytes), GetParam().found);
 }
 
 const std::size_t kOne = Picture().size();
@@ -55,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{
             "SegmentLengthBelowTwo", Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x01, 0xFF, 0xD9}), {}},
         SplitCase{"StartInsideAPicture", Bytes({0xFF, 0xD8, 0xFF, 0xD8, 0xFF, 0xD9}), {}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    CaseName<SplitCase>);
 
 TEST(SplitJpegStream, StopsAtTheFrameLimit) {
   std::string stream;
@@ -123,23 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"Empty", "", 0, std::nullopt},
         WavCase{"HeaderCutBeforeData", Wav(22050, 1, 16, 100).substr(0, 30), 30, std::nullopt},
         WavCase{"ZeroByteRate", Wav(0, 1, 16, 100), 144, std::nullopt}),
-    [](const testing::TestParamInfo<WavCase>& info) { return std::string(info.param.name); });
+    CaseName<WavCase>);
 
 TEST(WavLength, DataChunkWithoutAFormatIsRefused) {
   std::string s = "RIFF" + std::string(4, '\0') + "WAVE" + "data" + Bytes({4, 0, 0, 0}) + "abcd";
   EXPECT_EQ(WavLengthMs(s, s.size()), std::nullopt);
 }
 
-struct PcmCase {
-  const char* name;
-  std::string file;
-  std::optional<WavPcm> pcm;
-};
+using PcmCase = BytesCase<std::optional<WavPcm>>;
 
 class ReadWavPcmTest : public testing::TestWithParam<PcmCase> {};
 
 TEST_P(ReadWavPcmTest, FindsTheSamplesAndTheirLayout) {
-  EXPECT_EQ(ReadWavPcm(GetParam().file, GetParam().file.size()), GetParam().pcm);
+  EXPECT_EQ(ReadWavPcm(GetParam().bytes, GetParam().bytes.size()), GetParam().found);
 }
 
 // Only the headers are read: the file's size says how much of the data chunk is there.
@@ -187,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt},
         PcmCase{"NotRiff", "OggS" + std::string(40, '\0'), std::nullopt},
         PcmCase{"Empty", "", std::nullopt}),
-    [](const testing::TestParamInfo<PcmCase>& info) { return std::string(info.param.name); });
+    CaseName<PcmCase>);
 
 // A format whose block size disagrees with its channels and sample size is refused: playing it
 // as the header says would misread every frame.

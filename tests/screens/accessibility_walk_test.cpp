@@ -172,11 +172,8 @@ class AccessibilityWalkTest : public ScreenTest {
     QFETCH(QString, choice);
     const AssetLocator assets = SourceAssets();
     Program p(assets);
-    p.F_podg_pech.Complete();
-    p.F_podg_pech.Open();
-    QVERIFY(QTest::qWaitForWindowActive(&p.F_podg_pech));
-    auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
-    kind->setFocus(Qt::TabFocusReason);
+    QComboBox* kind = FocusPrintKind(p, true);
+    QVERIFY(kind);
     for (int key : keys) QTest::keyClick(kind, Qt::Key(key));
     QCOMPARE(kind->currentText(), choice);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(kind);

@@ -19,32 +19,32 @@ namespace {
 // all.
 constexpr int kEventTimeoutMs = 60000;
 
-// The notices shown, in the order heard: the names of notification nodes that became showing.
-QStringList Heard(const QString& path) {
+// The last field of each line the listener wrote to `path` whose fields before it are
+// `pattern` (a null string stands for any field), in the order heard.
+QStringList Heard(const QString& path, const QStringList& pattern) {
   QFile file(path);
-  QStringList names;
-  if (!file.open(QIODevice::ReadOnly)) return names;
+  QStringList found;
+  if (!file.open(QIODevice::ReadOnly)) return found;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const QStringList f = QString::fromUtf8(line).split(QLatin1Char('\t'));
-    if (f.size() == 4 && f[0] == QLatin1String("object:state-changed:showing") &&
-        f[1] == QLatin1String("1") && f[2] == QLatin1String("notification"))
-      names << f[3];
+    bool match = f.size() == pattern.size() + 1;
+    for (int i = 0; match && i < pattern.size(); ++i)
+      match = pattern[i].isNull() || f[i] == pattern[i];
+    if (match) found << f.last();
   }
-  return names;
+  return found;
+}
+
+// The notices shown, in the order heard: the names of notification nodes that became showing.
+QStringList Heard(const QString& path) {
+  return Heard(path, {QStringLiteral("object:state-changed:showing"), QStringLiteral("1"),
+                      QStringLiteral("notification")});
 }
 
 // The texts put into the combo box named `name`, in the order heard.
 QStringList ChoicesHeard(const QString& path, const QString& name) {
-  QFile file(path);
-  QStringList texts;
-  if (!file.open(QIODevice::ReadOnly)) return texts;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    const QStringList f = QString::fromUtf8(line).split(QLatin1Char('\t'));
-    if (f.size() == 5 && f[0] == QLatin1String("object:text-changed:insert") &&
-        f[2] == QLatin1String("combo box") && f[3] == name)
-      texts << f[4];
-  }
-  return texts;
+  return Heard(path, {QStringLiteral("object:text-changed:insert"), QString(),
+                      QStringLiteral("combo box"), name});
 }
 
 }  // namespace
@@ -156,11 +156,8 @@ class AtspiEventsTest : public QObject {
   void eachChoiceIsHeardUnderTheListsName() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
-    p.F_podg_pech.Complete();
-    p.F_podg_pech.Open();
-    QVERIFY(QTest::qWaitForWindowExposed(&p.F_podg_pech));
-    auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
-    kind->setFocus(Qt::TabFocusReason);
+    QComboBox* kind = FocusPrintKind(p, false);
+    QVERIFY(kind);
     const QString name = QStringLiteral("Тип протокола");
     const QStringList before = ChoicesHeard(events_, name);
     QStringList expected = before;

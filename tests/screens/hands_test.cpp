@@ -99,6 +99,7 @@ QStringList ChildNames(QWidget* w) {
 
 class HandsTest : public QObject {
   Q_OBJECT
+  const AssetLocator assets_ = SourceAssets();
 
  private slots:
   void initTestCase() {
@@ -114,8 +115,7 @@ class HandsTest : public QObject {
   }
   void closeRequestAsksToExit() {
     QFETCH(QString, screen);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, screen);
+    auto p = At(assets_, screen);
     QVERIFY(p);
     QSignalSpy quit(p.get(), &Program::quitRequested);
     QWidget* w = Screen(*p, screen);
@@ -152,8 +152,7 @@ class HandsTest : public QObject {
       QSKIP("needs an X display with a window manager (with_window_manager.sh)");
     QFETCH(QString, screen);
     QFETCH(QStringList, command);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, screen);
+    auto p = At(assets_, screen);
     QVERIFY(p);
     QSignalSpy quit(p.get(), &Program::quitRequested);
     QWidget* w = Screen(*p, screen);
@@ -178,8 +177,7 @@ class HandsTest : public QObject {
 
   // Closing the splash ends it and asks on the selection screen whether to leave.
   void closingTheSplashAsksOnTheSelection() {
-    const AssetLocator assets = SourceAssets();
-    Program p(assets);
+    Program p(assets_);
     p.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&p.F_zast));
     QVERIFY(!p.F_zast.close());
@@ -190,8 +188,7 @@ class HandsTest : public QObject {
 
   // The end of the desktop session closes the screens without a question.
   void sessionEndClosesWithoutAQuestion() {
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, "F_pole");
+    auto p = At(assets_, "F_pole");
     QVERIFY(p);
     QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     QVERIFY(p->F_pole.close());
@@ -207,8 +204,7 @@ class HandsTest : public QObject {
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath("state")));
     {
-      const AssetLocator assets = SourceAssets();
-      Program p(assets);
+      Program p(assets_);
       JournalKeeper keeper(p);
       p.F_pole.SetCycleInterval(1);
       p.F_pole.Enter(QStringLiteral("11101"), QStringLiteral("no"));
@@ -236,8 +232,7 @@ class HandsTest : public QObject {
   void exitConfirmationHoldsItsAnswers_data() { closeRequestAsksToExit_data(); }
   void exitConfirmationHoldsItsAnswers() {
     QFETCH(QString, screen);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, screen);
+    auto p = At(assets_, screen);
     QVERIFY(p);
     QWidget* w = Screen(*p, screen);
     if (screen == "F_otkr")
@@ -299,8 +294,7 @@ class HandsTest : public QObject {
     QFETCH(QString, second);
     QFETCH(int, secondAfter);
     QFETCH(bool, pressed);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, from);
+    auto p = At(assets_, from);
     QVERIFY(p);
     QWidget* start = Screen(*p, from);
     QWidget* next = Screen(*p, to);
@@ -332,8 +326,7 @@ class HandsTest : public QObject {
   void extraSpacesKeepTheDrawnBox() {
     QFETCH(QList<int>, after);
     FixSessionSeed(5);
-    const AssetLocator assets = SourceAssets();
-    Program p(assets);
+    Program p(assets_);
     p.Start();
     QVERIFY(QTest::qWaitForWindowActive(&p.F_zast));
     static ulong clock = 5000000;
@@ -381,8 +374,7 @@ class HandsTest : public QObject {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(bool, opens);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, "F_otkr");
+    auto p = At(assets_, "F_otkr");
     QVERIFY(p);
     const QString selected = p->F_otkr.SelectedCode();
     QSignalSpy chosen(&p->F_otkr, &TF_otkr::boxChosen);
@@ -408,8 +400,7 @@ class HandsTest : public QObject {
   }
   void helpClosesByKeyAndGivesTheFocusBack() {
     QFETCH(int, key);
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, "F_pole");
+    auto p = At(assets_, "F_pole");
     QVERIFY(p);
     QWidget* field = Get(&p->F_pole, "E_int1");
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -424,8 +415,7 @@ class HandsTest : public QObject {
 
   // Help from the pop-up menu, by mouse: the student's field keeps the keyboard.
   void helpByMouseLeavesTheFocus() {
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, "F_pole");
+    auto p = At(assets_, "F_pole");
     QVERIFY(p);
     QWidget* field = Get(&p->F_pole, "E_int1");
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -444,8 +434,7 @@ class HandsTest : public QObject {
   // F1 on the splash explains the splash; the help stays up, over the selection screen, when
   // the splash ends.
   void splashHelpOutlivesTheSplash() {
-    const AssetLocator assets = SourceAssets();
-    Program p(assets);
+    Program p(assets_);
     p.Start();
     QVERIFY(QTest::qWaitForWindowActive(&p.F_zast));
     QTest::keyClick(&p.F_zast, Qt::Key_F1);
@@ -471,8 +460,7 @@ class HandsTest : public QObject {
   void focusComesBackAfterModalDialogs() {
     QFETCH(QString, dialog);
     QTemporaryDir dir;
-    const AssetLocator assets = SourceAssets();
-    auto p = At(assets, "F_pole");
+    auto p = At(assets_, "F_pole");
     QVERIFY(p);
     QWidget* origin = nullptr;
     const bool printing = dialog == "font" || dialog == "print" || dialog == "properties";

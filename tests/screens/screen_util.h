@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -67,6 +68,19 @@ T* Get(const QWidget* screen, const char* name) {
   T* w = screen->findChild<T*>(QString::fromLatin1(name));
   if (!w) qFatal("no control %s on %s", name, qPrintable(screen->objectName()));
   return w;
+}
+
+// Opens the print preparation window of `p` and gives its list of protocol kinds the focus, once
+// the window is active (`active`) or at least exposed; nullptr when it did not come.
+inline QComboBox* FocusPrintKind(Program& p, bool active) {
+  p.F_podg_pech.Complete();
+  p.F_podg_pech.Open();
+  if (!(active ? QTest::qWaitForWindowActive(&p.F_podg_pech)
+               : QTest::qWaitForWindowExposed(&p.F_podg_pech)))
+    return nullptr;
+  auto* kind = Get<QComboBox>(&p.F_podg_pech, "CB_tip_prot");
+  kind->setFocus(Qt::TabFocusReason);
+  return kind;
 }
 
 inline bool Shown(const QWidget* screen, const char* name) {

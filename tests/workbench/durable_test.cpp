@@ -86,9 +86,7 @@ TEST_F(Durable, ASlowDiskHoldsUpNoCallAndLosesNothing) {
   WorkbenchState s;
   s.SetAttemptSink(&journal);
   HeldDisk::Hold();
-  s.FormActivate("11105", "no");
-  s.SetText(Edit::E_int1, W("аист"));
-  Process(s);
+  FirstAttempt(s, "11105", "аист");
   Clear(s);
   HeldDisk::WaitForASync();  // the writer is stuck in the header's sync now
   std::string expected;
@@ -285,13 +283,7 @@ TEST(JournalReader, PiecesOfAnySizeReadAsTheWhole) {
     AttemptJournal journal(dir, 3, &warnings);
     WorkbenchState s;
     s.SetAttemptSink(&journal);
-    s.FormActivate("21101", "no");
-    for (const char* in : {"кот", "a\tb%c", ""}) {
-      s.SetText(Edit::E_int1, W(in));
-      s.SetText(Edit::E_int2, W("2"));
-      Process(s);
-      Clear(s);
-    }
+    TwoInputAttempts(s, {"кот", "a\tb%c", ""});
     journalBytes = ReadFile(journal.Path());
     s.SetAttemptSink(nullptr);
   }
@@ -330,10 +322,7 @@ TEST(HomeFolder, WithoutHomeTheAccountsOwn) {
   const std::string oldState = savedState ? savedState : "";
   unsetenv("XDG_STATE_HOME");
   for (const auto& c : cases) {
-    if (c.home)
-      setenv("HOME", c.home, 1);
-    else
-      unsetenv("HOME");
+    SetEnv("HOME", c.home);
     EXPECT_EQ(HomeFolder(), c.expected) << (c.home ? c.home : "(unset)");
     EXPECT_EQ(JournalFolder(), c.expected / ".local" / "state" / "vornax");
   }

@@ -35,13 +35,7 @@ class Journal : public TempFolderTest {
   // A bench on box 21101 (two inputs, one output) with the journal as its sink: three testing
   // attempts (one with TAB, "%", CR and Cyrillic in its input) and two hypothesis attempts.
   void MakeAttempts(WorkbenchState& s) {
-    s.FormActivate("21101", "no");
-    for (const char* in : {"кот", "a\tb%c\rd", ""}) {
-      s.SetText(Edit::E_int1, W(in));
-      s.SetText(Edit::E_int2, W("2"));
-      Process(s);
-      Clear(s);
-    }
+    TwoInputAttempts(s, {"кот", "a\tb%c\rd", ""});
     s.SwitchToChecking();
     for (const char* answer : {"да", "100%"}) {
       s.SetText(Edit::E_out1, W(answer));
@@ -127,16 +121,12 @@ TEST_F(Journal, AnOrderlyEndRemovesItAndTheNextBoxStartsAfresh) {
   AttemptJournal journal(journals_, 7, &warnings_);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("11105", "no");
-  s.SetText(Edit::E_int1, W("аист"));
-  Process(s);
+  FirstAttempt(s, "11105", "аист");
   ASSERT_TRUE(fs::exists(journals_ / "7.journal"));
   s.LeaveForSelection();  // "Новый ящик"
   EXPECT_TRUE(Names(journals_).empty());
 
-  s.FormActivate("12101", "no");
-  s.SetText(Edit::E_int1, W("3"));
-  Process(s);
+  FirstAttempt(s, "12101", "3");
   const JournalContents c = ReadJournal(ReadFile(journals_ / "7.journal"));
   EXPECT_EQ(c.code, "12101");
   EXPECT_EQ(c.test.AttemptCount(), 1) << "nothing of the first box";
@@ -156,9 +146,7 @@ TEST_F(Journal, LeavingHandsTheJournalOverForRecoveryAtOnce) {
     EXPECT_TRUE(journal.Leave().empty()) << "no attempt yet, no file";
     WorkbenchState s;
     s.SetAttemptSink(&journal);
-    s.FormActivate("11105", "no");
-    s.SetText(Edit::E_int1, W("аист"));
-    Process(s);
+    FirstAttempt(s, "11105", "аист");
     const fs::path left = journal.Leave();
     EXPECT_EQ(left, journals_ / "9.journal");
     EXPECT_TRUE(journal.Path().empty());
@@ -329,9 +317,7 @@ TEST_F(Journal, AJournalOfAnEarlierProgramWithTheSameIdIsKept) {
   AttemptJournal journal(journals_, 55, &warnings_);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("12101", "no");
-  s.SetText(Edit::E_int1, W("3"));
-  Process(s);
+  FirstAttempt(s, "12101", "3");
   EXPECT_EQ(journal.Path(), journals_ / "55-2.journal");
   EXPECT_EQ(ReadFile(journals_ / "55.journal"), stale);
 }
@@ -405,9 +391,7 @@ bool FullDiskRun(const fs::path& journals) {
   AttemptJournal journal(journals, 11, &warnings);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("11105", "no");
-  s.SetText(Edit::E_int1, W("аист"));
-  Process(s);
+  FirstAttempt(s, "11105", "аист");
   Clear(s);
   const fs::path file = journal.Path();
   const auto size = fs::file_size(file);
@@ -445,10 +429,7 @@ TEST(JournalFolder, FollowsXdgStateHomeOrTheHomeFolder) {
   };
   setenv("HOME", "/home/u", 1);
   for (const Case& c : cases) {
-    if (c.state)
-      setenv("XDG_STATE_HOME", c.state, 1);
-    else
-      unsetenv("XDG_STATE_HOME");
+    SetEnv("XDG_STATE_HOME", c.state);
     EXPECT_EQ(JournalFolder(), c.expected) << (c.state ? c.state : "(unset)");
   }
   savedState ? setenv("XDG_STATE_HOME", oldState.c_str(), 1) : unsetenv("XDG_STATE_HOME");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -108,14 +109,40 @@ inline void Clear(WorkbenchState& s) {
   EXPECT_EQ(s.GetPhase(), Phase::Ready);
 }
 
+// Sets the environment variable `name` to `value`; a null `value` removes it.
+inline void SetEnv(const char* name, const char* value) {
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+// Box `code` on the bench, the sound off, and one testing attempt with `input` in its first
+// field.
+inline void FirstAttempt(WorkbenchState& s, const std::string& code, const char* input) {
+  s.FormActivate(code, "no");
+  s.SetText(Edit::E_int1, W(input));
+  Process(s);
+}
+
+// Box 21101 (two inputs, one output) on the bench, the sound off, and a testing attempt for
+// each of `firsts`: it in input 1, «2» in input 2.
+inline void TwoInputAttempts(WorkbenchState& s, std::initializer_list<const char*> firsts) {
+  s.FormActivate("21101", "no");
+  for (const char* in : firsts) {
+    s.SetText(Edit::E_int1, W(in));
+    s.SetText(Edit::E_int2, W("2"));
+    Process(s);
+    Clear(s);
+  }
+}
+
 // A session of box 11105 that made one testing attempt («аист») into `sink` and then died: the
 // journal stays as that attempt left it.
 inline void OneAttemptThenCrash(AttemptSink& sink) {
   WorkbenchState s;
   s.SetAttemptSink(&sink);
-  s.FormActivate("11105", "no");
-  s.SetText(Edit::E_int1, W("аист"));
-  Process(s);
+  FirstAttempt(s, "11105", "аист");
   s.SetAttemptSink(nullptr);
 }
 
