@@ -4,7 +4,8 @@ namespace vornax {
 
 namespace {
 
-// What Qt Multimedia and its GStreamer players say when no sound server answers.
+// What the sound module (and, before it, Qt Multimedia's players) say when no sound server
+// answers.
 bool AboutMissingSoundServer(const std::string& category, const std::string& text) {
   const bool from_qt = category == "default" || category.rfind("qt.multimedia", 0) == 0;
   if (!from_qt) return false;

@@ -1,7 +1,6 @@
-// Qt's messages that say the same thing over and over: without a sound server every sound the
-// program prepares makes Qt Multimedia print "No audio device detected" (and its players
-// "Failed to connect: Connection refused"). The student's terminal gets one line in Russian
-// instead, once.
+// Messages that say the same thing over and over: without a sound server the sound module says
+// "No audio device detected" (as Qt Multimedia did for every sound, and its players "Failed to
+// connect: Connection refused"). The student's terminal gets one line in Russian instead, once.
 #pragma once
 
 #include <string>
