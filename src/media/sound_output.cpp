@@ -52,9 +52,9 @@ bool WaitOut(const WavPcm& format, std::size_t from, std::size_t total, Clock::t
 // buffer as it likes it, but playing starts after two chunks: the chunks are written in step
 // with the clock, kLeadMs ahead, not all at once.
 pa_simple* OpenStream(const WavPcm& format, std::size_t chunk, const std::string& name) {
-  const pa_sample_spec spec{SampleFormat(format.bitsPerSample),
-                            static_cast<std::uint32_t>(format.sampleRate),
-                            static_cast<std::uint8_t>(format.channels)};
+  const pa_sample_spec layout{SampleFormat(format.bitsPerSample),
+                              static_cast<std::uint32_t>(format.sampleRate),
+                              static_cast<std::uint8_t>(format.channels)};
   pa_buffer_attr buffer;
   buffer.maxlength = static_cast<std::uint32_t>(-1);
   buffer.tlength = static_cast<std::uint32_t>(-1);
@@ -62,7 +62,7 @@ pa_simple* OpenStream(const WavPcm& format, std::size_t chunk, const std::string
   buffer.minreq = static_cast<std::uint32_t>(-1);
   buffer.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  return pa_simple_new(nullptr, "Ворнакс", PA_STREAM_PLAYBACK, nullptr, name.c_str(), &spec,
+  return pa_simple_new(nullptr, "Ворнакс", PA_STREAM_PLAYBACK, nullptr, name.c_str(), &layout,
                        nullptr, &buffer, &error);
 }
 
