@@ -1,5 +1,5 @@
-// Work that a window's appearance need not wait for: it runs once the window's next frame has
-// been painted and handed to the display, so the student sees the window first.
+// A window's first frame before anything else: work that its appearance need not wait for runs
+// after that frame has reached the display, and its drawing buffer is ready before it is shown.
 #pragma once
 
 #include <QObject>
@@ -9,9 +9,17 @@ class QWidget;
 
 namespace vornax {
 
-// Runs `work` (at most once) on the event loop just after `window`'s next exposure has been
-// painted; the window must have been shown. Nothing runs when `context` is destroyed first.
+// Runs `work` (at most once) on the event loop once `window`'s next exposure has been painted
+// and the window's next frame tick has come (the display server has drawn that frame by then
+// instead of sharing the processors with the work); the window must have been shown. Nothing
+// runs when `context` is destroyed first.
 void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> work);
+
+// Gives a hidden window that is about to be shown its drawing buffer now, with all of its pages
+// taken in one step, so that its first frame does not take a fresh buffer a page fault at a
+// time (on a virtual machine each fault is a trip to the host: 2 of the 10 ms of processor
+// time of a first screen change). A window without a native window yet is left alone.
+void PrepareBuffer(QWidget* window);
 
 }  // namespace vornax
 
