@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -9,6 +10,20 @@
 #include "screens/fitting_message.h"
 
 namespace vornax {
+
+namespace {
+
+// The picture in the file at `path`, or a null pixmap. Read only as the format its name gives:
+// the reader then does not load every image plugin to ask whether one knows a format that Qt
+// reads itself (BMP). Not through QPixmap::load either: that keeps every picture in the
+// process-wide pixmap cache, so a screen's picture let go of (the splash's) would stay in memory.
+QPixmap ReadPicture(const QString& path) {
+  QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
 
 QPixmap Pictures::Load(const QString& file) {
   if (const auto it = loaded_.constFind(file); it != loaded_.constEnd()) return *it;
@@ -20,13 +35,13 @@ QPixmap Pictures::Load(const QString& file) {
     QString twin = QFileInfo(file).fileName();
     twin.insert(twin.lastIndexOf('.') < 0 ? twin.size() : twin.lastIndexOf('.'), "@2x");
     const QString path = assets_.Find(twin);
-    if (!path.isEmpty() && pixmap.load(path)) {
-      loaded_.insert(file, pixmap);
-      return pixmap;
-    }
+    if (!path.isEmpty()) pixmap = ReadPicture(path);
   }
-  const QString path = assets_.Find(file);
-  if (path.isEmpty() || !pixmap.load(path)) missing_ << file;
+  if (pixmap.isNull()) {
+    const QString path = assets_.Find(file);
+    if (!path.isEmpty()) pixmap = ReadPicture(path);
+    if (pixmap.isNull()) missing_ << file;
+  }
   loaded_.insert(file, pixmap);
   return pixmap;
 }
