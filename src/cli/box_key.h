@@ -2,20 +2,48 @@
 // vornax-box and the teacher's window show it; the student's screens never do.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vornax {
+
+// A list of at most N items, built only at compile time: the keys are constant data, so the
+// program pays nothing for them at start-up. A list with more than N items does not compile
+// (the throw cannot happen in a constant expression); it is never cut short.
+template <class T, std::size_t N>
+class ShortList {
+ public:
+  constexpr ShortList() = default;
+  consteval ShortList(std::initializer_list<T> items) {
+    if (items.size() > N) throw std::length_error("ShortList: more items than it has room for");
+    for (const T& item : items) items_[size_++] = item;
+  }
+
+  constexpr const T* begin() const { return items_.data(); }
+  constexpr const T* end() const { return items_.data() + size_; }
+  constexpr std::size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr const T& operator[](std::size_t i) const { return items_[i]; }
+
+ private:
+  std::array<T, N> items_{};
+  std::size_t size_ = 0;
+};
 
 // One worked example: the inputs as the student types them and what the box answers, all in
 // UTF-8. Each output is its text, or kCannot when the box says "не могу" on it. When the box
 // does not understand some inputs, `not_understood` lists them (1-based) and `out` is empty.
 // For a box with several right answers, `out` is one of the answers its checker accepts.
 struct KeyExample {
-  std::vector<std::string> in;
-  std::vector<std::string> out;
-  std::vector<int> not_understood = {};
+  ShortList<std::string_view, 3> in;
+  ShortList<std::string_view, 2> out;
+  ShortList<int, 3> not_understood = {};
 };
 
 inline constexpr const char* kCannot = "не могу";
@@ -26,7 +54,7 @@ struct BoxKey {
   const char* rule;      // what the box does, one to three sentences
   const char* refusals;  // when it answers "не понимаю" and when "не могу"
   const char* answers;   // boxes with several right answers: which answers count; else nullptr
-  std::vector<KeyExample> examples;  // two or three
+  ShortList<KeyExample, 3> examples;  // two or three
 };
 
 // The keys of the one-input one-output boxes (groups 111, 112, 113), in catalogue order.

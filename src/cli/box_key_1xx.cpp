@@ -4,7 +4,7 @@ namespace vornax {
 
 namespace {
 
-const std::vector<BoxKey> kOneInputKeys = {
+constexpr BoxKey kOneInputKeys[] = {
     // Group 111: one input, one output, level 1.
     {"11101",
      "Выдаёт первый символ текста, каким бы он ни был: буквой, цифрой, пробелом или знаком "

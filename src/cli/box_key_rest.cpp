@@ -6,7 +6,7 @@ namespace {
 
 // Keys of the boxes with two outputs or with more than one input, in catalogue order. Every
 // example is run through the box by the tests, so a key cannot drift from its rule.
-const std::vector<BoxKey> kOtherKeys = {
+constexpr BoxKey kOtherKeys[] = {
     // Group 121: one input, two outputs, level 1.
     {"12101",
      "Берёт целое число и выдаёт его квадрат (выход 1) и куб (выход 2).",

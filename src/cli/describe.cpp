@@ -37,7 +37,7 @@ std::string ExampleLine(const std::string& code, const KeyExample& ex, bool mark
   const int inputs = InputCount(code), outputs = OutputCount(code);
   std::string in[3], left;
   for (int i = 0; i < inputs; ++i) {
-    const std::string text = i < static_cast<int>(ex.in.size()) ? ex.in[i] : "";
+    const std::string text(i < static_cast<int>(ex.in.size()) ? ex.in[i] : "");
     if (i) left += ", ";
     left += Quoted(text, markdown);
     std::string bad;

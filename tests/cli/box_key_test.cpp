@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
@@ -14,8 +15,8 @@
 namespace vornax {
 namespace {
 
-std::string To1251(const std::string& utf8) {
-  auto r = Utf8ToCp1251(utf8);
+std::string To1251(std::string_view utf8) {
+  auto r = Utf8ToCp1251(std::string(utf8));
   EXPECT_TRUE(r.has_value()) << "no Windows-1251 form: " << utf8;
   return r.value_or("");
 }
@@ -119,7 +120,7 @@ TEST(BoxKey, PlusZeroIsRefusedWhereTheKeySaysSo) {
     SCOPED_TRACE(k->code);
     int numbers = 0;
     for (size_t i = 0; i < k->examples[0].in.size(); ++i) {
-      const std::string& given = k->examples[0].in[i];
+      const std::string given(k->examples[0].in[i]);
       if (!IsWholeNumber(given)) continue;
       ++numbers;
       const int input = static_cast<int>(i);
