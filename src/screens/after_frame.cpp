@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -67,22 +68,35 @@ class FrameWatch : public QObject {
 
 }  // namespace
 
+namespace {
+
+// Maps every page of `image`'s pixels at once; only a hint: an older kernel refuses it, and the
+// pages then come one fault at a time.
+void MapPixels(const QImage& image) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto first = reinterpret_cast<std::uintptr_t>(image.constBits());
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t start = first & ~(page - 1);
+  madvise(reinterpret_cast<void*>(start), first + image.sizeInBytes() - start, MADV_POPULATE_WRITE);
+#else
+  (void)image;
+#endif
+}
+
+}  // namespace
+
 void PrepareBuffer(QWidget* window) {
   QBackingStore* store = window->isVisible() ? nullptr : window->backingStore();
-  if (!store) return;
   const QRect all(QPoint(), window->size());
-  store->resize(all.size());  // the same size the first frame asks for: kept then
+  if (!store || store->size() == all.size()) return;  // no native window yet, or ready
+  store->resize(all.size());  // the size the first frame asks for: kept then
   store->beginPaint(all);
-#if defined(MADV_POPULATE_WRITE)
   if (auto* image = dynamic_cast<QImage*>(store->paintDevice()); image && !image->isNull()) {
-    const auto first = reinterpret_cast<std::uintptr_t>(image->constBits());
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = first & ~(page - 1);
-    // Only a hint: an older kernel refuses it, and the pages then come one fault at a time.
-    madvise(reinterpret_cast<void*>(start), first + image->sizeInBytes() - start,
-            MADV_POPULATE_WRITE);
+    MapPixels(*image);
+    // Written through once: a page's first write is what costs (a virtual machine's host
+    // maps the page then). The first frame paints over all of it.
+    QPainter(image).fillRect(all, window->palette().window());
   }
-#endif
   store->endPaint();
 }
 

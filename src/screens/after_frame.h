@@ -15,10 +15,12 @@ namespace vornax {
 // runs when `context` is destroyed first.
 void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> work);
 
-// Gives a hidden window that is about to be shown its drawing buffer now, with all of its pages
-// taken in one step, so that its first frame does not take a fresh buffer a page fault at a
-// time (on a virtual machine each fault is a trip to the host: 2 of the 10 ms of processor
-// time of a first screen change). A window without a native window yet is left alone.
+// Gives a hidden window its drawing buffer now, all of its pages mapped in one step and written
+// through once, so that the window's first frame only paints: a fresh buffer is otherwise
+// taken a page at a time by that frame, and on a virtual machine each page's first write is a
+// trip to the host (a third of the first entry to the workbench). Called where the window is
+// completed (beside the screen before it) and again just before it is first shown, where it
+// does nothing when the buffer is ready. A window without a native window yet is left alone.
 void PrepareBuffer(QWidget* window);
 
 }  // namespace vornax
