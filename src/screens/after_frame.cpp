@@ -1,13 +1,16 @@
 #include "screens/after_frame.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 #include <cstdint>
 
 #if defined(__GLIBC__)
@@ -25,9 +28,16 @@ namespace {
 // Should no exposure come (a display that never maps the window), the work runs after this.
 constexpr int kLongestWaitMs = 1000;
 
+// One refresh of the window's screen, in whole milliseconds (17 at 60 Hz).
+qint64 RefreshMs(const QWindow* window) {
+  const qreal hertz = window->screen() ? window->screen()->refreshRate() : 0;
+  return static_cast<qint64>(std::ceil(1000 / (hertz >= 1 ? hertz : 60)));
+}
+
 // Watches one window for its next exposure. The toolkit paints and flushes an exposed window
-// while it handles the exposure; the work then waits for the window's next frame tick, so that
-// the display server draws that frame before the work competes with it for a processor. A
+// while it handles the exposure; the work then waits for the window's next frame tick and the
+// screen's next refresh, so that the display server draws that frame before the work competes
+// with it for a processor. A
 // window let go of before it was exposed (a splash ended at once gives up its native window)
 // runs the work too: no frame of it is coming.
 class FrameWatch : public QObject {
@@ -42,11 +52,16 @@ class FrameWatch : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (!window_) return false;
-    if (event->type() == QEvent::Expose && window_->isExposed() && !exposed_) {
-      exposed_ = true;
+    if (event->type() == QEvent::Expose && window_->isExposed() && !exposed_.isValid()) {
+      exposed_.start();
       window_->requestUpdate();
-    } else if (event->type() == QEvent::UpdateRequest && exposed_) {
-      Run();
+    } else if (event->type() == QEvent::UpdateRequest && exposed_.isValid()) {
+      // Not before the screen's next refresh either: the frame reaches the screen then.
+      const qint64 left = RefreshMs(window_) - exposed_.elapsed();
+      if (left > 0)
+        QTimer::singleShot(left, Qt::PreciseTimer, this, &FrameWatch::Run);
+      else
+        Run();
     }
     return false;
   }
@@ -62,7 +77,7 @@ class FrameWatch : public QObject {
 
   QPointer<QWindow> window_;
   QPointer<QObject> context_;
-  bool exposed_ = false;
+  QElapsedTimer exposed_;
   std::function<void()> work_;
 };
 

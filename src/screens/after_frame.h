@@ -9,18 +9,18 @@ class QWidget;
 
 namespace vornax {
 
-// Runs `work` (at most once) on the event loop once `window`'s next exposure has been painted
-// and the window's next frame tick has come (the display server has drawn that frame by then
-// instead of sharing the processors with the work); the window must have been shown. Nothing
-// runs when `context` is destroyed first.
+// Runs `work` (at most once) on the event loop once `window`'s next exposure has been painted,
+// the window's next frame tick has come and the screen has refreshed once since (the display
+// server has drawn that frame by then instead of sharing the processors with the work); the
+// window must have been shown. Nothing runs when `context` is destroyed first.
 void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> work);
 
 // Gives a hidden window its drawing buffer now, all of its pages mapped in one step and written
 // through once, so that the window's first frame only paints: a fresh buffer is otherwise
 // taken a page at a time by that frame, and on a virtual machine each page's first write is a
-// trip to the host (a third of the first entry to the workbench). Called where the window is
-// completed (beside the screen before it) and again just before it is first shown, where it
-// does nothing when the buffer is ready. A window without a native window yet is left alone.
+// trip to the host (a third of the first entry to the workbench). For a screen completed
+// beside the one before it; a window whose buffer is there already, or without a native window
+// yet, is left alone.
 void PrepareBuffer(QWidget* window);
 
 }  // namespace vornax

@@ -117,7 +117,6 @@ void Program::Complete(int windows) {
 
 void Program::ShowSelection() {
   CentreOnScreen(&F_otkr);
-  PrepareBuffer(&F_otkr);
   F_otkr.show();
   // Help asked for on the splash stays up, now over the selection screen.
   if (F_help.isVisible()) F_help.ShowHelp(F_help.Text(), &F_otkr);
@@ -153,8 +152,6 @@ void Program::CompleteNext() {
 
 void Program::Start() {
   CentreOnScreen(&F_zast);
-  F_zast.winId();
-  PrepareBuffer(&F_zast);
   F_zast.show();
   if (complete_ < 3) AfterNextFrame(&F_zast, this, [this] { CompleteNext(); });
   // (CompleteNext completes the splash first: its help and its screen-reader names; then the

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "screens/accessibility.h"
-#include "screens/after_frame.h"
 #include "screens/assets.h"
 #include "screens/bench_controls.h"
 #include "screens/controls.h"
@@ -216,7 +215,6 @@ void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
   LayOutGrid(SG_testir, state_.TestProtocol());
   LayOutGrid(SG_prover, state_.CheckProtocol());
   CentreOnScreen(this);
-  PrepareBuffer(this);
   show();
   raise();
   activateWindow();

@@ -117,6 +117,17 @@ class FirstFrameTest : public test::ScreenTest {
     QVERIFY(!fresh.window.backingStore());
   }
 
+  // The selection screen and the workbench have their buffers before they are first shown.
+  void theNextScreensHaveTheirBuffersBeforeTheyAreShown() {
+    const AssetLocator assets = test::SourceAssets();
+    Program p(assets);
+    for (QWidget* screen : {static_cast<QWidget*>(&p.F_otkr), static_cast<QWidget*>(&p.F_pole)}) {
+      QVERIFY(!screen->isVisible());
+      QVERIFY(screen->backingStore());
+      QCOMPARE(screen->backingStore()->size(), screen->size());
+    }
+  }
+
   // The work after a frame waits for the window's next frame tick, so that the display draws
   // the frame before the work takes a processor; it does come, and only once.
   void workAfterAFrameWaitsForTheNextTick() {
