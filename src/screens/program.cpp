@@ -93,6 +93,7 @@ void Program::Complete(int windows) {
     // Styled and with its native window now, as the workbench: the space bar only shows it.
     F_otkr.ensurePolished();
     F_otkr.winId();
+    ReturnFreeMemory();
     PrepareBuffer(&F_otkr);
     MakeSelectionAccessible(F_otkr, new ContextHelp(HelpScreen::Selection, &F_otkr,
                                                     QStringLiteral("PopupMenu1"), &F_help));
@@ -103,6 +104,7 @@ void Program::Complete(int windows) {
     // Styled and with its native window now: the first entry only lays out and shows it.
     F_pole.ensurePolished();
     F_pole.winId();
+    ReturnFreeMemory();
     PrepareBuffer(&F_pole);
     new WorkbenchAccess(
         F_pole, new ContextHelp(HelpScreen::Workbench, &F_pole, QStringLiteral("PM_help"), &F_help,
