@@ -10,7 +10,9 @@
 #include "screens/after_frame.h"
 #include "screens/pictures.h"
 
-#if defined(__GLIBC__)
+// The memory check reads glibc's allocator; a sanitizer's allocator replaces it.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define VORNAX_GLIBC_ALLOCATOR 1
 #include <malloc.h>
 #endif
 
@@ -25,7 +27,7 @@ bool PluginLoaded(const QString& name) {
   return maps.readAll().contains(name.toLatin1());
 }
 
-#if defined(__GLIBC__)
+#if defined(VORNAX_GLIBC_ALLOCATOR)
 // Bytes the allocator has handed out and not had back.
 std::size_t BytesInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -69,7 +71,7 @@ class FirstFrameTest : public test::ScreenTest {
   // A picture let go of (the splash's, once the splash is over) gives its memory back: nothing
   // process-wide keeps a copy of it.
   void aPictureLetGoOfLeavesMemory() {
-#if defined(__GLIBC__)
+#if defined(VORNAX_GLIBC_ALLOCATOR)
     const AssetLocator assets = test::SourceAssets();
     const std::size_t before = BytesInUse();
     {
@@ -81,7 +83,7 @@ class FirstFrameTest : public test::ScreenTest {
     }
     QVERIFY2(BytesInUse() < before + 200'000, qPrintable(QString::number(BytesInUse() - before)));
 #else
-    QSKIP("the allocator's figures are glibc's");
+    QSKIP("the allocator's figures are glibc's, and a sanitizer replaces its allocator");
 #endif
   }
 
