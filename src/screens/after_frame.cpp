@@ -37,9 +37,8 @@ qint64 RefreshMs(const QWindow* window) {
 // Watches one window for its next exposure. The toolkit paints and flushes an exposed window
 // while it handles the exposure; the work then waits for the window's next frame tick and the
 // screen's next refresh, so that the display server draws that frame before the work competes
-// with it for a processor. A
-// window let go of before it was exposed (a splash ended at once gives up its native window)
-// runs the work too: no frame of it is coming.
+// with it for a processor. A window let go of before it was exposed (a splash ended at once
+// gives up its native window) runs the work too: no frame of it is coming.
 class FrameWatch : public QObject {
  public:
   FrameWatch(QWindow* window, QObject* context, std::function<void()> work)
@@ -80,10 +79,6 @@ class FrameWatch : public QObject {
   QElapsedTimer exposed_;
   std::function<void()> work_;
 };
-
-}  // namespace
-
-namespace {
 
 // Maps every page of `image`'s pixels at once; only a hint: an older kernel refuses it, and the
 // pages then come one fault at a time.

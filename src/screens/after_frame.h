@@ -18,9 +18,9 @@ void AfterNextFrame(QWidget* window, QObject* context, std::function<void()> wor
 // Gives a hidden window its drawing buffer now, all of its pages mapped in one step and written
 // through once, so that the window's first frame only paints: a fresh buffer is otherwise
 // taken a page at a time by that frame, and on a virtual machine each page's first write is a
-// trip to the host (a third of the first entry to the workbench). For a screen completed
-// beside the one before it; a window whose buffer is there already, or without a native window
-// yet, is left alone.
+// trip to the host (half of the processor time of the first entry to the workbench). For a screen
+// completed beside the one before it; a window whose buffer is there already, or without a native
+// window yet, is left alone.
 void PrepareBuffer(QWidget* window);
 
 }  // namespace vornax

@@ -90,7 +90,8 @@ void Program::Complete(int windows) {
   CompleteSplash();
   if (complete_ < 1 && windows >= 1) {
     F_otkr.Complete();
-    // Styled and with its native window now, as the workbench: the space bar only shows it.
+    // Styled, with its native window and its buffer now, as the workbench: the space bar only
+    // shows it.
     F_otkr.ensurePolished();
     F_otkr.winId();
     ReturnFreeMemory();
@@ -101,7 +102,8 @@ void Program::Complete(int windows) {
   }
   if (complete_ < 2 && windows >= 2) {
     F_pole.Complete();
-    // Styled and with its native window now: the first entry only lays out and shows it.
+    // Styled, with its native window and its buffer now: the first entry only lays out and
+    // shows it.
     F_pole.ensurePolished();
     F_pole.winId();
     ReturnFreeMemory();
