@@ -132,15 +132,16 @@ class AtspiEventsTest : public QObject {
     Answer(bench, first + QStringLiteral("ъ"));
     QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "L_out1_ne"), kEventTimeoutMs);
     TOLD(bench, "неверно");
-    // A task of more than one letter, which the box can rotate (new tasks until one comes).
+    // A task the box can rotate: 2 to 24 letters (it refuses longer texts, and some of its
+    // tasks are longer on purpose); new tasks until one comes.
     QString task;
-    for (int tries = 0; tries < 20 && task.size() < 2; ++tries) {
+    for (int tries = 0; tries < 20 && (task.size() < 2 || task.size() > 24); ++tries) {
       Click(bench, "I_testir_neakt");
       Click(bench, "I_prover_neakt");
       TOLD(bench, "Новое задание");
       task = Text(bench, "E_int1");
     }
-    QVERIFY2(task.size() >= 2, qPrintable(task));
+    QVERIFY2(task.size() >= 2 && task.size() <= 24, qPrintable(task));
     Answer(bench, task.right(1) + task.chopped(1));
     QTRY_VERIFY2_WITH_TIMEOUT(Shown(bench, "L_out1_da"), qPrintable(task), kEventTimeoutMs);
     TOLD(bench, "верно");
