@@ -41,6 +41,14 @@ namespace {
 
 constexpr int kPipe = 0;
 
+// The sanitizers' runtimes reserve terabytes of address space for their shadow memory: in those
+// test builds the boxes' own memory ceiling is the only one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
 bool ReadAll(void* to, std::size_t n) {
   auto* p = static_cast<char*>(to);
   while (n > 0) {
@@ -76,8 +84,9 @@ bool Fence() {
   // program may start it.)
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-  if (!Limit(RLIMIT_AS, vornax::kHostAddressSpace) || !Limit(RLIMIT_CPU, vornax::kHostCpuSeconds) ||
-      !Limit(RLIMIT_CORE, 0) || !Limit(RLIMIT_FSIZE, 0))
+  if ((kLimitAddressSpace && !Limit(RLIMIT_AS, vornax::kHostAddressSpace)) ||
+      !Limit(RLIMIT_CPU, vornax::kHostCpuSeconds) || !Limit(RLIMIT_CORE, 0) ||
+      !Limit(RLIMIT_FSIZE, 0))
     return false;
   close_range(1, ~0U, 0);
 

@@ -645,7 +645,10 @@ TEST(Host, RunsBehindASyscallFilterWithoutNewPrivilegesAndWithinItsLimits) {
   EXPECT_EQ(Status(pid, "NoNewPrivs"), "1");
   std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
   const std::string all((std::istreambuf_iterator<char>(limits)), {});
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // (their shadow memory)
   EXPECT_NE(all.find(std::to_string(kHostAddressSpace)), std::string::npos) << all;
+#endif
+  EXPECT_NE(all.find(std::to_string(kHostCpuSeconds)), std::string::npos) << all;
   // The host has no descriptor but its pipe.
   int open = 0;
   for ([[maybe_unused]] const auto& e :
@@ -706,8 +709,10 @@ TEST(Host, AllBoxesTogetherStayUnderOneCeiling) {
   for (const BoxProblem& p : loaded.problems)
     told = told || p.text.find("не помещается: все ящики учителя вместе") != std::string::npos;
   EXPECT_TRUE(told) << Problems(loaded.problems);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // (their shadow memory)
   const std::string hwm = Status(BoxHost::Shared().Pid(), "VmHWM");  // "61234 kB"
   EXPECT_LT(std::stoul(hwm), 96u * 1024) << hwm;
+#endif
   // Every box that loaded still answers.
   for (const auto& box : loaded.boxes) EXPECT_FALSE(box->Call({W("кот"), "", ""}).problem);
 }
