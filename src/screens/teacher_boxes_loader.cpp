@@ -27,11 +27,23 @@ std::vector<std::filesystem::path> ProgramBoxFolders(const std::optional<QString
                     InstalledBoxFolder(ToPath(QCoreApplication::applicationDirPath())));
 }
 
+std::filesystem::path BoxCacheFile() {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return cache.isEmpty() ? std::filesystem::path() : ToPath(cache + "/vornax/teacher-boxes");
+}
+
 void LoadTeacherBoxesInBackground(QObject* context, std::function<void()> loaded,
                                   const std::optional<QString>& classFolder) {
   const auto folders = ProgramBoxFolders(classFolder);
+  const std::filesystem::path cacheFile = BoxCacheFile();
   auto result = std::make_shared<LoadedBoxes>();
-  QThread* thread = QThread::create([folders, result] { *result = LoadBoxFolders(folders); });
+  QThread* thread = QThread::create([folders, cacheFile, result] {
+    // Files unchanged since the last start are taken from the cache: no box host starts
+    // before a teacher's box is called.
+    BoxFileCache cache = cacheFile.empty() ? BoxFileCache() : BoxFileCache::Read(cacheFile);
+    *result = LoadBoxFolders(folders, &cache);
+    if (!cacheFile.empty()) cache.Write(cacheFile);
+  });
   QObject::connect(thread, &QThread::finished, context, [result, loaded = std::move(loaded)] {
     InstallTeacherBoxes(*result);
     if (loaded) loaded();

@@ -15,7 +15,12 @@ namespace vornax {
 // ~/.local/share/vornax/boxes, the installed sample boxes.
 std::vector<std::filesystem::path> ProgramBoxFolders(const std::optional<QString>& classFolder);
 
-// Loads the boxes of ProgramBoxFolders(classFolder) on a thread of its own, then, on the thread
+// The box file cache of the user (~/.cache/vornax/teacher-boxes); empty when there is no cache
+// folder.
+std::filesystem::path BoxCacheFile();
+
+// Loads the boxes of ProgramBoxFolders(classFolder) on a thread of its own, with the box file
+// cache (BoxCacheFile), then, on the thread
 // of `context`, registers them and calls `loaded`. Nothing is registered when `context` is gone
 // first. A file that does not load is left out without a word to the student.
 void LoadTeacherBoxesInBackground(QObject* context, std::function<void()> loaded,

@@ -1,88 +1,14 @@
 #include "teacherboxes/host_protocol.h"
 
+#include "teacherboxes/wire.h"
+
 namespace vornax {
 
 namespace {
 
 constexpr std::size_t kMaxTasks = 10'000;  // rows of a task list, far above what a file holds
 
-class Writer {
- public:
-  void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
-  void Bool(bool v) { U8(v ? 1 : 0); }
-  void U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void I64(std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(u >> (8 * i)));
-  }
-  void Text(const std::string& s) {
-    U32(static_cast<std::uint32_t>(s.size()));
-    out_ += s;
-  }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::string out_;
-};
-
-class Reader {
- public:
-  explicit Reader(std::string_view in) : in_(in) {}
-  bool ok() const { return ok_; }
-  bool AtEnd() const { return ok_ && at_ == in_.size(); }
-
-  std::uint8_t U8() {
-    if (!Need(1)) return 0;
-    return static_cast<std::uint8_t>(in_[at_++]);
-  }
-  bool Bool() {
-    const std::uint8_t v = U8();
-    if (v > 1) ok_ = false;
-    return v == 1;
-  }
-  std::uint32_t U32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
-    return v;
-  }
-  std::int64_t I64() {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(U8()) << (8 * i);
-    return static_cast<std::int64_t>(v);
-  }
-  std::string Text() {
-    const std::uint32_t n = U32();
-    if (n > kMaxFrame || !Need(n)) return {};
-    std::string s(in_.substr(at_, n));
-    at_ += n;
-    return s;
-  }
-  // An enumeration stored as a byte, checked against its last value.
-  template <typename E>
-  E Enum(E last) {
-    const std::uint8_t v = U8();
-    if (v > static_cast<std::uint8_t>(last)) ok_ = false;
-    return static_cast<E>(v);
-  }
-  std::size_t Count(std::size_t max) {
-    const std::uint32_t n = U32();
-    if (n > max) ok_ = false;
-    return ok_ ? n : 0;
-  }
-
- private:
-  bool Need(std::size_t n) {
-    if (!ok_ || in_.size() - at_ < n) ok_ = false;
-    return ok_;
-  }
-  std::string_view in_;
-  std::size_t at_ = 0;
-  bool ok_ = true;
-};
-
-void PutFields(Writer& w, const BoxFields& f) {
+void PutFields(WireWriter& w, const BoxFields& f) {
   w.Bool(f.table);
   for (const std::string* s : {&f.code, &f.name, &f.description}) w.Text(*s);
   for (bool b : {f.codeText, f.nameText, f.descriptionText, f.descriptionGiven}) w.Bool(b);
@@ -100,7 +26,7 @@ void PutFields(Writer& w, const BoxFields& f) {
   for (const std::string& s : f.taskErrors) w.Text(s);
 }
 
-void TakeFields(Reader& r, BoxFields& f) {
+void TakeFields(WireReader& r, BoxFields& f) {
   f.table = r.Bool();
   for (std::string* s : {&f.code, &f.name, &f.description}) *s = r.Text();
   for (bool* b : {&f.codeText, &f.nameText, &f.descriptionText, &f.descriptionGiven}) *b = r.Bool();
@@ -121,7 +47,7 @@ void TakeFields(Reader& r, BoxFields& f) {
 }  // namespace
 
 std::string EncodeRequest(const HostRequest& r) {
-  Writer w;
+  WireWriter w;
   w.U8(static_cast<std::uint8_t>(r.op));
   w.U32(r.slot);
   w.U32(r.random);
@@ -133,7 +59,7 @@ std::string EncodeRequest(const HostRequest& r) {
 }
 
 std::optional<HostRequest> DecodeRequest(std::string_view bytes) {
-  Reader rd(bytes);
+  WireReader rd(bytes, kMaxFrame);
   HostRequest r;
   const std::uint8_t op = rd.U8();
   if (op < static_cast<std::uint8_t>(HostOp::Load) || op > static_cast<std::uint8_t>(HostOp::Drop))
@@ -150,7 +76,7 @@ std::optional<HostRequest> DecodeRequest(std::string_view bytes) {
 }
 
 std::string EncodeReply(const HostReply& r) {
-  Writer w;
+  WireWriter w;
   w.U8(static_cast<std::uint8_t>(r.end));
   w.U32(static_cast<std::uint32_t>(r.line));
   w.Text(r.message);
@@ -167,7 +93,7 @@ std::string EncodeReply(const HostReply& r) {
 }
 
 std::optional<HostReply> DecodeReply(std::string_view bytes) {
-  Reader rd(bytes);
+  WireReader rd(bytes, kMaxFrame);
   HostReply r;
   r.end = rd.Enum(LuaEnd::TooLarge);
   r.line = static_cast<std::int32_t>(rd.U32());

@@ -18,10 +18,13 @@ namespace vornax {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint64_t kNotInHost = ~std::uint64_t{0};  // a box taken from the cache
+
 struct TeacherBox::State {
-  std::string text;  // the file's text, loaded again into a new host when the last one stopped
+  std::string text;       // the file's text, loaded again into a new host when the last one stopped
+  std::string loadReply;  // the host's reply to loading it (kept by the box file cache)
   std::uint32_t slot = 0;
-  std::uint64_t generation = 0;                   // of the host that holds `slot`
+  std::uint64_t generation = kNotInHost;          // of the host that holds `slot`
   std::vector<std::array<std::string, 3>> tasks;  // Windows-1251, for listed tasks
   bool listed = false;
   mutable std::mutex mutex;  // strikes and out
@@ -136,6 +139,10 @@ TeacherBox::~TeacherBox() {
   host.Exchange(drop, kCheckCallDeadline);
 }
 
+const std::string& TeacherBox::LoadReply() const {
+  return state_->loadReply;
+}
+
 bool TeacherBox::ListedTasks() const {
   return state_->listed;
 }
@@ -236,7 +243,8 @@ void CheckTaskList(int tasksLine, const BoxFields& r, int inputs,
 }  // namespace
 
 std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path& file,
-                                        std::vector<BoxProblem>& problems) {
+                                        std::vector<BoxProblem>& problems,
+                                        const std::string* cachedReply) {
   const std::size_t before = problems.size();
   const ProblemList problem{file, problems};
   if (given.size() > kBoxFileSizeLimit) {
@@ -250,24 +258,29 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
   box->file_ = file;
   TeacherBox::State& st = *box->state_;
   st.text = text;
-  HostRequest load;
-  load.op = HostOp::Load;
-  load.text = text;
-  BoxHost::Use host(BoxHost::Shared());
-  const BoxHost::Outcome outcome = host.Exchange(load, kLoadDeadline);
-  if (!outcome.reply) {
-    problem(0, "загрузка ящика: " + outcome.why);
-    return nullptr;
+  std::optional<HostReply> reply = cachedReply ? DecodeReply(*cachedReply) : std::nullopt;
+  if (!reply) {
+    HostRequest load;
+    load.op = HostOp::Load;
+    load.text = text;
+    BoxHost::Use host(BoxHost::Shared());
+    BoxHost::Outcome outcome = host.Exchange(load, kLoadDeadline);
+    if (!outcome.reply) {
+      problem(0, "загрузка ящика: " + outcome.why);
+      return nullptr;
+    }
+    reply = std::move(outcome.reply);
+    st.slot = reply->slot;
+    st.generation = host.Generation();
   }
-  const HostReply& loaded = *outcome.reply;
+  const HostReply& loaded = *reply;
   const LuaEnd end = loaded.end;
   if (end == LuaEnd::Error && loaded.message.find("концом файла") != std::string::npos)
     problem(loaded.line, "файл обрывается: " + loaded.message);
   else if (end != LuaEnd::Done)
     problems.push_back(LimitProblem(file, end, loaded.line, loaded.message, "загрузка ящика"));
   if (end != LuaEnd::Done) return nullptr;
-  st.slot = loaded.slot;
-  st.generation = host.Generation();
+  st.loadReply = EncodeReply(loaded);
 
   const BoxFields& r = loaded.fields;
   if (!r.table) {
@@ -306,26 +319,31 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
   return box;
 }
 
-std::shared_ptr<TeacherBox> LoadBoxFile(const fs::path& file, std::vector<BoxProblem>& problems) {
+std::optional<std::string> ReadBoxFile(const fs::path& file, std::vector<BoxProblem>& problems) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     problems.push_back({file, 0, "это не файл, или его нет"});
-    return nullptr;
+    return std::nullopt;
   }
   const auto size = fs::file_size(file, ec);
   if (!ec && size > kBoxFileSizeLimit) {
     problems.push_back({file, 0, "файл больше " + std::to_string(kBoxFileSizeLimit >> 10) + " КБ"});
-    return nullptr;
+    return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   std::string text(kBoxFileSizeLimit + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad() || (!in && !in.eof())) {
     problems.push_back({file, 0, "файл не читается"});
-    return nullptr;
+    return std::nullopt;
   }
   text.resize(static_cast<std::size_t>(in.gcount()));
-  return LoadBoxText(text, file, problems);
+  return text;
+}
+
+std::shared_ptr<TeacherBox> LoadBoxFile(const fs::path& file, std::vector<BoxProblem>& problems) {
+  const std::optional<std::string> text = ReadBoxFile(file, problems);
+  return text ? LoadBoxText(*text, file, problems) : nullptr;
 }
 
 std::string TeacherBox::OutOfSession() const {
@@ -488,7 +506,7 @@ void TeacherBox::Test(std::string& In1, std::string& In2, std::string& In3, std:
   Lang3 = std::move(task.lang[2]);
 }
 
-LoadedBoxes LoadBoxFolders(const std::vector<fs::path>& folders) {
+LoadedBoxes LoadBoxFolders(const std::vector<fs::path>& folders, BoxFileCache* cache) {
   LoadedBoxes result;
   std::map<std::string, fs::path> taken;  // code -> the file it was taken from
   for (const fs::path& folder : folders) {
@@ -512,7 +530,16 @@ LoadedBoxes LoadBoxFolders(const std::vector<fs::path>& folders) {
     std::sort(files.begin(), files.end());
     std::map<std::string, std::vector<std::shared_ptr<TeacherBox>>> here;
     for (const fs::path& file : files) {
-      auto box = LoadBoxFile(file, result.problems);
+      const std::optional<std::string> text = ReadBoxFile(file, result.problems);
+      if (!text) continue;
+      // A file as it was at an earlier start: loaded and tried then, entering the host only
+      // when one of its boxes is called.
+      if (const std::string* known = cache ? cache->Find(file, *text) : nullptr) {
+        if (auto box = LoadBoxText(*text, file, result.problems, known))
+          here[box->Code()].push_back(box);
+        continue;
+      }
+      auto box = LoadBoxText(*text, file, result.problems);
       if (!box) continue;
       // Tried before any student meets it: tasks that fail or a rule that fails on its own tasks.
       BoxCheck check = CheckBox(*box, kDrawnTasksAtLoad);
@@ -521,6 +548,9 @@ LoadedBoxes LoadBoxFolders(const std::vector<fs::path>& folders) {
         result.problems.push_back({file, 0, "ящик не загружен: он не прошёл проверку"});
         continue;
       }
+      // Only a box that passed without a word is kept: a stop on the clock or on the memory of
+      // all boxes says nothing about the text alone.
+      if (cache && check.fit) cache->Put(file, *text, box->LoadReply());
       here[box->Code()].push_back(box);
     }
     for (auto& [code, boxes] : here) {

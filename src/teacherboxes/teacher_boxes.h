@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,8 @@ class TeacherBox : public RuntimeBox {
 
   // Why the box was left out of this session after kBoxStrikes stopped calls; empty while in.
   std::string OutOfSession() const;
+  // The host's reply to loading the box's text (what the box file cache keeps).
+  const std::string& LoadReply() const;
 
   // RuntimeBox: the same through the flags of a built-in box.
   void Rule(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, bool& NmogOut2,
@@ -99,7 +102,7 @@ class TeacherBox : public RuntimeBox {
   std::optional<HostReply> Ask(HostRequest request, std::chrono::milliseconds deadline,
                                BoxProblem& problem);
   friend std::shared_ptr<TeacherBox> LoadBoxText(const std::string&, const std::filesystem::path&,
-                                                 std::vector<BoxProblem>&);
+                                                 std::vector<BoxProblem>&, const std::string*);
   TeacherBox();
   std::string code_, name_, description_;
   std::filesystem::path file_;
@@ -108,9 +111,15 @@ class TeacherBox : public RuntimeBox {
 };
 
 // Loads one box from the UTF-8 text of a file (`file` names it in problems). On any problem the
-// box is refused (nullptr) and each problem is added to `problems`.
+// box is refused (nullptr) and each problem is added to `problems`. With `cachedReply` (the
+// host's reply to loading this very text at an earlier start) no host is asked now: the box
+// enters the host at its first call.
 std::shared_ptr<TeacherBox> LoadBoxText(const std::string& text, const std::filesystem::path& file,
-                                        std::vector<BoxProblem>& problems);
+                                        std::vector<BoxProblem>& problems,
+                                        const std::string* cachedReply = nullptr);
+// The text of a box file (at most kBoxFileSizeLimit bytes); nullopt with a problem otherwise.
+std::optional<std::string> ReadBoxFile(const std::filesystem::path& file,
+                                       std::vector<BoxProblem>& problems);
 std::shared_ptr<TeacherBox> LoadBoxFile(const std::filesystem::path& file,
                                         std::vector<BoxProblem>& problems);
 
@@ -126,7 +135,35 @@ struct LoadedBoxes {
 // with one code in the same folder are both refused, each problem naming the other file. The
 // folders are in order of precedence: a box of an earlier folder hides a box with the same code
 // in a later folder (the hidden one is reported as a problem of its file).
-LoadedBoxes LoadBoxFolders(const std::vector<std::filesystem::path>& folders);
+//
+// With a `cache`, a file whose text it holds is taken from it unchecked (no host starts for it),
+// and each box that loads and passes its check without a problem is put into it.
+class BoxFileCache;
+LoadedBoxes LoadBoxFolders(const std::vector<std::filesystem::path>& folders,
+                           BoxFileCache* cache = nullptr);
+
+// What loading box files gave at earlier starts, by file: its text and the host's reply to
+// loading it. The program keeps it in its cache folder, so that a lesson whose box files have
+// not changed starts no box host until a teacher's box is called. A text is compared whole.
+class BoxFileCache {
+ public:
+  // A missing, unreadable or damaged file is an empty cache.
+  static BoxFileCache Read(const std::filesystem::path& file);
+  // Writes the entries met since Read (files gone or changed drop out) through a temporary
+  // file renamed over `file`; false when it cannot. Losing it costs only time.
+  bool Write(const std::filesystem::path& file) const;
+
+  // The reply kept for this file with exactly this text; nullptr when there is none.
+  const std::string* Find(const std::filesystem::path& file, const std::string& text);
+  void Put(const std::filesystem::path& file, std::string text, std::string reply);
+
+ private:
+  struct Entry {
+    std::string text, reply;
+    bool used = false;  // found or put since Read: written back
+  };
+  std::map<std::string, Entry> entries_;  // by the file's path
+};
 
 // The folders searched, in order: the class folder's "ящики" (when a class folder is given),
 // the user's own folder (`userDataDir`/vornax/boxes; the program passes the generic data

@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "boxes/random.h"
 #include "screen_util.h"
+#include "screens/teacher_boxes_loader.h"
 
 using namespace vornax;
 using namespace vornax::test;
@@ -89,6 +91,8 @@ class SeedTest : public ScreenTest {
   // session draws its boxes and tasks. Their group is one the
   // sessions below never pick, so the list they pick from is the same, loaded or not.
   void initTestCase() {
+    // No box file cache: the first session loads and checks every box, drawing as it goes.
+    std::filesystem::remove(BoxCacheFile());
     const QString folder = UserBoxes();
     QVERIFY(QDir().mkpath(folder));
     for (int i = 50; i < 100; ++i) {
@@ -103,7 +107,10 @@ class SeedTest : public ScreenTest {
     }
   }
 
-  void cleanupTestCase() { QDir(UserBoxes()).removeRecursively(); }
+  void cleanupTestCase() {
+    QDir(UserBoxes()).removeRecursively();
+    std::filesystem::remove(BoxCacheFile());
+  }
 
   void sameSeedSameProtocols() {
     const QMap<QString, QByteArray> a = Session(4294967295u);

@@ -717,6 +717,48 @@ TEST(Host, AllBoxesTogetherStayUnderOneCeiling) {
   for (const auto& box : loaded.boxes) EXPECT_FALSE(box->Call({W("кот"), "", ""}).problem);
 }
 
+// A box file unchanged since the last start is taken from the cache: the host is not asked to
+// load it (the name below is the cache's, not the file's), and it enters the host at its first
+// call. A changed text, a damaged cache or another file is loaded anew.
+TEST(Cache, AnUnchangedFileIsTakenFromItAndEntersTheHostAtItsFirstCall) {
+  TempFolder dir;
+  const std::string text = OneToOne("reverse");
+  const fs::path file = dir.Write("b.vbox", text, "boxes");
+  const fs::path cacheFile = dir.path() / "cache" / "teacher-boxes";
+
+  BoxFileCache cache;
+  const LoadedBoxes first = LoadBoxFolders({dir.path() / "boxes"}, &cache);
+  ASSERT_EQ(first.boxes.size(), 1u) << Problems(first.problems);
+  ASSERT_TRUE(cache.Write(cacheFile));
+
+  // The kept reply, its name changed: what a later start finds.
+  BoxFileCache kept = BoxFileCache::Read(cacheFile);
+  const std::string* reply = kept.Find(file, text);
+  ASSERT_TRUE(reply);
+  std::optional<HostReply> changed = DecodeReply(*reply);
+  ASSERT_TRUE(changed);
+  changed->fields.name = "Из кэша";
+  kept.Put(file, text, EncodeReply(*changed));
+  ASSERT_TRUE(kept.Write(cacheFile));
+
+  BoxFileCache again = BoxFileCache::Read(cacheFile);
+  const LoadedBoxes second = LoadBoxFolders({dir.path() / "boxes"}, &again);
+  ASSERT_EQ(second.boxes.size(), 1u);
+  EXPECT_EQ(second.boxes[0]->Name(), "Из кэша");
+  EXPECT_EQ(second.boxes[0]->Call({W("кот"), "", ""}).out[0], W("ток"));
+
+  // The file changed: loaded again, its own name.
+  dir.Write("b.vbox", text + "-- правка\n", "boxes");
+  BoxFileCache stale = BoxFileCache::Read(cacheFile);
+  const LoadedBoxes third = LoadBoxFolders({dir.path() / "boxes"}, &stale);
+  ASSERT_EQ(third.boxes.size(), 1u);
+  EXPECT_EQ(third.boxes[0]->Name(), "Проба");
+
+  // A damaged cache is an empty one.
+  std::ofstream(cacheFile, std::ios::binary | std::ios::trunc) << "vornax box cache 1\x01garbage";
+  EXPECT_FALSE(BoxFileCache::Read(cacheFile).Find(file, text));
+}
+
 TEST(Random, EachThreadDrawsFromItsOwnSource) {
   SeedRandom(12345);
   std::vector<int> expected;
