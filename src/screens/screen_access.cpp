@@ -167,12 +167,16 @@ WorkbenchAccess::WorkbenchAccess(TF_pole& bench, const ContextHelp* help)
   connect(&bench, &TF_pole::rendered, this, &WorkbenchAccess::Rendered);
   connect(qApp, &QApplication::focusChanged, this, &WorkbenchAccess::FocusChanged);
   if (help && help->Window()) help->Window()->installEventFilter(this);
+  bench.installEventFilter(this);
   Rendered();
 }
 
 // The help window over the bench: the bench's notice no longer holds, as under the print window.
+// Nor once the bench is left: the next visit starts without the last one's notice.
 bool WorkbenchAccess::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) ClearAnnouncement(&bench_);
+  if ((watched != &bench_ && event->type() == QEvent::Show) ||
+      (watched == &bench_ && event->type() == QEvent::Hide && !event->spontaneous()))
+    ClearAnnouncement(&bench_);
   return QObject::eventFilter(watched, event);
 }
 
@@ -226,7 +230,9 @@ void WorkbenchAccess::Rendered() {
   // no longer holds.
   const WorkbenchState& state = bench_.State();
   const bool covered = state.Shown(Control::I_pp_1) || state.Shown(Control::I_exit1);
-  if (state.GetMode() != noticeMode_ || covered) ClearAnnouncement(&bench_);
+  // The broom cleared the fields: what the last attempt gave no longer holds either.
+  const bool swept = wasProcessed_ && !state.Shown(Control::I_metla);
+  if (state.GetMode() != noticeMode_ || covered || swept) ClearAnnouncement(&bench_);
   noticeMode_ = state.GetMode();
   const QStringList notices = Notices();
   if (!notices.isEmpty() && bench_.isVisible())
