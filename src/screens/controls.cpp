@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
 #include <type_traits>
 
 #include "screens/accessibility.h"
@@ -219,6 +223,49 @@ void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSi
   window->setWindowTitle(title);
   window->setFixedSize(size);
   window->setFont(font);
+}
+
+namespace {
+
+// Closes its window when the window manager minimises it.
+class CloseOnMinimise : public QObject {
+ public:
+  explicit CloseOnMinimise(QWidget* window) : QObject(window) {
+    setObjectName(QStringLiteral("CloseOnMinimise"));
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+      // Not now: the window system is still reporting the change.
+      QTimer::singleShot(0, window, [window] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->close();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// What a title bar holds beside its text: the window's icon and up to three buttons, each
+// about as wide as the bar is high, and the margins.
+constexpr int kTitleBarHeight = 24, kTitleBarItems = 4, kTitleMargins = 16;
+
+}  // namespace
+
+void OfferOnlyClose(QWidget* window) {
+  if (!window->findChild<QObject*>(QStringLiteral("CloseOnMinimise"), Qt::FindDirectChildrenOnly))
+    new CloseOnMinimise(window);
+}
+
+int WidthForTitle(const QString& title, int width) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const int needed = QFontMetrics(font).horizontalAdvance(title) +
+                     kTitleBarItems * kTitleBarHeight + kTitleMargins;
+  return std::max(width, needed);
 }
 
 QFont ArialPx(int px, bool bold) {

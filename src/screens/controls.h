@@ -124,6 +124,15 @@ QFont ArialPx(int px, bool bold = false);
 void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSize size,
                  const QFont& font);
 
+// A window over the screens that offers only its close (help, print preparation): the window
+// manager's minimise closes it too, where a window manager offers minimise whatever the window
+// asks for (openbox draws its button on every window).
+void OfferOnlyClose(QWidget* window);
+
+// The width, at least `width`, at which a window's title bar shows `title` whole beside the
+// window manager's icon and buttons (title bar fonts are bold, in the system's title font).
+int WidthForTitle(const QString& title, int width);
+
 // The focus mark of the screens' own controls: a gold frame inside `r`.
 void DrawFocusMark(QPainter& p, const QRect& r);
 

@@ -123,6 +123,7 @@ TF_podg_pech::TF_podg_pech(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   SetUpWindow(this, QStringLiteral("F_podg_pech"), QStringLiteral("Подготовка печати"), {480, 225},
               ArialPx(13, true));
+  OfferOnlyClose(this);
   if (contents == Contents::Now) Complete();
 }
 

@@ -561,6 +561,46 @@ class HandsTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), field);
   }
 
+  // The help and print windows offer only their close: minimising one (the window manager may
+  // offer it anyway) closes it, and the bench's print image comes back for the print window.
+  void minimisingClosesHelpAndPrint_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("real");  // the window manager's own minimise, through xdotool
+    QTest::newRow("help") << "F_help" << false;
+    QTest::newRow("print") << "F_podg_pech" << false;
+    QTest::newRow("help, by the window manager") << "F_help" << true;
+    QTest::newRow("print, by the window manager") << "F_podg_pech" << true;
+  }
+  void minimisingClosesHelpAndPrint() {
+    QFETCH(QString, window);
+    QFETCH(bool, real);
+    if (real && qEnvironmentVariableIsEmpty("VORNAX_TEST_WINDOW_MANAGER"))
+      QSKIP("needs an X display with a window manager (with_window_manager.sh)");
+    auto p = At(assets_, "F_pole");
+    QVERIFY(p);
+    QWidget* w = nullptr;
+    if (window == "F_help") {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+      w = &p->F_help;
+    } else {
+      Click(&p->F_pole, "I_pp_2");
+      w = &p->F_podg_pech;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (real) {
+      QProcess tool;
+      tool.start(QStringLiteral("xdotool"), {"windowminimize", QString::number(w->winId())});
+      QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+      QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+    } else {
+      w->setWindowState(Qt::WindowMinimized);
+    }
+    QTRY_VERIFY(!w->isVisible());
+    QVERIFY(!w->isMinimized());
+    if (window == "F_podg_pech") QTRY_VERIFY(Shown(&p->F_pole, "I_pp_2"));
+    QVERIFY(p->F_pole.isVisible());
+  }
+
   // Help from the pop-up menu, by mouse: the student's field keeps the keyboard.
   void helpByMouseLeavesTheFocus() {
     auto p = At(assets_, "F_pole");
