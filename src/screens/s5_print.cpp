@@ -219,6 +219,7 @@ void TF_podg_pech::Button1Click() {
 void TF_podg_pech::B_PechatClick() {
   QPrintDialog dialog(&Printer(), this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));
+  FitToScreen(&dialog);  // also expanded, and the printer's properties
   if (dialog.exec() != QDialog::Accepted) return;
   const int copies = std::max(1, printer_->copyCount());
   printer_->setCopyCount(1);  // each copy is a job of its own
