@@ -277,16 +277,12 @@ class DialogFit : public QObject {
     if ((t == QEvent::Show || t == QEvent::Resize) && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
       if (w->isWindow() && qobject_cast<QDialog*>(w) && OpenedFrom(w)) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
         if (t == QEvent::Show) {
           // Its size now, before it is mapped; its place once the dialog has placed it (over
           // its parent, in its own show event, which comes after this one).
           FitSize(w);
           Later(w);
-        } else if (resize->oldSize().isValid() &&
-                   (resize->size().width() > resize->oldSize().width() ||
-                    resize->size().height() > resize->oldSize().height()) &&
-                   !pending_.contains(w)) {
+        } else if (Grown(static_cast<QResizeEvent*>(event))) {
           Later(w);  // grown by its layout (expanded): fitted once the layout is done
         }
       }
@@ -295,6 +291,11 @@ class DialogFit : public QObject {
   }
 
  private:
+  static bool Grown(const QResizeEvent* e) {
+    return e->oldSize().isValid() &&
+           (e->size().width() > e->oldSize().width() || e->size().height() > e->oldSize().height());
+  }
+
   bool OpenedFrom(const QWidget* w) const {
     for (; w; w = w->parentWidget())
       if (w == dialog_) return true;

@@ -69,23 +69,24 @@ class DialogFitTest : public ScreenTest {
     QStringList seen;
     bool expanded = false;
     WhenModal<QPrintDialog>([&](QPrintDialog* d) {
-      QVERIFY(QTest::qWaitForWindowExposed(d));
-      seen << Describe(d) + (Fits(d) ? "" : " does not fit");
+      const bool fitted =
+          QTest::qWaitForWindowExposed(d) && QTest::qWaitFor([d] { return Fits(d); }, 5000);
+      seen << Describe(d) + (fitted ? "" : " does not fit");
       QPushButton* options = ButtonOf(d, QStringLiteral(">>"));
       if (options) {
         options->click();
         // Grown at once; fitted (and moved by the window manager) soon after.
-        QTest::qWaitFor([d] { return Fits(d); }, 5000);
+        const bool grownFits = QTest::qWaitFor([d] { return Fits(d); }, 5000);
         expanded = true;
-        seen << Describe(d) + (Fits(d) ? "" : " does not fit");
+        seen << Describe(d) + (grownFits ? "" : " does not fit");
       }
       auto* properties = d->findChild<QPushButton*>(QStringLiteral("properties"));
       if (properties && properties->isEnabled()) {
         WhenModal<QDialog>(
             [&](QDialog* shown) {
-              QTest::qWaitForWindowExposed(shown);
-              QTest::qWaitFor([shown] { return Fits(shown); }, 5000);
-              seen << Describe(shown) + (Fits(shown) ? "" : " does not fit");
+              const bool fitted = QTest::qWaitForWindowExposed(shown) &&
+                                  QTest::qWaitFor([shown] { return Fits(shown); }, 5000);
+              seen << Describe(shown) + (fitted ? "" : " does not fit");
               shown->reject();
             },
             d);
