@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <algorithm>
 
 #include "screens/controls.h"
 
@@ -74,8 +76,18 @@ class AccessibleImage : public QAccessibleWidget {
     return QAccessible::Graphic;
   }
 
+  // The twin that takes the keyboard for this image (a confirmation's highlighted answer).
+  QWidget* Target() const {
+    return qobject_cast<QWidget*>(widget()->property(kPressTarget).value<QObject*>());
+  }
+  bool FocusThroughTarget() const {
+    return Target() && Target()->focusPolicy() != Qt::NoFocus && widget()->isVisible();
+  }
+
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
+    // The keys reach it as its twin: Tab highlights it and gives the twin the keyboard.
+    if (FocusThroughTarget()) s.focusable = true;
     const bool on = widget()->property(kOn).toBool();
     switch (Kind()) {
       case ImageRole::CheckBox:
@@ -96,6 +108,8 @@ class AccessibleImage : public QAccessibleWidget {
     switch (Kind()) {
       case ImageRole::Button:
       case ImageRole::Tab:
+        if (FocusThroughTarget())
+          return QStringList{pressAction(), setFocusAction()} + QAccessibleWidget::actionNames();
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
       case ImageRole::CheckBox:
         return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
@@ -111,6 +125,13 @@ class AccessibleImage : public QAccessibleWidget {
       if (!widget()->isVisible() || !actionNames().contains(action)) return;
       QObject* target = widget()->property(kPressTarget).value<QObject*>();
       QMetaObject::invokeMethod(target ? target : widget(), "clicked");
+      return;
+    }
+    // Focused as by the keys: highlighted as the mouse does it, the twin takes the keyboard.
+    if (action == setFocusAction() && FocusThroughTarget()) {
+      QPointer<QWidget> target = Target();
+      QMetaObject::invokeMethod(widget(), "hovered");
+      if (target && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
       return;
     }
     QAccessibleWidget::doAction(action);
@@ -169,11 +190,46 @@ class AccessibleText : public QAccessibleWidget, public QAccessibleTextInterface
 };
 
 // A field of the screens: text a screen reader reads, editable only while the student may type
-// into it (the outputs in testing mode and the task's inputs in hypothesis mode are not).
-class AccessibleField : public AccessibleText {
+// into it (the outputs in testing mode and the task's inputs in hypothesis mode are not). Text
+// written through it (dictation, voice control: AT-SPI's set_text_contents) goes in as typing
+// does: through the field's own editing, its validator and length limit, and the screen hears
+// of it as of the student's keys.
+class AccessibleField : public AccessibleText, public QAccessibleEditableTextInterface {
  public:
   explicit AccessibleField(QLineEdit* e) : AccessibleText(e, QAccessible::EditableText) {}
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return AccessibleText::interface_cast(t);
+  }
+
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  // Typed over the range: QLineEdit::insert() replaces the selection as a key would.
+  void replaceText(int start, int end, const QString& text) override {
+    QLineEdit* e = Edit();
+    if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) return;
+    const int size = int(e->text().size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end < 0 ? size : end, start, size);
+    if (end > start) {
+      e->setSelection(start, end - start);
+    } else {
+      e->deselect();
+      e->setCursorPosition(start);
+    }
+    if (!text.isEmpty())
+      e->insert(text);
+    else if (end > start)
+      e->del();
+  }
+  // The value interface's way, all of it at once.
+  void setText(QAccessible::Text t, const QString& text) override {
+    if (t != QAccessible::Value) return AccessibleText::setText(t, text);
+    replaceText(0, characterCount(), text);
+  }
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();

@@ -1,16 +1,25 @@
 #include "screens/controls.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
 #include <type_traits>
 
 #include "screens/accessibility.h"
@@ -219,6 +228,166 @@ void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSi
   window->setWindowTitle(title);
   window->setFixedSize(size);
   window->setFont(font);
+}
+
+namespace {
+
+// Closes its window when the window manager minimises it.
+class CloseOnMinimise : public QObject {
+ public:
+  explicit CloseOnMinimise(QWidget* window) : QObject(window) {
+    setObjectName(QStringLiteral("CloseOnMinimise"));
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+      // Not now: the window system is still reporting the change.
+      QTimer::singleShot(0, window, [window] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->close();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// What a title bar holds beside its text: the window's icon and up to three buttons, each
+// about as wide as the bar is high, and the margins.
+constexpr int kTitleBarHeight = 24, kTitleBarItems = 4, kTitleMargins = 16;
+
+constexpr int kSmallestDialogPx = 9;
+
+// Fits a dialog and the dialogs opened from it whenever one is shown or grows.
+class DialogFit : public QObject {
+ public:
+  explicit DialogFit(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
+    setObjectName(QStringLiteral("DialogFit"));
+    qApp->installEventFilter(this);
+  }
+  ~DialogFit() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::Show || t == QEvent::Resize) && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && qobject_cast<QDialog*>(w) && OpenedFrom(w)) {
+        if (t == QEvent::Show) {
+          // Its size now, before it is mapped; its place once the dialog has placed it (over
+          // its parent, in its own show event, which comes after this one).
+          FitSize(w);
+          Later(w);
+        } else if (Grown(static_cast<QResizeEvent*>(event))) {
+          Later(w);  // grown by its layout (expanded): fitted once the layout is done
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool Grown(const QResizeEvent* e) {
+    return e->oldSize().isValid() &&
+           (e->size().width() > e->oldSize().width() || e->size().height() > e->oldSize().height());
+  }
+
+  bool OpenedFrom(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+      if (w == dialog_) return true;
+    return false;
+  }
+
+  // The free area of the screen, less the window manager's frame round `w`.
+  static QSize Room(const QWidget* w) {
+    const QRect free = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    const bool framed = frame != inner;
+    const int across = framed ? frame.width() - inner.width() : 2 * kFitBorder;
+    const int down = framed ? frame.height() - inner.height() : kFitTitleBar + kFitBorder;
+    return {free.width() - across, free.height() - down};
+  }
+
+  static QSize Needed(QWidget* w) {
+    if (QLayout* layout = w->layout()) {
+      layout->activate();
+      return layout->totalMinimumSize().expandedTo(w->minimumSizeHint());
+    }
+    return w->minimumSizeHint();
+  }
+
+  void Later(QWidget* w) {
+    if (pending_.contains(w)) return;
+    pending_ << w;
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(w)] {
+      pending_.removeAll(target);
+      if (target && target->isVisible()) {
+        FitSize(target);
+        Place(target);
+      }
+    });
+  }
+
+  static void FitSize(QWidget* w) {
+    const QSize room = Room(w);
+    auto fits = [&room](QSize s) {
+      return s.width() <= room.width() && s.height() <= room.height();
+    };
+    if (!fits(w->size())) {
+      QFont font = w->font();
+      int px = font.pixelSize() > 0 ? font.pixelSize()
+                                    : qRound(font.pointSizeF() * w->logicalDpiY() / 72.0);
+      while (!fits(Needed(w)) && px > kSmallestDialogPx) {
+        font.setPixelSize(--px);
+        w->setFont(font);
+      }
+      w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize().boundedTo(room)));
+    }
+  }
+
+  // On the screen, its title bar included.
+  static void Place(QWidget* w) {
+    const QRect free = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    const bool framed = frame != inner;
+    const int above = framed ? inner.top() - frame.top() : kFitTitleBar;
+    const int below = framed ? frame.bottom() - inner.bottom() : kFitBorder;
+    const int left = framed ? inner.left() - frame.left() : kFitBorder;
+    const int right = framed ? frame.right() - inner.right() : kFitBorder;
+    QPoint at = inner.topLeft();
+    at.setX(std::clamp(at.x(), free.left() + left,
+                       std::max(free.left() + left, free.right() + 1 - right - w->width())));
+    at.setY(std::clamp(at.y(), free.top() + above,
+                       std::max(free.top() + above, free.bottom() + 1 - below - w->height())));
+    if (at != inner.topLeft()) w->move(w->pos() + (at - inner.topLeft()));
+  }
+
+  QDialog* dialog_;
+  QList<QPointer<QWidget>> pending_;
+};
+
+}  // namespace
+
+void FitToScreen(QDialog* dialog) {
+  if (!dialog->findChild<QObject*>(QStringLiteral("DialogFit"), Qt::FindDirectChildrenOnly))
+    new DialogFit(dialog);
+}
+
+void OfferOnlyClose(QWidget* window) {
+  if (!window->findChild<QObject*>(QStringLiteral("CloseOnMinimise"), Qt::FindDirectChildrenOnly))
+    new CloseOnMinimise(window);
+}
+
+int WidthForTitle(const QString& title, int width) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const int needed = QFontMetrics(font).horizontalAdvance(title) +
+                     kTitleBarItems * kTitleBarHeight + kTitleMargins;
+  return std::max(width, needed);
 }
 
 QFont ArialPx(int px, bool bold) {

@@ -10,6 +10,8 @@
 
 #include "screens/accessibility.h"
 
+class QDialog;
+
 namespace vornax {
 
 class Pictures;
@@ -123,6 +125,25 @@ QFont ArialPx(int px, bool bold = false);
 // and gives it its fixed size and its font.
 void SetUpWindow(QWidget* window, const QString& name, const QString& title, QSize size,
                  const QFont& font);
+
+// A window over the screens that offers only its close (help, print preparation): the window
+// manager's minimise closes it too, where a window manager offers minimise whatever the window
+// asks for (openbox draws its button on every window).
+void OfferOnlyClose(QWidget* window);
+
+// The width, at least `width`, at which a window's title bar shows `title` whole beside the
+// window manager's icon and buttons (title bar fonts are bold, in the system's title font).
+int WidthForTitle(const QString& title, int width);
+
+// Room a window manager's frame takes round a window whose frame is not known yet: the title
+// bar above, a border (with openbox's grips) on the other sides.
+inline constexpr int kFitTitleBar = 30, kFitBorder = 6;
+
+// Keeps `dialog`, one of Qt's own (the print dialog), and the dialogs it opens (the printer's
+// properties) on the screen as the program's own windows are, also at a large scale or when it
+// is expanded: one larger than the screen's free area gets a smaller font until it fits (never
+// under 9 pixels) and is moved onto the screen.
+void FitToScreen(QDialog* dialog);
 
 // The focus mark of the screens' own controls: a gold frame inside `r`.
 void DrawFocusMark(QPainter& p, const QRect& r);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyleHints>
 
 namespace vornax {
@@ -61,7 +62,7 @@ bool InputGuard::eventFilter(QObject* watched, QEvent* event) {
       if (watched->isWidgetType() && GuardedScreen(watched) == watched) {
         gate_.ScreenChanged();
         heldBack_ = {};
-        keysHeldBack_.clear();
+        keysHeldBack_ = keysDown_;
       }
       break;
     case QEvent::MouseButtonPress:
@@ -73,12 +74,55 @@ bool InputGuard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       gate_.Seen(static_cast<QInputEvent*>(event)->timestamp());
+      Follow(static_cast<QKeyEvent*>(event));
       if (QWidget* screen = GuardedScreen(watched)) return Key(screen, watched, event);
+      break;
+    case QEvent::ShortcutOverride:
+      if (QWidget* screen = GuardedScreen(watched)) return Shortcut(screen, event);
       break;
     default:
       break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void InputGuard::Follow(const QKeyEvent* e) {
+  const int key = e->key();
+  if (e->type() == QEvent::KeyPress) {
+    // A repeat after all: the release before it was none, and a key held back still is.
+    if (Repeat(e) && released_.value(key).heldBack) keysHeldBack_.insert(key);
+    keysDown_.insert(key);
+    return;
+  }
+  if (e->isAutoRepeat()) return;
+  Release& last = released_[key];
+  if (e->timestamp() != 0 && last.stamp == e->timestamp()) return;  // this release, again
+  last = {e->timestamp(), keysHeldBack_.remove(key)};
+  keysDown_.remove(key);
+}
+
+bool InputGuard::Repeat(const QKeyEvent* e) const {
+  if (e->isAutoRepeat()) return true;
+  if (e->type() == QEvent::KeyRelease || e->timestamp() == 0) return false;
+  const auto last = released_.constFind(e->key());
+  return last != released_.cend() && last->stamp == e->timestamp();
+}
+
+bool InputGuard::ScreenShortcut(const QWidget* screen, const QKeyEvent* e) {
+  if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+  const QKeySequence pressed(e->keyCombination());
+  for (const QShortcut* s : screen->findChildren<QShortcut*>())
+    if (s->isEnabled() && s->key() == pressed) return true;
+  return false;
+}
+
+// A held shortcut of the screen acts once: its repeats are taken from the shortcut (the key
+// goes to the control instead, and Key() drops it there).
+bool InputGuard::Shortcut(QWidget* screen, QEvent* event) {
+  const auto* e = static_cast<QKeyEvent*>(event);
+  if (!Repeat(e) || !ScreenShortcut(screen, e)) return false;
+  event->accept();
+  return true;
 }
 
 bool InputGuard::Mouse(QWidget*, QEvent* event) {
@@ -95,18 +139,23 @@ bool InputGuard::Mouse(QWidget*, QEvent* event) {
 
 bool InputGuard::Key(QWidget* screen, QObject* watched, QEvent* event) {
   const auto* e = static_cast<QKeyEvent*>(event);
+  const bool press = event->type() == QEvent::KeyPress;
+  if (press && Repeat(e) && ScreenShortcut(screen, e)) return true;
   if (!PressKey(e->key())) return false;
   // Holding Space in a field types spaces.
   const bool typing = e->key() == Qt::Key_Space && qobject_cast<QLineEdit*>(watched);
-  if (event->type() == QEvent::KeyRelease) {
+  if (!press) {
     if (e->isAutoRepeat()) return !typing;
-    return keysHeldBack_.remove(e->key());
+    return released_.value(e->key()).heldBack;  // its press was not taken: nor is its release
   }
-  if (typing && e->isAutoRepeat()) return false;
-  if (!Admits(e, e->isAutoRepeat())) {
-    if (!e->isAutoRepeat()) keysHeldBack_.insert(e->key());
+  const bool repeat = Repeat(e);
+  if (typing && repeat) return false;
+  if (!Admits(e, repeat)) {
+    if (!repeat) keysHeldBack_.insert(e->key());
     return true;
   }
+  // Let go and pressed anew, unseen (the keyboard was elsewhere meanwhile): a press of its own.
+  keysHeldBack_.remove(e->key());
   if (EnterKey(e->key()) && qobject_cast<QAbstractButton*>(watched) && defaults_.contains(screen)) {
     auto* control = screen->findChild<QAbstractButton*>(defaults_.value(screen));
     if (control && control != watched && control->isVisible() && control->isEnabled()) {

@@ -1,7 +1,13 @@
 // Children's hands on the screens: the second click of a double click, a click or key press
 // that comes within the double-click interval after a screen appeared, and a held key's
-// repeats do not press the controls of the screen (PressGate); Enter on a screen with a
-// default control presses that one wherever the focus is, as a dialog's default button does.
+// repeats do not press the controls of the screen (PressGate); a key already down when a
+// screen appears presses nothing there until it is let go; Enter on a screen with a default
+// control presses that one wherever the focus is, as a dialog's default button does.
+//
+// A held key's repeats come from the X server as a release and a press of the same time
+// stamp; Qt marks them as repeats only when the press is already queued as it reads the
+// release, and under load it sometimes is not. A press at the very time of its key's release
+// is taken for a repeat here whatever Qt says.
 #pragma once
 
 #include <QHash>
@@ -14,6 +20,7 @@
 #include "workbench/press_gate.h"
 
 class QInputEvent;
+class QKeyEvent;
 
 namespace vornax {
 
@@ -38,16 +45,31 @@ class InputGuard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A key's release as the window system gave it: when, and whether it was held back then.
+  struct Release {
+    PressGate::Stamp stamp = 0;
+    bool heldBack = false;
+  };
+
   QWidget* GuardedScreen(QObject* watched) const;
   bool Admits(const QInputEvent* e, bool autoRepeat) const;
   bool Mouse(QWidget* screen, QEvent* event);
+  // Follows which keys are down, on every window; each event counts once however often it is
+  // delivered (to the window, to the focused control, to its parents).
+  void Follow(const QKeyEvent* e);
+  bool Repeat(const QKeyEvent* e) const;
   bool Key(QWidget* screen, QObject* watched, QEvent* event);
+  bool Shortcut(QWidget* screen, QEvent* event);
+  // A key combination one of the screen's shortcuts (QShortcut) answers.
+  static bool ScreenShortcut(const QWidget* screen, const QKeyEvent* e);
 
   PressGate gate_;
   QList<QPointer<QWidget>> screens_;
   QHash<QWidget*, QString> defaults_;
-  Qt::MouseButtons heldBack_;  // buttons whose press was not taken: their release is not either
-  QSet<int> keysHeldBack_;
+  Qt::MouseButtons heldBack_;     // buttons whose press was not taken: their release is not either
+  QSet<int> keysDown_;            // pressed and not yet let go
+  QSet<int> keysHeldBack_;        // down when the screen appeared, or a press not taken
+  QHash<int, Release> released_;  // each key's last release
 };
 
 }  // namespace vornax

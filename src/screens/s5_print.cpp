@@ -123,6 +123,7 @@ TF_podg_pech::TF_podg_pech(QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
   SetUpWindow(this, QStringLiteral("F_podg_pech"), QStringLiteral("Подготовка печати"), {480, 225},
               ArialPx(13, true));
+  OfferOnlyClose(this);
   if (contents == Contents::Now) Complete();
 }
 
@@ -218,6 +219,7 @@ void TF_podg_pech::Button1Click() {
 void TF_podg_pech::B_PechatClick() {
   QPrintDialog dialog(&Printer(), this);
   dialog.setObjectName(QStringLiteral("PrintDialog1"));
+  FitToScreen(&dialog);  // also expanded, and the printer's properties
   if (dialog.exec() != QDialog::Accepted) return;
   const int copies = std::max(1, printer_->copyCount());
   printer_->setCopyCount(1);  // each copy is a job of its own

@@ -28,8 +28,9 @@ namespace vornax {
 
 namespace {
 
-// Outer size 347 × 129: the client area inside a thin frame and a title bar of 24 pixels.
-// The longest text (I_jachik) takes six lines of it.
+// Outer size 347 × 129: the client area inside a thin frame and a title bar of 24 pixels;
+// wider where the title bar needs more room for the whole title. The longest text (I_jachik)
+// takes six lines of it.
 constexpr int kClientWidth = 343;
 constexpr int kClientHeight = 103;
 
@@ -46,15 +47,19 @@ const ControlRow kLayout[] = {
 TF_help::TF_help(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  SetUpWindow(this, QStringLiteral("F_help"), QStringLiteral("Справочная служба среды \"Ворнакс\""),
-              {kClientWidth, kClientHeight}, ArialPx(13, true));
+  const QString title = QStringLiteral("Справочная служба среды \"Ворнакс\"");
+  // Wide enough for the whole title beside the window manager's buttons.
+  const int width = WidthForTitle(title, kClientWidth);
+  SetUpWindow(this, QStringLiteral("F_help"), title, {width, kClientHeight}, ArialPx(13, true));
+  OfferOnlyClose(this);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   p.setColor(QPalette::WindowText, Qt::black);
   setPalette(p);
   setAutoFillBackground(true);
 
-  for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
+  for (const ControlRow& row : kLayout)
+    PlaceControl(this, nullptr, row)->resize(width, kClientHeight);
   bevel_ = findChild<QFrame*>(QStringLiteral("Bevel1"));
   bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
   MarkAsDecoration(bevel_);

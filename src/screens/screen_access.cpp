@@ -167,13 +167,23 @@ WorkbenchAccess::WorkbenchAccess(TF_pole& bench, const ContextHelp* help)
   connect(&bench, &TF_pole::rendered, this, &WorkbenchAccess::Rendered);
   connect(qApp, &QApplication::focusChanged, this, &WorkbenchAccess::FocusChanged);
   if (help && help->Window()) help->Window()->installEventFilter(this);
+  bench.installEventFilter(this);
   Rendered();
 }
 
 // The help window over the bench: the bench's notice no longer holds, as under the print window.
+// Nor once the bench is left: the next visit starts without the last one's notice.
 bool WorkbenchAccess::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) ClearAnnouncement(&bench_);
+  if (watched != &bench_ && event->type() == QEvent::Show) ClearAnnouncement(&bench_);
+  if (watched == &bench_ && event->type() == QEvent::Hide && !event->spontaneous())
+    WithdrawAttemptNotice();
   return QObject::eventFilter(watched, event);
+}
+
+// What the last attempt gave no longer holds; a notice of where attempts go still does.
+void WorkbenchAccess::WithdrawAttemptNotice() {
+  if (!told_.isEmpty() && LastAnnouncement(&bench_) == told_) ClearAnnouncement(&bench_);
+  told_.clear();
 }
 
 void WorkbenchAccess::FocusChanged(QWidget* old, QWidget* now) {
@@ -227,10 +237,14 @@ void WorkbenchAccess::Rendered() {
   const WorkbenchState& state = bench_.State();
   const bool covered = state.Shown(Control::I_pp_1) || state.Shown(Control::I_exit1);
   if (state.GetMode() != noticeMode_ || covered) ClearAnnouncement(&bench_);
+  // The broom cleared the fields: what the last attempt gave no longer holds either.
+  if (wasProcessed_ && !state.Shown(Control::I_metla)) WithdrawAttemptNotice();
   noticeMode_ = state.GetMode();
   const QStringList notices = Notices();
-  if (!notices.isEmpty() && bench_.isVisible())
-    Announce(&bench_, notices.join(QStringLiteral(". ")));
+  if (!notices.isEmpty() && bench_.isVisible()) {
+    told_ = notices.join(QStringLiteral(". "));
+    Announce(&bench_, told_);
+  }
   if (focusLostByHiding_) {
     KeepFocusInPlace(&bench_, focusLostByHiding_);
     if (QApplication::focusWidget() != focusLostByHiding_ && focusLostByHiding_ &&

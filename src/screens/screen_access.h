@@ -33,6 +33,7 @@ class WorkbenchAccess : public QObject {
 
  private:
   void Rendered();
+  void WithdrawAttemptNotice();
   void FocusChanged(QWidget* old, QWidget* now);
   QStringList Notices();
 
@@ -41,6 +42,7 @@ class WorkbenchAccess : public QObject {
   QPointer<QWidget> focusLostByHiding_;
   QStringList shownMarkers_;  // object names of the marker labels shown at the last rendering
   QStringList task_;          // input texts of the hypothesis task at the last rendering
+  QString told_;              // the notice told of the bench's steps, last
   bool wasProcessed_ = false;
   Mode noticeMode_ = Mode::Testing;  // the mode the last notice was told in
 };

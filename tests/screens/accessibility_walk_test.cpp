@@ -5,10 +5,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <functional>
 
 #include "screen_util.h"
 #include "screens/accessibility.h"
 #include "screens/s6_help.h"
+#include "screens/text_edge.h"
 
 using namespace vornax;
 using namespace vornax::test;
@@ -69,6 +71,20 @@ QStringList Faults(QWidget* window) {
 
 QAccessible::Role RoleOf(const QWidget* screen, const char* name) {
   return QAccessible::queryAccessibleInterface(Get(screen, name))->role();
+}
+
+// The names and texts of what a screen reader finds shown on `window`, walking its tree.
+QStringList ShownNames(QWidget* window) {
+  QStringList names;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+    if (!a || a->state().invisible) return;
+    names << a->text(QAccessible::Name);
+    if (QAccessibleTextInterface* t = a->textInterface()) names << t->text(0, t->characterCount());
+    for (int i = 0; i < a->childCount(); ++i) walk(a->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(window));
+  names.removeAll(QString());
+  return names;
 }
 
 QString NameOf(const QWidget* screen, const char* name) {
@@ -152,6 +168,151 @@ class AccessibilityWalkTest : public ScreenTest {
                             ->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Тип протокола"));
+  }
+
+  // What a voice-control or dictation tool writes into a field through the accessibility
+  // interface goes in as typing: the bench's state has it, the box works on it, and a field the
+  // student may not type into, or text no key could give, is refused as the keys are.
+  void fieldsTakeTextThroughTheInterface_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");  // typed first
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all of it, as set_text_contents") << "replace"
+                                                     << "E_int1"
+                                                     << ""
+                                                     << "кот"
+                                                     << "кот";
+    QTest::newRow("over what was typed") << "replace"
+                                         << "E_int1"
+                                         << "мышь"
+                                         << "кот"
+                                         << "кот";
+    QTest::newRow("inserted at the end") << "insert"
+                                         << "E_int1"
+                                         << "ко"
+                                         << "т"
+                                         << "кот";
+    QTest::newRow("the first letter deleted") << "delete"
+                                              << "E_int1"
+                                              << "мкот"
+                                              << ""
+                                              << "кот";
+    QTest::newRow("the value") << "value"
+                               << "E_int1"
+                               << "мышь"
+                               << "кот"
+                               << "кот";
+    QTest::newRow("the output, read-only while testing") << "replace"
+                                                         << "E_out1"
+                                                         << ""
+                                                         << "кот"
+                                                         << "";
+    QTest::newRow("a character no key gives") << "replace"
+                                              << "E_int1"
+                                              << "ко"
+                                              << "кот日"
+                                              << "ко";
+  }
+  void fieldsTakeTextThroughTheInterface() {
+    QFETCH(QString, way);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    TF_pole& bench = p.F_pole;
+    bench.Enter(QStringLiteral("11107"), QStringLiteral("no"));  // «кот» → «тко»
+    bench.SetCycleInterval(10);
+    auto* edit = Get<QLineEdit>(&bench, field.toLatin1());
+    if (!before.isEmpty()) Type(edit, before);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    QVERIFY(editable);
+    const int size = iface->textInterface()->characterCount();
+    if (way == "replace")
+      editable->replaceText(0, size, text);
+    else if (way == "insert")
+      editable->insertText(size, text);
+    else if (way == "delete")
+      editable->deleteText(0, 1);
+    else
+      iface->setText(QAccessible::Value, text);
+    QCOMPARE(edit->text(), expected);
+    const int at = field == "E_out1" ? 3 : 0;  // Edit::E_out1 : Edit::E_int1
+    QCOMPARE(FromCp1251(bench.State().Field(static_cast<Edit>(at)).text), expected);
+    if (field != "E_int1") return;
+    // The box works on what was written.
+    Click(&bench, "I_jachik");
+    QTRY_VERIFY(Shown(&bench, "I_metla"));
+    QCOMPARE(Cell(&bench, "SG_testir", 1, 1), expected);
+  }
+
+  // The exit question's answers are focusable, as the keys find them; focusing one through the
+  // interface highlights it and gives it the keyboard, as Tab does.
+  void exitAnswersAreFocusable() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    p.F_pole.Enter(QStringLiteral("11101"), QStringLiteral("no"));
+    QVERIFY(QTest::qWaitForWindowActive(&p.F_pole));
+    p.F_pole.AskToExit();
+    for (const char* answer : {"I_po_d1", "I_po_n1"}) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Get(&p.F_pole, answer));
+      QVERIFY2(iface->state().focusable, answer);
+      QVERIFY(!iface->state().invisible);
+      QVERIFY(iface->actionInterface()->actionNames().contains(
+          QAccessibleActionInterface::setFocusAction()));
+    }
+    QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_po_n1"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(Shown(&p.F_pole, "I_po_n2"));
+    QTRY_COMPARE(QApplication::focusWidget(), Get(&p.F_pole, "I_po_n2"));
+    QAccessibleInterface* no = QAccessible::queryAccessibleInterface(Get(&p.F_pole, "I_po_n2"));
+    QVERIFY(no->state().focused);
+    QCOMPARE(no->text(QAccessible::Name), QStringLiteral("Нет"));
+    // Space on it answers "Нет", as on the highlighted answer found by Tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!Shown(&p.F_pole, "I_podtver"));
+    QVERIFY(p.F_pole.isVisible());
+  }
+
+  // The box's last answer is told once and withdrawn with it: after the broom and on a new
+  // visit to the bench no node a screen reader finds still says "тко".
+  void noStaleResult_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the broom") << "broom";
+    QTest::newRow("a new visit") << "new visit";
+    QTest::newRow("a new visit with the broom left") << "leave";
+  }
+  void noStaleResult() {
+    QFETCH(QString, then);
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    TF_pole& bench = p.F_pole;
+    bench.Enter(QStringLiteral("11107"), QStringLiteral("no"));
+    bench.SetCycleInterval(10);
+    Type(Get(&bench, "E_int1"), QStringLiteral("кот"));
+    Click(&bench, "I_jachik");
+    QTRY_VERIFY(Shown(&bench, "I_metla"));
+    QCOMPARE(LastAnnouncement(&bench), QStringLiteral("Выход 1: тко"));
+    QVERIFY(ShownNames(&bench).contains(QStringLiteral("Выход 1: тко")));
+    if (then == "broom") {
+      Click(&bench, "I_metla");
+      QTRY_VERIFY(Shown(&bench, "I_jachik"));
+    } else {
+      if (then == "new visit") {
+        Click(&bench, "I_metla");
+        QTRY_VERIFY(Shown(&bench, "I_jachik"));
+      }
+      Click(&bench, "I_nb_1");
+      QVERIFY(p.F_otkr.isVisible());
+      bench.Enter(QStringLiteral("11107"), QStringLiteral("no"));
+    }
+    const QStringList names = ShownNames(&bench);
+    QVERIFY2(!names.join('|').contains(QStringLiteral("тко")), qPrintable(names.join('|')));
   }
 
   // The print window's list is named by its label, "Тип протокола", whatever is chosen; the

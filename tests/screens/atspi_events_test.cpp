@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include "screen_util.h"
 #include "screens/accessibility.h"
 #include "screens/program.h"
+#include "screens/text_edge.h"
 
 using namespace vornax;
 using namespace vornax::test;
@@ -45,6 +47,24 @@ QStringList Heard(const QString& path) {
 QStringList ChoicesHeard(const QString& path, const QString& name) {
   return Heard(path, {QStringLiteral("object:text-changed:insert"), QString(),
                       QStringLiteral("combo box"), name});
+}
+
+// What atspi_act.py (a client of the real bus, as a screen reader or a voice-control tool) says
+// after acting on this program with `arguments`; the program answers it meanwhile.
+QStringList Act(const QStringList& arguments) {
+  QProcess client;
+  client.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(VORNAX_ATSPI_ACT),
+                           QString::number(QCoreApplication::applicationPid())} +
+                   arguments);
+  if (!client.waitForStarted()) return {QStringLiteral("not started: ") + client.errorString()};
+  if (!QTest::qWaitFor([&client] { return client.state() == QProcess::NotRunning; },
+                       kEventTimeoutMs))
+    return {QStringLiteral("no answer")};
+  const QString out = QString::fromUtf8(client.readAllStandardOutput());
+  if (client.exitCode() != 0)
+    return {QStringLiteral("failed: ") + out + QString::fromUtf8(client.readAllStandardError())};
+  return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -150,6 +170,35 @@ class AtspiEventsTest : public QObject {
     // notices above would have come before it.
     Announce(bench, QStringLiteral("конец проверки"));
     TOLD(bench, "конец проверки");
+  }
+
+  // Over the real bus: a voice-control tool writes "кот" into "Вход 1" and the box works on it;
+  // the box's answer leaves the tree with the broom; the exit question's answers are focusable.
+  void theBenchAsAToolFindsIt() {
+    const AssetLocator assets = SourceAssets();
+    Program p(assets);
+    TF_pole* bench = &p.F_pole;
+    bench->Enter(QStringLiteral("11107"), QStringLiteral("no"));  // «кот» → «тко»
+    QVERIFY(QTest::qWaitForWindowExposed(bench));
+    bench->SetCycleInterval(10);
+    QCOMPARE(Act({"set-text", "Вход 1", "кот"}), QStringList{"set true"});
+    QCOMPARE(FromCp1251(bench->State().Field(Edit::E_int1).text), QStringLiteral("кот"));
+    Click(bench, "I_jachik");
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "I_metla"), kEventTimeoutMs);
+    QCOMPARE(Cell(bench, "SG_testir", 1, 1), QStringLiteral("кот"));
+    QVERIFY(Act({"names"}).join('|').contains(QStringLiteral("Выход 1: тко")));
+    Click(bench, "I_metla");
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(bench, "I_jachik"), kEventTimeoutMs);
+    const QStringList names = Act({"names"});
+    QVERIFY2(!names.isEmpty() && !names.join('|').contains(QStringLiteral("тко")),
+             qPrintable(names.join('|')));
+    bench->AskToExit();
+    for (const char* answer : {"Да", "Нет"}) {
+      const QStringList states = Act({"states", answer});
+      QCOMPARE(states.size(), 1);
+      QVERIFY2(states.first().split(' ').contains(QStringLiteral("focusable")),
+               qPrintable(states.first()));
+    }
   }
 
   // The print window's list keeps its name, "Тип протокола", while the arrows change the

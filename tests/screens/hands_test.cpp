@@ -45,15 +45,37 @@ void Mouse(QWidget* w, QEvent::Type type, ulong stamp) {
   QApplication::sendEvent(w, &e);
 }
 
-// A key event to the focused control (else the active window), stamped `stamp` ms.
-void SendKey(QEvent::Type type, int key, ulong stamp, bool autoRepeat = false) {
+// A key event to the focused control (else the active window), stamped `stamp` ms; a press goes
+// to the screen's shortcuts first, as the window system's keys do.
+void SendKey(QEvent::Type type, int key, ulong stamp, bool autoRepeat = false,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget* to =
       QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
   QVERIFY2(to, "no window has the keyboard");
-  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-  QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);
+  const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
+                       : key == Qt::Key_Return ? QStringLiteral("\r")
+                                               : QString(QChar(key));
+  if (type == QEvent::KeyPress &&
+      qt_sendShortcutOverrideEvent(to, stamp, key, modifiers, text, autoRepeat))
+    return;
+  QKeyEvent e(type, key, modifiers, text, autoRepeat);
   e.setTimestamp(stamp);
   QApplication::sendEvent(to, &e);
+}
+
+// A key held down from `from` ms on: the window system's repeats every 30 ms from 500 ms on, as
+// releases and presses of one time stamp, until the real release at `until` ms. Qt marks them
+// as repeats (`marked`) when it sees the press queued behind the release, not always.
+// `between` runs after each repeat.
+void HoldKey(int key, ulong from, ulong until, bool marked,
+             const std::function<void()>& between = {},
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  for (ulong at = from + 500; at < until; at += 30) {
+    SendKey(QEvent::KeyRelease, key, at, marked, modifiers);
+    SendKey(QEvent::KeyPress, key, at, marked, modifiers);
+    if (between) between();
+  }
+  SendKey(QEvent::KeyRelease, key, until, false, modifiers);
 }
 
 // Counts the modal dialogs that come up while it lives, each closed at once ("Отмена").
@@ -318,13 +340,17 @@ class HandsTest : public QObject {
   // `--seed 5`: one Space on the splash gives box 11112; holding Space or hammering it keeps
   // the box drawn (the extra presses would land on the focused "случайно" and draw again).
   void extraSpacesKeepTheDrawnBox_data() {
-    QTest::addColumn<QList<int>>("after");  // ms after the first press; negative: auto-repeat
-    QTest::newRow("one Space") << QList<int>{};
-    QTest::newRow("held Space") << QList<int>{-500, -530, -560, -590, -620, -650};
-    QTest::newRow("three quick Spaces") << QList<int>{150, 300};
+    QTest::addColumn<QList<int>>("after");  // ms after the first press; negative: held till then
+    QTest::addColumn<bool>("marked");       // the repeats carry Qt's mark
+    QTest::newRow("one Space") << QList<int>{} << true;
+    QTest::newRow("held Space") << QList<int>{-800} << true;
+    QTest::newRow("held Space, repeats unmarked") << QList<int>{-800} << false;
+    QTest::newRow("held 2 s, repeats unmarked") << QList<int>{-2000} << false;
+    QTest::newRow("three quick Spaces") << QList<int>{150, 300} << true;
   }
   void extraSpacesKeepTheDrawnBox() {
     QFETCH(QList<int>, after);
+    QFETCH(bool, marked);
     FixSessionSeed(5);
     Program p(assets_);
     p.Start();
@@ -341,21 +367,143 @@ class HandsTest : public QObject {
     // know the teacher's boxes the earlier ones loaded in the background.
     if (QTest::currentDataTag() == QLatin1String("one Space"))
       QCOMPARE(drawn, QStringLiteral("11112"));
+    ulong last = clock + 60;
+    if (after.isEmpty() || after.first() > 0) SendKey(QEvent::KeyRelease, Qt::Key_Space, last);
     for (int ms : after) {
-      const bool repeat = ms < 0;
-      const ulong at = clock + static_cast<ulong>(std::abs(ms));
-      if (!repeat) SendKey(QEvent::KeyRelease, Qt::Key_Space, at - 60);
-      // The window system sends a held key's repeats as releases and presses.
-      if (repeat) SendKey(QEvent::KeyRelease, Qt::Key_Space, at, true);
-      SendKey(QEvent::KeyPress, Qt::Key_Space, at, repeat);
+      last = clock + static_cast<ulong>(std::abs(ms));
+      if (ms < 0) {
+        HoldKey(Qt::Key_Space, clock, last, marked);
+      } else {
+        SendKey(QEvent::KeyPress, Qt::Key_Space, last);
+        SendKey(QEvent::KeyRelease, Qt::Key_Space, last + 60);
+      }
     }
-    SendKey(QEvent::KeyRelease, Qt::Key_Space, clock + 800);
     QCOMPARE(p.F_otkr.SelectedCode(), drawn);
     QCOMPARE(pressed.count(), 0);
     // A Space long after is the student's own: it presses "случайно" again.
-    SendKey(QEvent::KeyPress, Qt::Key_Space, clock + 5000);
-    SendKey(QEvent::KeyRelease, Qt::Key_Space, clock + 5060);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, last + 5000);
+    SendKey(QEvent::KeyRelease, Qt::Key_Space, last + 5060);
     QCOMPARE(pressed.count(), 1);
+  }
+
+  // A key held into the bench acts once, whether or not Qt marks its repeats: Enter that opened
+  // the box starts no attempt with the empty input, a held shortcut sets its mark once and types
+  // nothing.
+  void heldKeysActOnce_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("marked");
+    for (const char* what : {"Enter from the selection", "Alt+0 on a mark"}) {
+      QTest::addRow("%s", what) << what << true;
+      QTest::addRow("%s, repeats unmarked", what) << what << false;
+    }
+  }
+  void heldKeysActOnce() {
+    QFETCH(QString, what);
+    QFETCH(bool, marked);
+    const bool fromSelection = what == "Enter from the selection";
+    auto p = At(assets_, fromSelection ? "F_otkr" : "F_pole");
+    QVERIFY(p);
+    TF_pole& bench = p->F_pole;
+    bench.SetCycleInterval(10);
+    static ulong clock = 9000000;
+    clock += 100000;
+    if (fromSelection) {
+      Get(&p->F_otkr, "SB_int4")->setFocus(Qt::TabFocusReason);
+      SendKey(QEvent::KeyPress, Qt::Key_Return, clock);
+      QVERIFY(bench.isVisible());
+      QTRY_COMPARE(QApplication::focusWidget(), Get(&bench, "E_int1"));
+      // An attempt started by a repeat would be done before the next repeat comes.
+      HoldKey(Qt::Key_Return, clock, clock + 2000, marked, [] { QTest::qWait(15); });
+      QCOMPARE(bench.State().TestProtocol().AttemptCount(), 0);
+      QVERIFY(Shown(&bench, "I_jachik"));
+      return;
+    }
+    Click(&bench, "I_prover_neakt");
+    QTRY_COMPARE(QApplication::focusWidget(), Get(&bench, "E_out1"));
+    QSignalSpy set(Get<ImageControl>(&bench, "I_pg_nmg_1"), &ImageControl::clicked);
+    QSignalSpy cleared(Get<ImageControl>(&bench, "I_pg_nmg_2"), &ImageControl::clicked);
+    SendKey(QEvent::KeyPress, Qt::Key_0, clock, false, Qt::AltModifier);
+    HoldKey(Qt::Key_0, clock, clock + 2000, marked, {}, Qt::AltModifier);
+    QCOMPARE(set.count() + cleared.count(), 1);
+    QVERIFY(Shown(&bench, "I_pg_nmg_2"));
+    QCOMPARE(Text(&bench, "E_out1"), QString());
+  }
+
+  // The same through the X server: a key held down with the window system's own repeats (and
+  // the timing of its delivery), then let go. Space on the splash ends it and nothing more:
+  // "случайно" is not pressed, the box drawn stays. Enter on the selection opens the box and
+  // nothing more: no attempt starts on the bench. Only in the run with a window manager.
+  void realHeldKeysPressOnce_data() {
+    QTest::addColumn<QString>("key");  // xdotool's name of the key
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("screen");  // where the key goes down
+    QTest::newRow("Space on the splash, 0.6 s") << "space"
+                                                << "0.6"
+                                                << "F_zast";
+    QTest::newRow("Space on the splash, 2 s") << "space"
+                                              << "2"
+                                              << "F_zast";
+    QTest::newRow("Enter on the selection, 0.6 s") << "Return"
+                                                   << "0.6"
+                                                   << "F_otkr";
+    QTest::newRow("Enter on the selection, 2 s") << "Return"
+                                                 << "2"
+                                                 << "F_otkr";
+    QTest::newRow("Alt+0 on a mark of the bench, 2 s") << "alt+0"
+                                                       << "2"
+                                                       << "F_pole";
+  }
+  void realHeldKeysPressOnce() {
+    if (qEnvironmentVariableIsEmpty("VORNAX_TEST_WINDOW_MANAGER"))
+      QSKIP("needs an X display with a window manager (with_window_manager.sh)");
+    QFETCH(QString, key);
+    QFETCH(QString, seconds);
+    QFETCH(QString, screen);
+    std::unique_ptr<Program> p;
+    if (screen == "F_zast") {
+      p = std::make_unique<Program>(assets_);
+      p->Start();
+      QVERIFY(QTest::qWaitForWindowActive(&p->F_zast));
+    } else {
+      p = At(assets_, screen);
+      QVERIFY(p);
+    }
+    TF_pole& bench = p->F_pole;
+    if (screen == "F_otkr") QTRY_COMPARE(QApplication::focusWidget(), Get(&p->F_otkr, "SB_int4"));
+    if (screen == "F_pole") {
+      Click(&bench, "I_prover_neakt");
+      QTRY_COMPARE(QApplication::focusWidget(), Get(&bench, "E_out1"));
+    }
+    bench.SetCycleInterval(10);  // an attempt started would be in the protocol at once
+    QSignalSpy drawn(Get<QAbstractButton>(&p->F_otkr, "SB_int4"), &QAbstractButton::clicked);
+    QSignalSpy chosen(&p->F_otkr, &TF_otkr::boxChosen);
+    QSignalSpy set(Get<ImageControl>(&bench, "I_pg_nmg_1"), &ImageControl::clicked);
+    QSignalSpy cleared(Get<ImageControl>(&bench, "I_pg_nmg_2"), &ImageControl::clicked);
+    QProcess tool;
+    // Let go in the reverse order: Alt first would leave a plain "0" repeating for a moment.
+    QStringList steps{"keydown", key, "sleep", seconds};
+    const QStringList keys = key.split('+');
+    for (auto k = keys.crbegin(); k != keys.crend(); ++k) steps << "keyup" << *k;
+    tool.start(QStringLiteral("xdotool"), steps);
+    QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+    QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(tool.exitCode(), 0);
+    // The release and anything after it are through the event loop once a new key arrives.
+    QTest::qWait(kInterval);
+    if (screen == "F_zast") {
+      QVERIFY(p->F_otkr.isVisible());
+      QCOMPARE(drawn.count(), 0);
+      QCOMPARE(chosen.count(), 0);
+    } else if (screen == "F_otkr") {
+      QCOMPARE(chosen.count(), 1);
+      QVERIFY(bench.isVisible());
+      QCOMPARE(bench.State().TestProtocol().AttemptCount(), 0);
+      QVERIFY(Shown(&bench, "I_jachik"));
+    } else {
+      QCOMPARE(set.count() + cleared.count(), 1);
+      QVERIFY(Shown(&bench, "I_pg_nmg_2"));
+      QCOMPARE(Text(&bench, "E_out1"), QString());
+    }
   }
 
   // Enter on the selection screen opens the selected box wherever the focus is, as a dialog's
@@ -411,6 +559,46 @@ class HandsTest : public QObject {
     QVERIFY(!p->F_help.isVisible());
     QTRY_VERIFY(p->F_pole.isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), field);
+  }
+
+  // The help and print windows offer only their close: minimising one (the window manager may
+  // offer it anyway) closes it, and the bench's print image comes back for the print window.
+  void minimisingClosesHelpAndPrint_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("real");  // the window manager's own minimise, through xdotool
+    QTest::newRow("help") << "F_help" << false;
+    QTest::newRow("print") << "F_podg_pech" << false;
+    QTest::newRow("help, by the window manager") << "F_help" << true;
+    QTest::newRow("print, by the window manager") << "F_podg_pech" << true;
+  }
+  void minimisingClosesHelpAndPrint() {
+    QFETCH(QString, window);
+    QFETCH(bool, real);
+    if (real && qEnvironmentVariableIsEmpty("VORNAX_TEST_WINDOW_MANAGER"))
+      QSKIP("needs an X display with a window manager (with_window_manager.sh)");
+    auto p = At(assets_, "F_pole");
+    QVERIFY(p);
+    QWidget* w = nullptr;
+    if (window == "F_help") {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+      w = &p->F_help;
+    } else {
+      Click(&p->F_pole, "I_pp_2");
+      w = &p->F_podg_pech;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (real) {
+      QProcess tool;
+      tool.start(QStringLiteral("xdotool"), {"windowminimize", QString::number(w->winId())});
+      QVERIFY2(tool.waitForStarted(), qPrintable(tool.errorString()));
+      QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+    } else {
+      w->setWindowState(Qt::WindowMinimized);
+    }
+    QTRY_VERIFY(!w->isVisible());
+    QVERIFY(!w->isMinimized());
+    if (window == "F_podg_pech") QTRY_VERIFY(Shown(&p->F_pole, "I_pp_2"));
+    QVERIFY(p->F_pole.isVisible());
   }
 
   // Help from the pop-up menu, by mouse: the student's field keeps the keyboard.
