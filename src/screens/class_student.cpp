@@ -161,7 +161,6 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
 
 ClassroomStudent::~ClassroomStudent() {
   // A last try at the share, then what is left goes into the local folder (the courier).
-  if (courier_) courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
   if (sink_ && program_.F_pole.GetAttemptSink() == sink_.get())
     program_.F_pole.SetAttemptSink(sink_->Next());
   sink_.reset();

@@ -144,11 +144,12 @@ QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QStr
 
 JournalKeeper::JournalKeeper(Program& program)
     : program_(program), journal_(JournalFolder(), 0, nullptr, &program.writer) {
-  journal_.SetLostListener([this](const std::string& reason) {
-    // On the writer's thread: the bench hears of it on its own.
+  journal_.SetStateListener([this](bool lost, const std::string& reason) {
+    // On the writer's thread: the bench hears of it on its own. The notice goes as soon as
+    // the journal is written again.
     QMetaObject::invokeMethod(
         this,
-        [this, text = JournalLostNotice(QString::fromStdString(reason))] {
+        [this, text = lost ? JournalLostNotice(QString::fromStdString(reason)) : QString()] {
           program_.F_pole.SetStorageNotice(WorkbenchState::Storage::Journal, text);
         },
         Qt::QueuedConnection);

@@ -270,33 +270,48 @@ SaveResult ClassDelivery::Deliver() {
   return result;
 }
 
+bool ClassDelivery::Pending(std::uint64_t id) const {
+  for (const Session& s : sessions_)
+    if (s.id == id) return s.dirty[0] || s.dirty[1];
+  return false;
+}
+
+std::string ClassDelivery::StemOf(std::uint64_t id) const {
+  for (const Session& s : sessions_)
+    if (s.id == id) return s.stem;
+  return {};
+}
+
 bool ClassDelivery::Pending() const {
   for (const Session& s : sessions_)
     if (s.dirty[0] || s.dirty[1]) return true;
   return false;
 }
 
-bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
-                              std::vector<std::filesystem::path>& written) {
-  if (s.kept[0].empty()) {
+bool WriteKeptCopy(const std::filesystem::path& dir, const std::string& code,
+                   const std::string (&bytes)[2], std::filesystem::path (&kept)[2]) {
+  if (kept[0].empty()) {
     std::string reason;
-    const std::string stem = ClaimSessionStem(dir, s.code, reason);
+    const std::string stem = ClaimSessionStem(dir, code, reason);
     if (stem.empty()) return false;
     for (int k = 0; k < 2; ++k) {
       const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
       std::error_code ec;
-      s.kept[k] = std::filesystem::weakly_canonical(file, ec);
-      if (ec) s.kept[k] = file;
+      kept[k] = std::filesystem::weakly_canonical(file, ec);
+      if (ec) kept[k] = file;
     }
   }
   bool all = true;
-  for (int k = 0; k < 2; ++k) {
-    // This computer's disk, not the share's writer.
-    if (WriteFileSafely(s.kept[k], s.bytes[k]).ok)
-      written.push_back(s.kept[k]);
-    else
-      all = false;
-  }
+  for (int k = 0; k < 2; ++k) all = WriteFileSafely(kept[k], bytes[k]).ok && all;
+  return all;
+}
+
+bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
+                              std::vector<std::filesystem::path>& written) {
+  // This computer's disk, not the share's writer.
+  const bool all = WriteKeptCopy(dir, s.code, s.bytes, s.kept);
+  if (!s.kept[0].empty())
+    for (const std::filesystem::path& file : s.kept) written.push_back(file);
   return all;
 }
 

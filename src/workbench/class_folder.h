@@ -76,6 +76,10 @@ class ClassDelivery {
   // write.
   SaveResult Deliver();
   bool Pending() const;
+  // Whether session `id` still has something to write; the stem it took in the class folder
+  // (empty before its first delivery, and once it is forgotten).
+  bool Pending(std::uint64_t id) const;
+  std::string StemOf(std::uint64_t id) const;
   // Writes every protocol not yet delivered into the local folder `dir` instead, each session
   // under a stem claimed there as in the class folder (or over its earlier copy there, see
   // KeepAside), and forgets it (the program is ending with the share still gone). Only
@@ -114,6 +118,13 @@ class ClassDelivery {
   std::deque<Session> sessions_;  // delivered ones are kept only while they are the latest
   std::vector<std::string> stems_;
 };
+
+// Writes a session's two protocols (testing, checking) into the local folder `dir`: over its
+// earlier copy when `kept` names one, otherwise under a stem claimed there as in the class
+// folder, whose files (links resolved) it puts into `kept`. False when either file could not be
+// written.
+bool WriteKeptCopy(const std::filesystem::path& dir, const std::string& code,
+                   const std::string (&bytes)[2], std::filesystem::path (&kept)[2]);
 
 // Protocols set aside on this computer because the share was gone when a session ended
 // (ClassDelivery::SaveAside) or recovered from a killed session's journal:

@@ -338,8 +338,9 @@ TEST_F(Durable, ALostJournalIsToldOnceInRussian) {
   AttemptJournal journal(dir_ / "plain" / "vornax", 5, &warnings, &writer);
   std::vector<std::string> told;
   std::mutex m;
-  journal.SetLostListener([&](const std::string& reason) {
+  journal.SetStateListener([&](bool lost, const std::string& reason) {
     std::lock_guard<std::mutex> lock(m);
+    EXPECT_TRUE(lost);
     told.push_back(reason);
   });
   WorkbenchState s;
@@ -347,7 +348,7 @@ TEST_F(Durable, ALostJournalIsToldOnceInRussian) {
   AttemptsOnTwoBoxes(s);
   writer.Flush();
   ASSERT_EQ(told.size(), 1u);
-  const std::string prefix = (dir_ / "plain").string() + ": ";
+  const std::string prefix = (dir_ / "plain" / "vornax").string() + ": ";
   ASSERT_EQ(told[0].rfind(prefix, 0), 0u) << told[0];
   const std::string reason = told[0].substr(prefix.size());
   EXPECT_TRUE(std::any_of(reason.begin(), reason.end(),
