@@ -19,6 +19,7 @@
 #include "screens/accessibility.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
+#include "screens/settings_writer.h"
 #include "workbench/class_courier.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_texts.h"
@@ -68,7 +69,7 @@ QString AccountFullName() {
   return QString::fromLocal8Bit(found->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
 }
 
-TF_kto::TF_kto(QWidget* parent) : QDialog(parent) {
+TF_kto::TF_kto(QWidget* parent, DiskWriter* writer) : QDialog(parent), writer_(writer) {
   setObjectName(QStringLiteral("F_kto"));
   setWindowTitle(QStringLiteral("Ворнакс — кто работает"));
   setAccessibleName(windowTitle());
@@ -129,9 +130,9 @@ void TF_kto::accept() {
   }
   student_ = QString::fromStdString(fio.name);
   klass_ = QString::fromStdString(klass.name);
-  QSettings remembered = Remembered();
-  remembered.setValue(QStringLiteral("student"), student_);
-  remembered.setValue(QStringLiteral("class"), klass_);
+  if (writer_)
+    WriteUserSettings(*writer_, QStringLiteral("Vornax"), QStringLiteral("class"),
+                      {{QStringLiteral("student"), student_}, {QStringLiteral("class"), klass_}});
   QDialog::accept();
 }
 
@@ -143,7 +144,7 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
     : program_(program), folder_(classFolder), retryMs_(retryMs) {
   program_.SetClassFolder(classFolder);
   program_.SetBeforeSelection([this](std::function<void()> next) {
-    auto* who = new TF_kto(&program_.F_zast);
+    auto* who = new TF_kto(&program_.F_zast, &program_.writer);
     who->setWindowModality(Qt::ApplicationModal);
     who->setAttribute(Qt::WA_DeleteOnClose);
     connect(who, &QDialog::finished, this, [this, who, next](int result) {

@@ -17,6 +17,7 @@ class QLineEdit;
 namespace vornax {
 
 class ClassAttemptSink;
+class DiskWriter;
 class ClassCourier;
 class JournalKeeper;
 class Program;
@@ -31,11 +32,12 @@ QString ConfiguredClassFolder();
 QString AccountFullName();
 
 // "Кто работает": the student's name and class, checked before the window closes; remembered
-// for the next start of this account (QSettings, user scope, "Vornax"/"class").
+// for the next start of this account (QSettings, user scope, "Vornax"/"class") by `writer`'s
+// thread (none: not remembered).
 class TF_kto : public QDialog {
   Q_OBJECT
  public:
-  explicit TF_kto(QWidget* parent = nullptr);
+  explicit TF_kto(QWidget* parent = nullptr, DiskWriter* writer = nullptr);
   QString Student() const { return student_; }  // as tidied by the check
   QString Klass() const { return klass_; }
 
@@ -45,6 +47,7 @@ class TF_kto : public QDialog {
   QLineEdit *E_fio = nullptr, *E_klass = nullptr;
   QLabel* L_problem = nullptr;
   QString student_, klass_;
+  DiskWriter* writer_;
 };
 
 class ClassroomStudent : public QObject {

@@ -20,6 +20,16 @@ namespace vornax {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// "<stem>.at" next to a kept copy's "<stem>.tes".
+fs::path PlacedFile(const fs::path& tes) {
+  fs::path at = tes;
+  return at.replace_extension(kPlacedExtension);
+}
+
+}  // namespace
+
 struct ClassCourier::Shared {
   // What the window handed over, applied to `delivery` on the courier's thread.
   struct Job {
@@ -38,6 +48,7 @@ struct ClassCourier::Shared {
     bool ended = false;           // the student left the box
     fs::path kept[2];             // the local copy, when there is one
     std::uint64_t keptVersion = 0;
+    std::string stem;  // under which the class folder holds it, once it does
   };
 
   Shared(DiskWriter& w, fs::path studentDir, ClassDelivery::Writer write)
@@ -60,6 +71,7 @@ struct ClassCourier::Shared {
   fs::path asideRoot;        // set-aside protocols to deliver
   bool asideDue = false;
   Report report;  // under reportMutex
+  Placed placed;  // under reportMutex
 
   // Set at construction.
   fs::path classDir, aside;
@@ -98,7 +110,10 @@ void ClassCourier::Shared::Round() {
   std::set<fs::path> skip;  // local copies of sessions still on their way
   for (const auto& [id, e] : entries)
     for (const fs::path& f : e.kept)
-      if (!f.empty()) skip.insert(f);
+      if (!f.empty()) {
+        skip.insert(f);
+        skip.insert(PlacedFile(f));
+      }
   busy = true;
   busySince = std::chrono::steady_clock::now();
   lock.unlock();
@@ -137,13 +152,19 @@ void ClassCourier::Shared::Round() {
   if (work && result.ok) result = delivery.Deliver();
 
   std::vector<std::pair<fs::path, fs::path>> drop;
+  std::vector<std::pair<std::uint64_t, std::string>> placedNow;
   lock.lock();
   busy = false;
   const bool wasOverdue = std::exchange(overdue, false);
   for (const auto& [id, version] : versions) {
     const auto it = entries.find(id);
-    if (it == entries.end() || delivery.Pending(id)) continue;
+    if (it == entries.end()) continue;
     Entry& e = it->second;
+    if (e.stem.empty() && !delivery.StemOf(id).empty()) {
+      e.stem = delivery.StemOf(id);
+      placedNow.emplace_back(id, e.stem);
+    }
+    if (delivery.Pending(id)) continue;
     if (version > e.delivered) e.delivered = version;
     // The share has all the local copy holds: the copy goes.
     if (!e.kept[0].empty() && e.delivered >= e.keptVersion) {
@@ -160,14 +181,21 @@ void ClassCourier::Shared::Round() {
             : std::next(it);
   if (asideLeft) asideDue = true;
   pending = delivery.Pending() || asideDue;
-  tried = upTo;
-  settled.notify_all();
   lock.unlock();
   for (auto& [tes, pro] : drop) {
     fs::path kept[2] = {tes, pro};
     DropCopy(nullptr, kept);
   }
+  if (!placedNow.empty()) {
+    std::lock_guard<std::mutex> hold(reportMutex);
+    for (const auto& [id, stem] : placedNow)
+      if (placed) placed(id, stem);
+  }
   if (work || lessonDue || wasOverdue) Tell(result, lesson);
+  // Tried, once whoever listens has heard of it.
+  lock.lock();
+  tried = upTo;
+  settled.notify_all();
 }
 
 // The courier's own thread: a round whenever one is due, until the courier goes.
@@ -222,8 +250,10 @@ void ClassCourier::Shared::KeepLocally(const std::shared_ptr<Shared>& self, std:
   std::string bytes[2] = {e.bytes[0], e.bytes[1]};
   fs::path kept[2] = {e.kept[0], e.kept[1]};
   const std::uint64_t version = e.version;
+  const std::string stem = e.stem;
   lock.unlock();
-  const bool written = WriteKeptCopy(self->aside, code, bytes, kept);
+  // With where the class folder holds it already: the copy replaces that file there later.
+  const bool written = WriteKeptCopy(self->aside, code, bytes, kept, stem);
   if (!kept[0].empty())
     std::fprintf(stderr,
                  "vornax: the class folder has not taken all of box %s yet; its protocols are "
@@ -243,6 +273,7 @@ void ClassCourier::Shared::KeepLocally(const std::shared_ptr<Shared>& self, std:
 }
 
 void ClassCourier::Shared::DropCopy(const std::shared_ptr<Shared>&, fs::path (&kept)[2]) {
+  if (!kept[0].empty()) unlink(PlacedFile(kept[0]).c_str());
   for (const fs::path& f : kept)
     if (!f.empty()) unlink(f.c_str());
 }
@@ -345,6 +376,24 @@ void ClassCourier::Settle(std::chrono::milliseconds limit) {
 bool ClassCourier::Pending() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->pending || !shared_->jobs.empty() || shared_->asideDue;
+}
+
+void ClassCourier::SetPlacedListener(Placed placed) {
+  std::lock_guard<std::mutex> hold(shared_->reportMutex);
+  shared_->placed = std::move(placed);
+}
+
+ClassAttemptSink::ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next,
+                                   ClassCourier& courier)
+    : bench_(bench), next_(next), courier_(courier) {
+  if (next_)
+    courier_.SetPlacedListener([next = next_](std::uint64_t session, const std::string& stem) {
+      next->SessionPlaced(session, stem);
+    });
+}
+
+ClassAttemptSink::~ClassAttemptSink() {
+  courier_.SetPlacedListener(nullptr);
 }
 
 void ClassAttemptSink::SessionStarted(const std::string& code) {

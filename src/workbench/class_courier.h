@@ -40,7 +40,7 @@ class ClassCourier {
   ClassCourier(DiskWriter& local, std::filesystem::path classDir, std::filesystem::path studentDir,
                std::filesystem::path aside, Report report, bool (*isCode)(const std::string&),
                std::chrono::milliseconds retry = std::chrono::seconds(5),
-               ClassDelivery::Writer write = WriteFileSafely,
+               ClassDelivery::Writer write = WriteFileInPlace,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Gives the share up to kGrace to take what is left, keeps the rest in `aside` through the
   // local writer (waiting for that local disk only), and leaves a thread still stuck in a hung
@@ -64,6 +64,10 @@ class ClassCourier {
   // `classDir`.
   void DeliverSetAside(std::filesystem::path asideRoot);
 
+  // Called on the courier's thread when a session first has its stem in the class folder.
+  using Placed = std::function<void(std::uint64_t session, const std::string& stem)>;
+  void SetPlacedListener(Placed placed);
+
   // Waits until everything handed over so far has been tried at least once (tests, the end).
   void Settle(std::chrono::milliseconds limit);
   // Whether attempts are still waiting for the share.
@@ -83,8 +87,11 @@ class WorkbenchState;
 // to the courier.
 class ClassAttemptSink : public AttemptSink {
  public:
-  ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next, ClassCourier& courier)
-      : bench_(bench), next_(next), courier_(courier) {}
+  // Tells `next` where the class folder holds each session (SessionPlaced).
+  ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next, ClassCourier& courier);
+  ~ClassAttemptSink() override;
+  ClassAttemptSink(const ClassAttemptSink&) = delete;
+  ClassAttemptSink& operator=(const ClassAttemptSink&) = delete;
   void SessionStarted(const std::string& code) override;
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;

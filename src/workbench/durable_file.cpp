@@ -162,17 +162,14 @@ int SyncFolder(const fs::path& folder) {
   return err == EINVAL ? 0 : err;
 }
 
-SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
-  if (chosen.filename().empty()) return SaveResult::Failed(chosen, EISDIR);
-  int linkError = 0;
-  const fs::path path = FollowLinks(chosen, &linkError);
-  if (linkError != 0) return SaveResult::Failed(chosen, linkError);
-  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
-  RemoveStaleTempFiles(FolderOf(path));
+namespace {
 
+// Writes `bytes` over the file `path` names, through a synced temporary file renamed over it.
+SaveResult ReplaceFile(const fs::path& path, const std::string& bytes) {
+  RemoveStaleTempFiles(FolderOf(path));
   // The new file keeps the mode of the one it replaces; a new name gets 0666 less the umask.
   struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacing = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   fs::path temp;
   if (const int err = WriteTemp(path, bytes, old.st_mode, replacing, &temp); err != 0)
     return SaveResult::Failed(path, err);
@@ -184,6 +181,22 @@ SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
   // The new file is in place now; a folder that cannot be synced is still reported.
   if (const int err = SyncFolder(FolderOf(path)); err != 0) return SaveResult::Failed(path, err);
   return SaveResult::Written(path);
+}
+
+}  // namespace
+
+SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
+  if (chosen.filename().empty()) return SaveResult::Failed(chosen, EISDIR);
+  int linkError = 0;
+  const fs::path path = FollowLinks(chosen, &linkError);
+  if (linkError != 0) return SaveResult::Failed(chosen, linkError);
+  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
+  return ReplaceFile(path, bytes);
+}
+
+SaveResult WriteFileInPlace(const fs::path& path, const std::string& bytes) {
+  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
+  return ReplaceFile(path, bytes);
 }
 
 NewFile::NewFile(fs::path folder, std::string stem, std::string ext)

@@ -73,6 +73,10 @@ void SetSyncCall(SyncCall call);  // nullptr: the system's
 // result then names that file. A loop of links fails with ELOOP and writes nothing.
 SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string& bytes);
 
+// As WriteFileSafely, but a link at `path` is never followed: the new file takes the link's
+// place. For a class folder, where another computer's links must lead nowhere.
+SaveResult WriteFileInPlace(const std::filesystem::path& path, const std::string& bytes);
+
 // Writes `bytes` under the first free name of stem + ext, stem + " (2)" + ext, … in `folder`
 // (created when needed): first into a hidden synced file, then linked to the free name, so an
 // existing file is never replaced and no name ever shows a half-written file.

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -35,6 +36,7 @@ const std::string kMagic = "vornax-journal";
 const std::string kTestingTag = "tes";
 const std::string kCheckingTag = "pro";
 const std::string kOwnerTag = "who";
+const std::string kPlacedTag = "at";
 
 uint32_t Crc32(std::string_view s) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -307,6 +309,7 @@ void AttemptJournal::Close(bool remove) {
 void AttemptJournal::SessionStarted(const std::string& code) {
   Run([this, code, started = LocalTimestamp()] {
     Close(true);  // a session that never ended is over: the bench starts afresh
+    ++session_;
     code_ = code;
     started_ = started;
     rows_.clear();
@@ -340,6 +343,24 @@ void AttemptJournal::OwnerNamed(const std::string& klass, const std::string& stu
   Run([this, klass, student] {
     owner_[0] = klass;
     owner_[1] = student;
+  });
+}
+
+void AttemptJournal::SessionPlaced(std::uint64_t session, const std::string& stem) {
+  const std::string body = kPlacedTag + "\t" + Escape(stem);
+  Run([this, session, line = body + "\t" + Hex8(Crc32(body)) + "\n"] {
+    // Only into the session it belongs to, and only once it has a journal.
+    if (session != session_ || code_.empty() || rows_.empty()) return;
+    rows_.push_back(line);
+    if (!fd_ || lost_) return;  // the next rewrite takes it
+    int err = WriteAll(fd_.Get(), line);
+    if (err == 0) err = SyncData(fd_.Get());
+    if (err != 0) {
+      if (ftruncate(fd_.Get(), size_) == 0) SyncData(fd_.Get());
+      Failed(err);  // the next attempt writes it all again
+      return;
+    }
+    size_ += static_cast<off_t>(line.size());
   });
 }
 
@@ -415,8 +436,9 @@ void JournalReader::Line(std::string_view line) {
           !AllDigits(first.substr(versionPrefix.size())))
         return NotAJournal("первая строка не «" + kMagic + " <версия>»");
       const std::string_view version = first.substr(versionPrefix.size());
-      if (version != std::to_string(kJournalVersion)) {
-        if (version.size() < 9 && std::stoi(std::string(version)) > kJournalVersion) {
+      const int number = version.size() < 9 ? std::stoi(std::string(version)) : -1;
+      if (number < kOldestJournalVersion || number > kJournalVersion) {
+        if (version.size() < 9 && number > kJournalVersion) {
           c_.status = JournalContents::Status::NewerVersion;
           done_ = true;
           return;
@@ -478,6 +500,12 @@ bool JournalReader::Record(std::string_view line) {
     if (!klass || !student || student->empty()) return false;
     c_.klass = std::move(*klass);
     c_.student = std::move(*student);
+    return true;
+  }
+  if (fields[0] == kPlacedTag) {
+    auto stem = fields.size() == 2 ? Unescape(fields[1]) : std::nullopt;
+    if (!stem || stem->empty() || stem->size() > 255) return false;
+    c_.placed = std::move(*stem);
     return true;
   }
   const int which = fields[0] == kTestingTag ? 0 : fields[0] == kCheckingTag ? 1 : -1;
@@ -709,6 +737,12 @@ void ReadClaimedJournal(int fd, const fs::path& targetFolder, RecoveryOutcome& o
     o.reason = files.Error().Message();
     o.files.clear();
     return;
+  }
+  // Where the class folder already holds this session: its copies here replace that file there.
+  if (!c.placed.empty() && !c.student.empty()) {
+    std::set<fs::path> stems;
+    for (const fs::path& f : o.files) stems.insert(f.parent_path() / f.stem());
+    for (const fs::path& stem : stems) WriteFileSafely(stem.string() + kPlacedExtension, c.placed);
   }
   o.result = RecoveryOutcome::Result::Recovered;
 }

@@ -5,13 +5,15 @@
 // (flock) for as long as the process has it open: a journal whose lock can be taken belongs
 // to no running program. Text, one record per line, each line ended by LF:
 //
-//   vornax-journal 1                 the format and its version
+//   vornax-journal 2                 the format and its version (1: the same without "at")
 //   box<TAB>21101                    the box on the bench
 //   inputs<TAB>2                     its shape
 //   outputs<TAB>1
 //   started<TAB>2026-12-16T09:05:00+0300   local time the box was entered
 //   pid<TAB>4242
 //   who<TAB>7б<TAB>Иванова Мария<TAB>9a0c11f2  with a class folder only: the class and the student
+//   at<TAB>21101 (2)<TAB>…                  with a class folder: the stem under which the class
+//                                            folder holds this session, once it does
 //   tes<TAB>1<TAB>кот<TAB>тко<TAB>5d41402a  a row of a protocol ("tes" testing, "pro" hypothesis
 //   pro<TAB>1<TAB>…<TAB>…<TAB>…             checking): its cells, then the CRC-32 of everything
 //                                            before the last TAB, in 8 hex digits
@@ -38,7 +40,8 @@
 
 namespace vornax {
 
-inline constexpr int kJournalVersion = 1;
+inline constexpr int kJournalVersion = 2;
+inline constexpr int kOldestJournalVersion = 1;
 inline const std::string kJournalExtension = ".journal";
 inline const std::string kBadJournalExtension = ".bad";  // appended to a file that is no journal
 // A journal larger than this is set aside unread. A student who makes an attempt every two
@@ -83,6 +86,7 @@ class AttemptJournal : public AttemptSink {
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;
   void OwnerNamed(const std::string& klass, const std::string& student) override;
+  void SessionPlaced(std::uint64_t session, const std::string& stem) override;
 
   // The program ends without an exit confirmation (the desktop session ends): the queued
   // records reach the file, which is closed and left in place for the caller to turn into
@@ -111,6 +115,7 @@ class AttemptJournal : public AttemptSink {
   std::string started_;
   std::string owner_[2];           // class, student: empty without a class folder
   std::vector<std::string> rows_;  // the session's records, each with its line end
+  std::uint64_t session_ = 0;      // sessions started so far
   FileHandle fd_;
   off_t size_ = 0;  // bytes of complete records
   mutable std::mutex pathMutex_;
@@ -129,6 +134,7 @@ struct JournalContents {
   std::string code;
   std::string started;         // as written, "YYYY-MM-DDTHH:MM:SS±hhmm"
   std::string klass, student;  // the "who" record (UTF-8); empty without one
+  std::string placed;          // the "at" record: the session's stem in the class folder
   ProtocolTable test, check;
   int skipped = 0;  // records cut short or damaged, not recovered
 };

@@ -342,14 +342,16 @@ class ClassStudentTest : public QObject {
     QFETCH(QString, klass);
     QFETCH(QString, problem);
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Vornax", "class").clear();
-    TF_kto who;
+    DiskWriter writer;
+    TF_kto who(nullptr, &writer);
     who.show();
     Fill(Get<QLineEdit>(&who, "E_fio"), student);
     Fill(Get<QLineEdit>(&who, "E_klass"), klass);
     Click(&who, "B_ok");
     if (problem.isEmpty()) {
       QCOMPARE(who.result(), int(QDialog::Accepted));
-      TF_kto next;  // the next start of this account
+      writer.Flush();  // remembered by the writer, not by the window's thread
+      TF_kto next;     // the next start of this account
       QCOMPARE(Text(&next, "E_fio"), student);
       QCOMPARE(Text(&next, "E_klass"), klass);
     } else {

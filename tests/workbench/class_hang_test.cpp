@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "flaky_share.h"
 #include "workbench/class_courier.h"
 #include "workbench/journal.h"
 #include "workbench/system_reason.h"
@@ -76,9 +77,9 @@ TEST_F(HungShareTest, LocalWorkNeverWaitsAndTheEndTakesUnderASecond) {
         LessonCodeForm, std::chrono::milliseconds(50), HangingWriter(hung),
         std::chrono::milliseconds(300));
     WorkbenchState s;
-    ClassAttemptSink sink(s, &journal, *courier);
-    sink.OwnerNamed("7б", "Иванова Мария");
-    s.SetAttemptSink(&sink);
+    auto sink = std::make_unique<ClassAttemptSink>(s, &journal, *courier);
+    sink->OwnerNamed("7б", "Иванова Мария");
+    s.SetAttemptSink(sink.get());
     const auto start = Clock::now();
     FirstAttempt(s, "12101", "1");
     Clear(s);
@@ -97,10 +98,14 @@ TEST_F(HungShareTest, LocalWorkNeverWaitsAndTheEndTakesUnderASecond) {
     {
       // The share's silence is told as a failure once the round passes its time limit.
       std::unique_lock<std::mutex> lock(m);
-      ASSERT_TRUE(toldCv.wait_for(lock, std::chrono::seconds(5), [&] { return !told.empty(); }));
-      EXPECT_FALSE(told[0].ok);
-      EXPECT_EQ(told[0].reason, SystemReason(ETIMEDOUT));
-      EXPECT_EQ(told[0].path, share);
+      const auto failed = [&] {
+        for (const SaveResult& r : told)
+          if (!r.ok) return &r;
+        return static_cast<const SaveResult*>(nullptr);
+      };
+      ASSERT_TRUE(toldCv.wait_for(lock, std::chrono::seconds(5), [&] { return failed(); }));
+      EXPECT_EQ(failed()->reason, SystemReason(ETIMEDOUT));
+      EXPECT_EQ(failed()->path, share);
     }
     // Leaving the box keeps it on this computer before the journal lets it go.
     const std::string bytes = s.ProtocolFileText(ProtocolKind::Testing);
@@ -109,6 +114,7 @@ TEST_F(HungShareTest, LocalWorkNeverWaitsAndTheEndTakesUnderASecond) {
     EXPECT_EQ(ReadFile(aside / "7б" / "Иванова Мария" / "12101.tes"), bytes);
     EXPECT_EQ(Names(journals), std::set<std::string>{});
     s.SetAttemptSink(nullptr);
+    sink.reset();
     // The program's end: the share gets its short grace, nothing more.
     const auto end = Clock::now();
     courier.reset();
@@ -116,6 +122,84 @@ TEST_F(HungShareTest, LocalWorkNeverWaitsAndTheEndTakesUnderASecond) {
   }
   hung->Release();
   EXPECT_TRUE(hung->Drained(std::chrono::seconds(10)));
+}
+
+// A session the share holds under "12101" goes on during an outage and the program is closed:
+// its copy on this computer knows that stem, and the next start replaces the shorter file there
+// instead of sending the session again as "12101 (2)". A file there that is no earlier state of
+// it (someone else's) is left alone and the copy takes a new stem.
+TEST_F(HungShareTest, ASessionArrivesOnceWhateverTheOutage) {
+  for (const bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "someone else's file under that stem" : "its own earlier state");
+    const fs::path share = dir_ / (foreign ? "share2" : "share1");
+    const fs::path asideRoot = dir_ / (foreign ? "aside2" : "aside1");
+    const fs::path student = share / "7б" / "Иванова Мария";
+    const fs::path aside = asideRoot / "7б" / "Иванова Мария";
+    fs::create_directories(share);
+    FlakyShare flaky;
+    DiskWriter local;
+    {
+      ClassCourier courier(local, share / "7б", student, aside, nullptr, LessonCodeForm,
+                           std::chrono::milliseconds(20), flaky.Writer());
+      courier.SessionStarted(1, "12101", "T0", "P0");
+      courier.ProtocolChanged(1, ProtocolKind::Testing, "T0+1");
+      courier.Settle(std::chrono::seconds(10));
+      ASSERT_EQ(ReadFile(student / "12101.tes"), "T0+1");
+      flaky.down = true;
+      courier.ProtocolChanged(1, ProtocolKind::Testing, "T0+1+2");
+      courier.ProtocolChanged(1, ProtocolKind::Checking, "P0+1");
+      courier.Settle(std::chrono::seconds(10));
+    }  // closed during the outage
+    EXPECT_EQ(ReadFile(aside / "12101.tes"), "T0+1+2");
+    EXPECT_EQ(ReadFile(aside / "12101.at"), "12101");
+    if (foreign) WriteFile(student / "12101.tes", "another computer's session");
+    flaky.down = false;
+    {
+      ClassCourier next(local, share / "7б", student, aside, nullptr, LessonCodeForm,
+                        std::chrono::milliseconds(20), flaky.Writer());
+      next.DeliverSetAside(asideRoot);
+      next.Settle(std::chrono::seconds(10));
+    }
+    if (!foreign) {
+      EXPECT_EQ(Names(student), (std::set<std::string>{"12101.tes", "12101.pro"}));
+      EXPECT_EQ(ReadFile(student / "12101.tes"), "T0+1+2");
+      EXPECT_EQ(ReadFile(student / "12101.pro"), "P0+1");
+    } else {
+      EXPECT_EQ(ReadFile(student / "12101.tes"), "another computer's session");
+      EXPECT_EQ(ReadFile(student / "12101 (2).tes"), "T0+1+2");
+    }
+    EXPECT_EQ(Names(aside), std::set<std::string>{});
+  }
+}
+
+// The journal keeps where the class folder holds the session; recovered for a class's student,
+// the protocols carry that stem beside them.
+TEST_F(HungShareTest, TheJournalKeepsTheSessionsStemAndRecoveryPassesItOn) {
+  const fs::path journals = dir_ / "journals", target = dir_ / "recovered";
+  {
+    AttemptJournal journal(journals, 41);
+    journal.OwnerNamed("7б", "Иванова Мария");
+    WorkbenchState s;
+    s.SetAttemptSink(&journal);
+    FirstAttempt(s, "12101", "1");
+    journal.SessionPlaced(1, "12101 (3)");
+    Clear(s);
+    s.SetText(Edit::E_int1, W("22"));
+    Process(s);
+    journal.SessionPlaced(2, "12101 (9)");  // another session's: not this one's
+    const JournalContents c = ReadJournal(ReadFile(journal.Path()));
+    EXPECT_EQ(c.placed, "12101 (3)");
+    EXPECT_EQ(c.test.AttemptCount(), 2);
+    EXPECT_EQ(c.skipped, 0);
+    s.SetAttemptSink(nullptr);
+  }
+  const auto outcomes = RecoverJournals(journals, target);
+  ASSERT_EQ(outcomes.size(), 1u);
+  ASSERT_EQ(outcomes[0].result, RecoveryOutcome::Result::Recovered);
+  const fs::path tes = outcomes[0].files.at(0);
+  fs::path at = tes;
+  EXPECT_EQ(ReadFile(at.replace_extension(".at")), "12101 (3)");
+  EXPECT_EQ(tes.parent_path(), target / "7б" / "Иванова Мария");
 }
 
 }  // namespace

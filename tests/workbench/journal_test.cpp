@@ -72,7 +72,7 @@ TEST_F(Journal, RecoversTheBytesTheSaveWouldHaveWritten) {
   }  // the program dies here without an orderly end: the journal stays
   ASSERT_TRUE(fs::exists(file));
   const std::string bytes = ReadFile(file);
-  EXPECT_EQ(bytes.substr(0, bytes.find('\n')), "vornax-journal 1");
+  EXPECT_EQ(bytes.substr(0, bytes.find('\n')), "vornax-journal 2");
   EXPECT_NE(bytes.find("\nbox\t21101\ninputs\t2\noutputs\t1\nstarted\t"), std::string::npos);
   EXPECT_NE(bytes.find("\ntes\t2\ta%09b%25c%0Dd"), std::string::npos) << bytes;
   EXPECT_EQ(warnings_.str(), "");
@@ -255,7 +255,7 @@ TEST_F(Journal, AFileThatIsNoJournalIsMovedAsideAndReported) {
   for (const Case& c : cases) WriteFile(journals_ / c.file, c.bytes);
   WriteFile(journals_ / "a.journal.bad", "an earlier one");
   WriteFile(journals_ / "notes.txt", "not ours to touch");
-  WriteFile(journals_ / "later.journal", "vornax-journal 2\nwhatever\n");
+  WriteFile(journals_ / "later.journal", "vornax-journal 3\nwhatever\n");
 
   const auto outcomes = RecoverJournals(journals_, target_);
   ASSERT_EQ(outcomes.size(), cases.size());
