@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -175,13 +176,15 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
   const QString aside = QDir(RecoveryFolder()).filePath(klass + "/" + student);
   courier_ = std::make_unique<ClassCourier>(
       program_.writer, ToPath(classDir), ToPath(studentFolder_), ToPath(aside),
-      [this](const SaveResult& r, const std::vector<std::string>& lesson) {
+      [this, classFolder = folder_](const SaveResult& r, const std::vector<std::string>& lesson) {
         QStringList codes;
         for (const std::string& c : lesson) codes << QString::fromStdString(c);
         const bool ok = r.ok;
         const QString reason = QString::fromStdString(r.Message());
+        const QString notice = ok ? QString() : NoticeFor(r, classFolder);
         QMetaObject::invokeMethod(
-            this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
+            this, [this, ok, reason, notice, codes] { Reported(ok, reason, notice, codes); },
+            Qt::QueuedConnection);
       },
       LessonCodeForm, std::chrono::milliseconds(retryMs_));
   sink_ = std::make_unique<ClassAttemptSink>(program_.F_pole.State(),
@@ -210,14 +213,25 @@ void ClassroomStudent::DeliverSetAside() {
   if (courier_ && !aside.isEmpty()) courier_->DeliverSetAside(ToPath(aside));
 }
 
-void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {
+QString ClassroomStudent::NoticeFor(const SaveResult& r, const QString& classFolder) {
+  if (r.error != ELOOP) return UnavailableText();
+  // A link where the class's or the student's folder should be: nothing goes there.
+  QString where = QString::fromStdString(r.path.string());
+  if (where.startsWith(classFolder + "/")) where = where.mid(classFolder.size() + 1);
+  return QStringLiteral(
+             "В папке класса «%1» — символическая ссылка, а не папка: попытки "
+             "сохраняются на этом компьютере")
+      .arg(where);
+}
+
+void ClassroomStudent::Reported(bool ok, const QString& reason, const QString& notice,
+                                const QStringList& lesson) {
   if (!lesson.isEmpty()) lesson_ = lesson;
   if (program_.F_otkr.isVisible()) ApplyLesson();
   // The bench's quiet line, shared with the journal's notice; said once when it appears.
-  if (ok != delivering_) {
-    delivering_ = ok;
-    program_.F_pole.SetStorageNotice(WorkbenchState::Storage::ClassFolder,
-                                     ok ? QString() : UnavailableText());
+  if (notice != notice_) {
+    notice_ = notice;
+    program_.F_pole.SetStorageNotice(WorkbenchState::Storage::ClassFolder, notice);
     if (!ok) std::fprintf(stderr, "vornax: class folder unavailable: %s\n", qPrintable(reason));
   }
   emit delivered(ok);

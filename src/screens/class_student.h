@@ -17,6 +17,7 @@ class QLineEdit;
 namespace vornax {
 
 class ClassAttemptSink;
+struct SaveResult;
 class DiskWriter;
 class ClassCourier;
 class JournalKeeper;
@@ -73,13 +74,15 @@ class ClassroomStudent : public QObject {
   void DeliverSetAsideAfter(JournalKeeper& keeper);
 
   static QString UnavailableText();
+  // The quiet line's text for a delivery that failed: a link in place of a folder says so.
+  static QString NoticeFor(const SaveResult& r, const QString& classFolder);
 
  signals:
   void delivered(bool ok);  // after every delivery round (on the window's thread)
 
  private:
   void Begin(const QString& student, const QString& klass);
-  void Reported(bool ok, const QString& reason, const QStringList& lesson);
+  void Reported(bool ok, const QString& reason, const QString& notice, const QStringList& lesson);
   void ApplyLesson();
 
   Program& program_;
@@ -87,7 +90,7 @@ class ClassroomStudent : public QObject {
   int retryMs_;
   std::unique_ptr<ClassCourier> courier_;
   std::unique_ptr<ClassAttemptSink> sink_;  // in front of the journal
-  bool delivering_ = true;                  // the last round reached the share
+  QString notice_;                          // the quiet line's text now; empty: delivering
   QStringList lesson_, lessonShown_;
   bool recovering_ = false;  // the journals are still being recovered
 };

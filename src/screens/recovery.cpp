@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -208,10 +211,23 @@ void JournalKeeper::Recover() {
   const QString folder = RecoveryFolder();
   const std::filesystem::path target = ToPath(folder);
   const std::filesystem::path cwd = ToPath(QDir::currentPath());
-  recovery_ = std::thread([this, folder, target, cwd] {
+  const std::filesystem::path documents =
+      ToPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  recovery_ = std::thread([this, folder, target, cwd, documents] {
     const auto outcomes = RecoverJournals(JournalFolder(), target);
-    // A kill in the middle of a save leaves its hidden file; these folders the program knows.
-    for (const std::filesystem::path& known : {target, cwd}) RemoveStaleTempFiles(known);
+    // A kill in the middle of a save leaves its hidden file; these folders the program knows:
+    // where it recovers to, where it started, the documents and the folder saved into last
+    // (the save dialog's, read here: never on the window's thread).
+    std::vector<std::filesystem::path> known = {target, cwd, documents, HomeFolder()};
+    const QUrl last(
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"))
+            .value(QStringLiteral("FileDialog/lastVisited"))
+            .toString());
+    if (last.isLocalFile()) known.push_back(ToPath(last.toLocalFile()));
+    std::sort(known.begin(), known.end());
+    known.erase(std::unique(known.begin(), known.end()), known.end());
+    for (const std::filesystem::path& place : known)
+      if (!place.empty()) RemoveStaleTempFiles(place);
     QMetaObject::invokeMethod(
         this, [this, outcomes, folder] { Recovered(outcomes, folder); }, Qt::QueuedConnection);
   });
