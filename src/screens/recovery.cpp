@@ -192,19 +192,24 @@ void JournalKeeper::SessionLeft() {
   const std::filesystem::path journal = journal_.Leave();
   if (journal.empty()) return;
   const QString folder = RecoveryFolder();
-  RecoveryOutcome o;
-  o.journal = journal;
-  std::string failure;
-  const FileHandle fd = ClaimJournal(journal, &failure);
-  if (!fd) {
-    if (!failure.empty())
-      std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
-                   failure.c_str());
-    return;
-  }
-  ReadClaimedJournal(fd.Get(), ToPath(folder), o);
-  DisposeJournal(JournalFolder(), o);
-  Log(o, folder);
+  // On the writer's thread, waited for: the end of the session may wait for this computer's
+  // disk, but the window's thread never syncs.
+  program_.writer.Post([journal, folder] {
+    RecoveryOutcome o;
+    o.journal = journal;
+    std::string failure;
+    const FileHandle fd = ClaimJournal(journal, &failure);
+    if (!fd) {
+      if (!failure.empty())
+        std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
+                     failure.c_str());
+      return;
+    }
+    ReadClaimedJournal(fd.Get(), ToPath(folder), o);
+    DisposeJournal(JournalFolder(), o);
+    Log(o, folder);
+  });
+  program_.writer.Flush();
 }
 
 void JournalKeeper::Recover() {
