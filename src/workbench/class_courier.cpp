@@ -68,6 +68,8 @@ struct ClassCourier::Shared {
   bool pending = false;      // delivery has something it could not write yet
   std::uint64_t handed = 0;  // jobs handed over
   std::uint64_t tried = 0;   // jobs applied and followed by a delivery round
+  std::uint64_t taking = 0;  // jobs the running round took
+  std::uint64_t rounds = 0;  // rounds finished
   fs::path asideRoot;        // set-aside protocols to deliver
   bool asideDue = false;
   Report report;  // under reportMutex
@@ -116,6 +118,7 @@ void ClassCourier::Shared::Round() {
       }
   busy = true;
   busySince = std::chrono::steady_clock::now();
+  taking = upTo;
   lock.unlock();
 
   for (Job& j : batch) {
@@ -179,8 +182,6 @@ void ClassCourier::Shared::Round() {
         it->second.ended && it->second.delivered >= it->second.version && it->second.kept[0].empty()
             ? entries.erase(it)
             : std::next(it);
-  if (asideLeft) asideDue = true;
-  pending = delivery.Pending() || asideDue;
   lock.unlock();
   for (auto& [tes, pro] : drop) {
     fs::path kept[2] = {tes, pro};
@@ -192,9 +193,13 @@ void ClassCourier::Shared::Round() {
       if (placed) placed(id, stem);
   }
   if (work || lessonDue || wasOverdue) Tell(result, lesson);
-  // Tried, once whoever listens has heard of it.
+  // Tried, once the local copies the share made needless are gone and whoever listens has
+  // heard of it.
   lock.lock();
+  if (asideLeft) asideDue = true;
+  pending = delivery.Pending() || asideDue;
   tried = upTo;
+  ++rounds;
   settled.notify_all();
 }
 
@@ -300,8 +305,11 @@ ClassCourier::~ClassCourier() {
     s.report = nullptr;  // whoever listened is going away
   }
   // A last round on the share, for a little while only.
-  Settle(kGrace);
   std::unique_lock<std::mutex> lock(s.mutex);
+  const std::uint64_t target = s.handed, after = s.rounds + (s.busy ? 1 : 0);
+  s.roundDue = true;
+  s.wake.notify_all();
+  s.settled.wait_for(lock, kGrace, [&] { return s.rounds > after && s.tried >= target; });
   s.stop = true;
   s.wake.notify_all();
   // Whatever the share has not taken is kept on this computer: through the local writer, never
@@ -368,8 +376,11 @@ void ClassCourier::DeliverSetAside(fs::path asideRoot) {
 void ClassCourier::Settle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   const std::uint64_t target = shared_->handed;
-  shared_->roundDue = true;
-  shared_->wake.notify_all();
+  // A round for what no round has taken yet (none more: its end is what is waited for).
+  if (shared_->tried < target && !(shared_->busy && shared_->taking >= target)) {
+    shared_->roundDue = true;
+    shared_->wake.notify_all();
+  }
   shared_->settled.wait_for(lock, limit, [&] { return shared_->tried >= target; });
 }
 
