@@ -251,6 +251,11 @@ TEST_F(ShareTest, AHungServerCostsNoAttemptAndEverythingArrivesOnce) {
   EXPECT_LT(slowest, 1.0);
   EXPECT_GE(close, 0.0);
   EXPECT_LT(close, 1.0);
+  // VORNAX_SHARE_OUTAGE_SECONDS=25 keeps the server stopped that long, past the point where
+  // smbnetfs gives a hung request up (about 20 s), to measure a long outage by hand.
+  if (const char* longer = std::getenv("VORNAX_SHARE_OUTAGE_SECONDS"))
+    while (Seconds(outage) < std::atof(longer))
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::printf("[ figures ] the server hung for %.1f s\n", Seconds(outage));
 
   share_->Continue();
