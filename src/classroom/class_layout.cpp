@@ -77,6 +77,15 @@ class Walker {
       return;
     }
     if (S_ISDIR(st.st_mode)) {
+      // In place of a class's or a student's folder (one or two levels below a folder named)
+      // a link is refused, as the students' programs refuse to write through it.
+      if (link && !named && (depth == 1 || depth == 2)) {
+        Report(path,
+               "символическая ссылка вместо папки класса или ученика: программа учеников через "
+               "неё не пишет, она не просматривается",
+               "a symbolic link in place of a class or student folder: not followed");
+        return;
+      }
       // A folder reached through a link is walked last, so that its files keep the names of
       // their own folders when it is also reached directly (a class linked into another).
       if (link && !linkTaken) {

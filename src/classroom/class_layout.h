@@ -56,9 +56,11 @@ struct Walk {
 };
 
 // The *.tes and *.pro files named or under the folders named. Symbolic links are followed
-// into plain files and folders, never round a loop; a file or folder reached twice (named
-// twice, named and inside a folder named, or through a link) is taken once. Devices, FIFOs and
-// sockets are never opened. `cancelled`, when given, is asked now and then: true ends the walk.
+// into plain files and folders, never round a loop, except a link to a folder one or two levels
+// below a folder named (in place of a class's or a student's folder), which is reported; a file or
+// folder reached twice (named twice, named and inside a folder named, or through a link) is taken
+// once. Devices, FIFOs and sockets are never opened. `cancelled`, when given, is asked now and
+// then: true ends the walk.
 Walk FindProtocols(const std::vector<std::string>& paths, const Limits& limits = {},
                    const std::function<bool()>& cancelled = {});
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "screens/accessibility.h"
 #include "screens/program.h"
 #include "screens/recovery.h"
+#include "screens/settings_writer.h"
 #include "workbench/class_courier.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_texts.h"
@@ -68,7 +70,7 @@ QString AccountFullName() {
   return QString::fromLocal8Bit(found->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
 }
 
-TF_kto::TF_kto(QWidget* parent) : QDialog(parent) {
+TF_kto::TF_kto(QWidget* parent, DiskWriter* writer) : QDialog(parent), writer_(writer) {
   setObjectName(QStringLiteral("F_kto"));
   setWindowTitle(QStringLiteral("Ворнакс — кто работает"));
   setAccessibleName(windowTitle());
@@ -129,9 +131,9 @@ void TF_kto::accept() {
   }
   student_ = QString::fromStdString(fio.name);
   klass_ = QString::fromStdString(klass.name);
-  QSettings remembered = Remembered();
-  remembered.setValue(QStringLiteral("student"), student_);
-  remembered.setValue(QStringLiteral("class"), klass_);
+  if (writer_)
+    WriteUserSettings(*writer_, QStringLiteral("Vornax"), QStringLiteral("class"),
+                      {{QStringLiteral("student"), student_}, {QStringLiteral("class"), klass_}});
   QDialog::accept();
 }
 
@@ -143,7 +145,7 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
     : program_(program), folder_(classFolder), retryMs_(retryMs) {
   program_.SetClassFolder(classFolder);
   program_.SetBeforeSelection([this](std::function<void()> next) {
-    auto* who = new TF_kto(&program_.F_zast);
+    auto* who = new TF_kto(&program_.F_zast, &program_.writer);
     who->setWindowModality(Qt::ApplicationModal);
     who->setAttribute(Qt::WA_DeleteOnClose);
     connect(who, &QDialog::finished, this, [this, who, next](int result) {
@@ -161,7 +163,6 @@ ClassroomStudent::ClassroomStudent(Program& program, const QString& classFolder,
 
 ClassroomStudent::~ClassroomStudent() {
   // A last try at the share, then what is left goes into the local folder (the courier).
-  if (courier_) courier_->Settle(std::chrono::milliseconds(ClassCourier::kGrace));
   if (sink_ && program_.F_pole.GetAttemptSink() == sink_.get())
     program_.F_pole.SetAttemptSink(sink_->Next());
   sink_.reset();
@@ -175,13 +176,15 @@ void ClassroomStudent::Begin(const QString& student, const QString& klass) {
   const QString aside = QDir(RecoveryFolder()).filePath(klass + "/" + student);
   courier_ = std::make_unique<ClassCourier>(
       program_.writer, ToPath(classDir), ToPath(studentFolder_), ToPath(aside),
-      [this](const SaveResult& r, const std::vector<std::string>& lesson) {
+      [this, classFolder = folder_](const SaveResult& r, const std::vector<std::string>& lesson) {
         QStringList codes;
         for (const std::string& c : lesson) codes << QString::fromStdString(c);
         const bool ok = r.ok;
         const QString reason = QString::fromStdString(r.Message());
+        const QString notice = ok ? QString() : NoticeFor(r, classFolder);
         QMetaObject::invokeMethod(
-            this, [this, ok, reason, codes] { Reported(ok, reason, codes); }, Qt::QueuedConnection);
+            this, [this, ok, reason, notice, codes] { Reported(ok, reason, notice, codes); },
+            Qt::QueuedConnection);
       },
       LessonCodeForm, std::chrono::milliseconds(retryMs_));
   sink_ = std::make_unique<ClassAttemptSink>(program_.F_pole.State(),
@@ -210,14 +213,25 @@ void ClassroomStudent::DeliverSetAside() {
   if (courier_ && !aside.isEmpty()) courier_->DeliverSetAside(ToPath(aside));
 }
 
-void ClassroomStudent::Reported(bool ok, const QString& reason, const QStringList& lesson) {
+QString ClassroomStudent::NoticeFor(const SaveResult& r, const QString& classFolder) {
+  if (r.error != ELOOP) return UnavailableText();
+  // A link where the class's or the student's folder should be: nothing goes there.
+  QString where = QString::fromStdString(r.path.string());
+  if (where.startsWith(classFolder + "/")) where = where.mid(classFolder.size() + 1);
+  return QStringLiteral(
+             "В папке класса «%1» — символическая ссылка, а не папка: попытки "
+             "сохраняются на этом компьютере")
+      .arg(where);
+}
+
+void ClassroomStudent::Reported(bool ok, const QString& reason, const QString& notice,
+                                const QStringList& lesson) {
   if (!lesson.isEmpty()) lesson_ = lesson;
   if (program_.F_otkr.isVisible()) ApplyLesson();
   // The bench's quiet line, shared with the journal's notice; said once when it appears.
-  if (ok != delivering_) {
-    delivering_ = ok;
-    program_.F_pole.SetStorageNotice(WorkbenchState::Storage::ClassFolder,
-                                     ok ? QString() : UnavailableText());
+  if (notice != notice_) {
+    notice_ = notice;
+    program_.F_pole.SetStorageNotice(WorkbenchState::Storage::ClassFolder, notice);
     if (!ok) std::fprintf(stderr, "vornax: class folder unavailable: %s\n", qPrintable(reason));
   }
   emit delivered(ok);

@@ -17,6 +17,8 @@ class QLineEdit;
 namespace vornax {
 
 class ClassAttemptSink;
+struct SaveResult;
+class DiskWriter;
 class ClassCourier;
 class JournalKeeper;
 class Program;
@@ -31,11 +33,12 @@ QString ConfiguredClassFolder();
 QString AccountFullName();
 
 // "Кто работает": the student's name and class, checked before the window closes; remembered
-// for the next start of this account (QSettings, user scope, "Vornax"/"class").
+// for the next start of this account (QSettings, user scope, "Vornax"/"class") by `writer`'s
+// thread (none: not remembered).
 class TF_kto : public QDialog {
   Q_OBJECT
  public:
-  explicit TF_kto(QWidget* parent = nullptr);
+  explicit TF_kto(QWidget* parent = nullptr, DiskWriter* writer = nullptr);
   QString Student() const { return student_; }  // as tidied by the check
   QString Klass() const { return klass_; }
 
@@ -45,6 +48,7 @@ class TF_kto : public QDialog {
   QLineEdit *E_fio = nullptr, *E_klass = nullptr;
   QLabel* L_problem = nullptr;
   QString student_, klass_;
+  DiskWriter* writer_;
 };
 
 class ClassroomStudent : public QObject {
@@ -70,13 +74,15 @@ class ClassroomStudent : public QObject {
   void DeliverSetAsideAfter(JournalKeeper& keeper);
 
   static QString UnavailableText();
+  // The quiet line's text for a delivery that failed: a link in place of a folder says so.
+  static QString NoticeFor(const SaveResult& r, const QString& classFolder);
 
  signals:
   void delivered(bool ok);  // after every delivery round (on the window's thread)
 
  private:
   void Begin(const QString& student, const QString& klass);
-  void Reported(bool ok, const QString& reason, const QStringList& lesson);
+  void Reported(bool ok, const QString& reason, const QString& notice, const QStringList& lesson);
   void ApplyLesson();
 
   Program& program_;
@@ -84,7 +90,7 @@ class ClassroomStudent : public QObject {
   int retryMs_;
   std::unique_ptr<ClassCourier> courier_;
   std::unique_ptr<ClassAttemptSink> sink_;  // in front of the journal
-  bool delivering_ = true;                  // the last round reached the share
+  QString notice_;                          // the quiet line's text now; empty: delivering
   QStringList lesson_, lessonShown_;
   bool recovering_ = false;  // the journals are still being recovered
 };

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -144,11 +147,12 @@ QString RecoveryMessage(const std::vector<RecoveryOutcome>& outcomes, const QStr
 
 JournalKeeper::JournalKeeper(Program& program)
     : program_(program), journal_(JournalFolder(), 0, nullptr, &program.writer) {
-  journal_.SetLostListener([this](const std::string& reason) {
-    // On the writer's thread: the bench hears of it on its own.
+  journal_.SetStateListener([this](bool lost, const std::string& reason) {
+    // On the writer's thread: the bench hears of it on its own. The notice goes as soon as
+    // the journal is written again.
     QMetaObject::invokeMethod(
         this,
-        [this, text = JournalLostNotice(QString::fromStdString(reason))] {
+        [this, text = lost ? JournalLostNotice(QString::fromStdString(reason)) : QString()] {
           program_.F_pole.SetStorageNotice(WorkbenchState::Storage::Journal, text);
         },
         Qt::QueuedConnection);
@@ -188,29 +192,47 @@ void JournalKeeper::SessionLeft() {
   const std::filesystem::path journal = journal_.Leave();
   if (journal.empty()) return;
   const QString folder = RecoveryFolder();
-  RecoveryOutcome o;
-  o.journal = journal;
-  std::string failure;
-  const FileHandle fd = ClaimJournal(journal, &failure);
-  if (!fd) {
-    if (!failure.empty())
-      std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
-                   failure.c_str());
-    return;
-  }
-  ReadClaimedJournal(fd.Get(), ToPath(folder), o);
-  DisposeJournal(JournalFolder(), o);
-  Log(o, folder);
+  // On the writer's thread, waited for: the end of the session may wait for this computer's
+  // disk, but the window's thread never syncs.
+  program_.writer.Post([journal, folder] {
+    RecoveryOutcome o;
+    o.journal = journal;
+    std::string failure;
+    const FileHandle fd = ClaimJournal(journal, &failure);
+    if (!fd) {
+      if (!failure.empty())
+        std::fprintf(stderr, "vornax: %s kept for the next start: %s\n", journal.c_str(),
+                     failure.c_str());
+      return;
+    }
+    ReadClaimedJournal(fd.Get(), ToPath(folder), o);
+    DisposeJournal(JournalFolder(), o);
+    Log(o, folder);
+  });
+  program_.writer.Flush();
 }
 
 void JournalKeeper::Recover() {
   const QString folder = RecoveryFolder();
   const std::filesystem::path target = ToPath(folder);
   const std::filesystem::path cwd = ToPath(QDir::currentPath());
-  recovery_ = std::thread([this, folder, target, cwd] {
+  const std::filesystem::path documents =
+      ToPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  recovery_ = std::thread([this, folder, target, cwd, documents] {
     const auto outcomes = RecoverJournals(JournalFolder(), target);
-    // A kill in the middle of a save leaves its hidden file; these folders the program knows.
-    for (const std::filesystem::path& known : {target, cwd}) RemoveStaleTempFiles(known);
+    // A kill in the middle of a save leaves its hidden file; these folders the program knows:
+    // where it recovers to, where it started, the documents and the folder saved into last
+    // (the save dialog's, read here: never on the window's thread).
+    std::vector<std::filesystem::path> known = {target, cwd, documents, HomeFolder()};
+    const QUrl last(
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"))
+            .value(QStringLiteral("FileDialog/lastVisited"))
+            .toString());
+    if (last.isLocalFile()) known.push_back(ToPath(last.toLocalFile()));
+    std::sort(known.begin(), known.end());
+    known.erase(std::unique(known.begin(), known.end()), known.end());
+    for (const std::filesystem::path& place : known)
+      if (!place.empty()) RemoveStaleTempFiles(place);
     QMetaObject::invokeMethod(
         this, [this, outcomes, folder] { Recovered(outcomes, folder); }, Qt::QueuedConnection);
   });

@@ -24,6 +24,7 @@
 #include "screens/exit_confirmation.h"
 #include "screens/pictures.h"
 #include "screens/russian.h"
+#include "screens/settings_writer.h"
 #include "screens/sound.h"
 #include "screens/text_edge.h"
 #include "screens/work_queue.h"
@@ -377,24 +378,27 @@ void ExplainLongNames(QFileDialog& dialog) {
 // the name as typed; replacing an existing file is asked first.
 void TF_pole::SaveDialog() {
   const QString cwd = QDir::currentPath();
-  QFileDialog dialog(this, QStringLiteral("Запись протокола"));
-  dialog.setObjectName("SaveDialog1");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, on the final name
-  dialog.setNameFilters({kFilterTes, kFilterPro});
-  dialog.selectNameFilter(lastFilter_.isEmpty() ? kFilterTes : lastFilter_);
-  ExplainLongNames(dialog);
-  SpeakRussian(dialog);
-  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Запись протокола"));
+  dialog->setObjectName("SaveDialog1");
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);  // asked below, on the final name
+  dialog->setNameFilters({kFilterTes, kFilterPro});
+  dialog->selectNameFilter(lastFilter_.isEmpty() ? kFilterTes : lastFilter_);
+  ExplainLongNames(*dialog);
+  SpeakRussian(*dialog);
+  const bool accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  const QString selectedFilter = dialog->selectedNameFilter();
+  const QString selected = accepted ? dialog->selectedFiles().first() : QString();
+  // Qt's history of the dialog is written by the writer, not here.
+  CloseFileDialog(std::move(dialog), Writer());
   state_.SaveDialogClosed();
   Render();
   if (accepted) {
-    lastFilter_ = dialog.selectedNameFilter();
+    lastFilter_ = selectedFilter;
     const ProtocolKind kind =
         lastFilter_ == kFilterPro ? ProtocolKind::Checking : ProtocolKind::Testing;
-    const std::filesystem::path chosen(
-        QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    const std::filesystem::path chosen(QFile::encodeName(selected).toStdString());
     const QString target = QFile::decodeName(ProtocolFileName(chosen, kind).c_str());
     bool write = true;
     if (QFileInfo::exists(target)) {

@@ -1,6 +1,7 @@
 // Whoever keeps a record of the bench's attempts as they happen (the attempt journal).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class AttemptSink {
   // the attempts from the next session on, so that what a killed program leaves finds its way
   // to that student's folder.
   virtual void OwnerNamed(const std::string& /*klass*/, const std::string& /*student*/) {}
+  // The class folder holds session `session` (counted from 1 in the order SessionStarted was
+  // called) under `stem` ("21101 (2)"): kept with its attempts, so that a copy kept on this
+  // computer replaces that file instead of arriving a second time. From any thread.
+  virtual void SessionPlaced(std::uint64_t /*session*/, const std::string& /*stem*/) {}
 };
 
 }  // namespace vornax

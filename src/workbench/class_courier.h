@@ -1,7 +1,10 @@
 // Carries a student's protocols into the class folder: the window hands it each protocol as a
-// save would write it and never waits; the program's one writer thread (DiskWriter) writes, in
-// order with the journal's records and the saves, and when the share is slow, full, read-only
-// or gone everything is kept and tried again until it is back.
+// save would write it and never waits. Two paths that never meet: the courier's own thread
+// writes into the share (a share that hangs holds only that thread), while the program's local
+// writer (DiskWriter: the journal, the saves) keeps on this computer what the share has not
+// taken when the student leaves a box or the program ends. When the share is slow, full,
+// read-only or gone everything is kept and tried again until it is back; an operation on the
+// share that takes longer than its time limit counts as a failure ("сервер не отвечает").
 #pragma once
 
 #include <chrono>
@@ -21,23 +24,27 @@ namespace vornax {
 
 class ClassCourier {
  public:
-  // Called on the writer's thread after every delivery round: ok, or the failure that stopped
-  // it (the share's path and the system's reason). `lesson`: the lesson's box codes read from
-  // `classDir` on the same round (the class folder is never read from the window's thread).
+  // Called on one of the courier's threads after every delivery round, and when a round runs
+  // past the time limit: ok, or the failure (the share's path and the Russian reason).
+  // `lesson`: the lesson's box codes read from `classDir` on that round (the class folder is
+  // never read from the window's thread).
   using Report =
       std::function<void(const SaveResult& delivery, const std::vector<std::string>& lesson)>;
 
-  // Delivers through `writer` into `studentDir` (…/<класс>/<Фамилия Имя>); reads the lesson's
-  // boxes from `classDir` (…/<класс>) at start and then every `retry`, which is also the pause
-  // before a failed delivery is tried again (a small timer thread queues the rounds; every disk
-  // operation is the writer's). `isCode` tells a box code. What is still undelivered
-  // when the courier is destroyed is saved into the local folder `aside` (none: empty).
-  ClassCourier(DiskWriter& writer, std::filesystem::path classDir, std::filesystem::path studentDir,
+  // Delivers into `studentDir` (…/<класс>/<Фамилия Имя>) on the courier's own thread; reads the
+  // lesson's boxes from `classDir` (…/<класс>) at start and then every `retry`, which is also
+  // the pause before a failed delivery is tried again. `isCode` tells a box code. What the
+  // share has not taken when a session ends, or when the courier is destroyed, is kept in the
+  // local folder `aside` through `local` (none: empty). `timeout` limits one round on the
+  // share.
+  ClassCourier(DiskWriter& local, std::filesystem::path classDir, std::filesystem::path studentDir,
                std::filesystem::path aside, Report report, bool (*isCode)(const std::string&),
                std::chrono::milliseconds retry = std::chrono::seconds(5),
-               ClassDelivery::Writer write = WriteFileSafely);
-  // Gives the writer up to kGrace to deliver what is left and to keep the rest in `aside`; a
-  // writer still stuck in a hung share after that finishes alone (its job owns all it uses).
+               ClassDelivery::Writer write = WriteFileInPlace,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Gives the share up to kGrace to take what is left, keeps the rest in `aside` through the
+  // local writer (waiting for that local disk only), and leaves a thread still stuck in a hung
+  // share to finish alone (it owns all it uses).
   ~ClassCourier();
   ClassCourier(const ClassCourier&) = delete;
   ClassCourier& operator=(const ClassCourier&) = delete;
@@ -45,9 +52,10 @@ class ClassCourier {
   void SessionStarted(std::uint64_t session, const std::string& code, std::string emptyTest,
                       std::string emptyCheck);
   void ProtocolChanged(std::uint64_t session, ProtocolKind kind, std::string bytes);
-  // The student left the box: what the share has not taken of this session and the ones
-  // before is written into the local folder `aside` on the next round, before anything queued
-  // after this call (the journal gives the session up right after).
+  // The student left the box: what the share has not taken of this session is written into the
+  // local folder `aside` by the local writer, before anything queued there after this call (the
+  // journal gives the session up right after); the share keeps getting it, and the local copy
+  // goes once the share has all of it.
   void SessionEnded(std::uint64_t session);
 
   // Delivers the protocols set aside under `asideRoot` (DeliverSetAside) on the next round,
@@ -56,17 +64,20 @@ class ClassCourier {
   // `classDir`.
   void DeliverSetAside(std::filesystem::path asideRoot);
 
+  // Called on the courier's thread when a session first has its stem in the class folder.
+  using Placed = std::function<void(std::uint64_t session, const std::string& stem)>;
+  void SetPlacedListener(Placed placed);
+
   // Waits until everything handed over so far has been tried at least once (tests, the end).
   void Settle(std::chrono::milliseconds limit);
   // Whether attempts are still waiting for the share.
   bool Pending() const;
 
-  static constexpr std::chrono::milliseconds kGrace{2000};
+  static constexpr std::chrono::milliseconds kGrace{400};
 
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
-  std::thread ticker_;
 };
 
 class WorkbenchState;
@@ -76,8 +87,11 @@ class WorkbenchState;
 // to the courier.
 class ClassAttemptSink : public AttemptSink {
  public:
-  ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next, ClassCourier& courier)
-      : bench_(bench), next_(next), courier_(courier) {}
+  // Tells `next` where the class folder holds each session (SessionPlaced).
+  ClassAttemptSink(const WorkbenchState& bench, AttemptSink* next, ClassCourier& courier);
+  ~ClassAttemptSink() override;
+  ClassAttemptSink(const ClassAttemptSink&) = delete;
+  ClassAttemptSink& operator=(const ClassAttemptSink&) = delete;
   void SessionStarted(const std::string& code) override;
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;

@@ -60,6 +60,45 @@ std::string Quote(const std::string& what) {
   return "«" + what + "»";
 }
 
+void AppendUtf8(std::string& out, long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The device name a Windows server keeps for itself that `name` stands for ("CON", "nul.txt",
+// "Com1 .doc"), or empty: the part before the first dot, spaces at its end dropped.
+std::string ReservedDeviceName(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  std::string upper;
+  for (const char c : base) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (const char* d : kDevices)
+    if (upper == d) return base;
+  if (upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+      upper[3] >= '0' && upper[3] <= '9')
+    return base;
+  // COM¹, LPT² …: the superscript digits count too.
+  if (upper.size() == 5 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+      (upper.compare(3, 2, "\xC2\xB9") == 0 || upper.compare(3, 2, "\xC2\xB2") == 0 ||
+       upper.compare(3, 2, "\xC2\xB3") == 0))
+    return base;
+  return {};
+}
+
 }  // namespace
 
 FolderName CheckFolderName(const std::string& typed, const std::string& what) {
@@ -113,11 +152,131 @@ FolderName CheckFolderName(const std::string& typed, const std::string& what) {
     r.problem = Quote(what) + ": имя не может кончаться точкой.";
   } else if (name.find_first_of("<>:\"|?*") != std::string::npos) {
     r.problem = Quote(what) + ": знаки < > : \" | ? * нельзя использовать.";
+  } else if (const std::string device = ReservedDeviceName(name); !device.empty()) {
+    r.problem = Quote(what) + ": имя " + Quote(device) +
+                " занято устройством Windows, такую папку сервер не создаст.";
   } else if (count > static_cast<size_t>(kMaxFolderNameChars)) {
     r.problem = Quote(what) + ": не больше " + std::to_string(kMaxFolderNameChars) +
                 " знаков (сейчас " + std::to_string(count) + ").";
   }
   return r;
+}
+
+std::string FoldCase(const std::string& utf8) {
+  std::string folded;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t at = i;
+    long cp = NextCodePoint(utf8, i);
+    if (cp < 0) {  // not UTF-8: compared as it stands
+      folded.append(utf8, at, std::string::npos);
+      break;
+    }
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) ||
+        (cp >= 0x410 && cp <= 0x42F))
+      cp += 0x20;
+    else if (cp >= 0x400 && cp <= 0x40F)
+      cp += 0x50;  // Ё, Є, І, Ї, Ў, …
+    AppendUtf8(folded, cp);
+  }
+  return folded;
+}
+
+std::filesystem::path StudentFolder::Shown(const std::filesystem::path& path) const {
+  const std::string p = path.string(), v = via.string();
+  if (!v.empty() && p.compare(0, v.size(), v) == 0) return shown.string() + p.substr(v.size());
+  return path;
+}
+
+namespace {
+
+// The name of an entry of the open folder `dirFd` that differs from `name` only in letter case;
+// `name` itself when there is none (or the folder cannot be read).
+std::string SpellingIn(int dirFd, const std::string& name) {
+  const int dup = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (dup < 0) return name;
+  DIR* d = fdopendir(dup);
+  if (!d) {
+    close(dup);
+    return name;
+  }
+  const std::string want = FoldCase(name);
+  std::string found = name;
+  for (int budget = 100000; budget > 0; --budget) {
+    const dirent* e = readdir(d);
+    if (!e) break;
+    if (FoldCase(e->d_name) == want) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// The folder `name` in the open folder `dirFd`, opened without following a link and made
+// when missing; `shown` is its path for messages, corrected to the spelling found.
+FileHandle OpenFolderIn(int dirFd, const std::string& name, std::filesystem::path& shown,
+                        SaveResult& failure) {
+  std::string spelled = name;
+  for (int tries = 0; tries < 3; ++tries) {
+    FileHandle fd(openat(dirFd, spelled.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd) {
+      shown /= spelled;
+      return fd;
+    }
+    const int err = errno;
+    if (err == ENOENT && tries == 0) {
+      // On a share that tells letter case apart, another spelling may stand there already.
+      spelled = SpellingIn(dirFd, name);
+      if (spelled != name) continue;
+    }
+    if (err == ENOENT) {
+      if (mkdirat(dirFd, spelled.c_str(), 0777) != 0 && errno != EEXIST) {
+        failure = SaveResult::Failed(shown / spelled, errno);
+        return {};
+      }
+      continue;
+    }
+    struct stat st {};
+    if ((err == ELOOP || err == ENOTDIR) &&
+        fstatat(dirFd, spelled.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      failure = SaveResult::Failed(shown / spelled, ELOOP);
+      failure.reason = "вместо папки стоит символическая ссылка; по ней ничего не записывается";
+      return {};
+    }
+    failure = SaveResult::Failed(shown / spelled, err);
+    return {};
+  }
+  failure = SaveResult::Failed(shown / spelled, ENOENT);
+  return {};
+}
+
+}  // namespace
+
+StudentFolder OpenStudentFolder(const std::filesystem::path& classFolder, const std::string& klass,
+                                const std::string& student) {
+  StudentFolder f;
+  f.shown = classFolder;
+  FileHandle root(open(classFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root) {
+    // Never made here: an unmounted share leaves only its mount point.
+    f.failure = SaveResult::Failed(classFolder, errno == ENOTDIR ? ENOENT : errno);
+    return f;
+  }
+  FileHandle classFd = OpenFolderIn(root.Get(), klass, f.shown, f.failure);
+  if (!classFd) return f;
+  f.fd = OpenFolderIn(classFd.Get(), student, f.shown, f.failure);
+  if (!f.fd) return f;
+  const std::filesystem::path proc = "/proc/self/fd/" + std::to_string(f.fd.Get());
+  struct stat a {
+  }, b{};
+  // Without /proc the checked path itself (the folders were just found to be no links).
+  // ("/proc/self/fd/N/.": the folder itself opens with O_NOFOLLOW too.)
+  f.via = stat(proc.c_str(), &a) == 0 && fstat(f.fd.Get(), &b) == 0 && a.st_ino == b.st_ino &&
+                  a.st_dev == b.st_dev
+              ? proc / "."
+              : f.shown;
+  return f;
 }
 
 bool LessonCodeForm(const std::string& code) {
@@ -231,23 +390,19 @@ SaveResult ClassDelivery::Deliver() {
   SaveResult result;
   result.ok = true;
   result.path = studentDir_;
+  if (!Pending()) return result;
+  const StudentFolder folder = OpenStudentFolder(studentDir_.parent_path().parent_path(),
+                                                 studentDir_.parent_path().filename().string(),
+                                                 studentDir_.filename().string());
+  if (!folder.fd) return folder.failure;
   for (Session& s : sessions_) {
     if (!s.dirty[0] && !s.dirty[1]) continue;
     if (s.stem.empty()) {
-      // The class folder itself is never made here: a share that is not mounted leaves only
-      // its empty mount point, and the files would go onto this computer's own disk.
-      struct stat root {};
-      const std::filesystem::path classFolder = studentDir_.parent_path().parent_path();
-      if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode)) {
-        result.ok = false;
-        result.path = classFolder;
-        result.reason = SystemReason(ENOENT);
-        return result;
-      }
       std::string reason;
-      s.stem = ClaimSessionStem(studentDir_, s.code, reason);
+      s.stem = ClaimSessionStem(folder.via, s.code, reason);
       if (s.stem.empty()) {
         result.ok = false;
+        result.path = folder.shown;
         result.reason = reason;
         return result;
       }
@@ -258,8 +413,11 @@ SaveResult ClassDelivery::Deliver() {
     }
     for (int k = 0; k < 2; ++k) {
       if (!s.dirty[k]) continue;
-      const SaveResult w = write_(studentDir_ / (s.stem + (k == 0 ? ".tes" : ".pro")), s.bytes[k]);
-      if (!w.ok) return w;
+      SaveResult w = write_(folder.via / (s.stem + (k == 0 ? ".tes" : ".pro")), s.bytes[k]);
+      if (!w.ok) {
+        w.path = folder.Shown(w.path);
+        return w;
+      }
       s.dirty[k] = false;
     }
     DropCopy(s);  // the share has it under its own stem now
@@ -270,33 +428,53 @@ SaveResult ClassDelivery::Deliver() {
   return result;
 }
 
+bool ClassDelivery::Pending(std::uint64_t id) const {
+  for (const Session& s : sessions_)
+    if (s.id == id) return s.dirty[0] || s.dirty[1];
+  return false;
+}
+
+std::string ClassDelivery::StemOf(std::uint64_t id) const {
+  for (const Session& s : sessions_)
+    if (s.id == id) return s.stem;
+  return {};
+}
+
 bool ClassDelivery::Pending() const {
   for (const Session& s : sessions_)
     if (s.dirty[0] || s.dirty[1]) return true;
   return false;
 }
 
-bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
-                              std::vector<std::filesystem::path>& written) {
-  if (s.kept[0].empty()) {
+bool WriteKeptCopy(const std::filesystem::path& dir, const std::string& code,
+                   const std::string (&bytes)[2], std::filesystem::path (&kept)[2],
+                   const std::string& placed) {
+  if (kept[0].empty()) {
     std::string reason;
-    const std::string stem = ClaimSessionStem(dir, s.code, reason);
+    const std::string stem = ClaimSessionStem(dir, code, reason);
     if (stem.empty()) return false;
     for (int k = 0; k < 2; ++k) {
       const std::filesystem::path file = dir / (stem + (k == 0 ? ".tes" : ".pro"));
       std::error_code ec;
-      s.kept[k] = std::filesystem::weakly_canonical(file, ec);
-      if (ec) s.kept[k] = file;
+      kept[k] = std::filesystem::weakly_canonical(file, ec);
+      if (ec) kept[k] = file;
     }
   }
   bool all = true;
-  for (int k = 0; k < 2; ++k) {
-    // This computer's disk, not the share's writer.
-    if (WriteFileSafely(s.kept[k], s.bytes[k]).ok)
-      written.push_back(s.kept[k]);
-    else
-      all = false;
+  if (!placed.empty()) {
+    std::filesystem::path at = kept[0];
+    all = WriteFileSafely(at.replace_extension(kPlacedExtension), placed).ok;
   }
+  for (int k = 0; k < 2; ++k) all = WriteFileSafely(kept[k], bytes[k]).ok && all;
+  return all;
+}
+
+bool ClassDelivery::WriteCopy(Session& s, const std::filesystem::path& dir,
+                              std::vector<std::filesystem::path>& written) {
+  // This computer's disk, not the share's writer.
+  const bool all = WriteKeptCopy(dir, s.code, s.bytes, s.kept);
+  if (!s.kept[0].empty())
+    for (const std::filesystem::path& file : s.kept) written.push_back(file);
   return all;
 }
 
@@ -458,7 +636,33 @@ struct SetAsideSession {
   std::string code;
   fs::path local[2];  // empty: this session has no such file
   std::string bytes[2];
+  fs::path placedFile;  // "<stem>.at", when the class folder held the session once
+  std::string placed;   // the stem it held it under
 };
+
+// Whether the share's file `path` holds the first bytes of `bytes` (all of them, or a shorter
+// protocol of the same session: its attempts are a prefix of ours), or is missing.
+bool ShareHasPrefixOrNothing(const fs::path& path, const std::string& bytes) {
+  FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd) return errno == ENOENT;
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<size_t>(st.st_size) > bytes.size())
+    return false;
+  char buf[65536];
+  size_t at = 0;
+  for (;;) {
+    const ssize_t n = read(fd.Get(), buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (at + static_cast<size_t>(n) > bytes.size() ||
+        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 // A stem that already holds this session (an earlier sweep cut short before the local files
 // went) takes what is missing; a stem holding anything else is someone's other work. The stem,
@@ -483,27 +687,43 @@ std::string StemHoldingSession(const fs::path& studentDir, const std::set<std::s
   return {};
 }
 
-// Puts one session's files into `studentDir`; ok once the share holds them durably.
-SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDir,
-                          const SetAsideSession& s, const ClassDelivery::Writer& write) {
-  struct stat root {};
-  if (stat(classFolder.c_str(), &root) != 0 || !S_ISDIR(root.st_mode))
-    return SaveResult::Failed(classFolder, ENOENT);
-  std::error_code ec;
-  fs::create_directories(studentDir, ec);
-  if (ec) return SaveResult::Failed(studentDir, ec.value());
+// Puts one session's files into the student's folder of the share; ok once the share holds
+// them durably.
+SaveResult DeliverSession(const fs::path& classFolder, const std::string& klass,
+                          const std::string& student, const SetAsideSession& s,
+                          const ClassDelivery::Writer& write) {
+  const StudentFolder folder = OpenStudentFolder(classFolder, klass, student);
+  if (!folder.fd) return folder.failure;
+  const fs::path& studentDir = folder.via;
   std::vector<std::string> listed;
   int budget = 4 * kMaxSetAsideEntries, err = 0;
-  if (!ListFolder(studentDir, budget, listed, err)) return SaveResult::Failed(studentDir, err);
+  if (!ListFolder(studentDir, budget, listed, err)) return SaveResult::Failed(folder.shown, err);
   bool same[2] = {false, false};
-  std::string stem =
-      StemHoldingSession(studentDir, std::set<std::string>(listed.begin(), listed.end()), s, same);
+  std::string stem;
+  // The stem the class folder held this session under, while what it holds there is an earlier
+  // state of it: replaced there, never sent a second time under a new number.
+  if (!s.placed.empty()) {
+    bool ours = false, foreign = false;
+    for (int k = 0; k < 2; ++k) {
+      const fs::path there = studentDir / (s.placed + kExt[k]);
+      if (s.local[k].empty()) continue;
+      (ShareHasPrefixOrNothing(there, s.bytes[k]) ? ours : foreign) = true;
+      same[k] = SameOnShare(there, s.bytes[k]);
+    }
+    if (ours && !foreign)
+      stem = s.placed;
+    else
+      same[0] = same[1] = false;
+  }
+  if (stem.empty())
+    stem = StemHoldingSession(studentDir, std::set<std::string>(listed.begin(), listed.end()), s,
+                              same);
   bool claimed = false;
   if (stem.empty()) {
     std::string reason;
     stem = ClaimSessionStem(studentDir, s.code, reason);
     if (stem.empty()) {
-      SaveResult r = SaveResult::Failed(studentDir, EIO);
+      SaveResult r = SaveResult::Failed(folder.shown, EIO);
       r.reason = reason;
       return r;
     }
@@ -511,19 +731,20 @@ SaveResult DeliverSession(const fs::path& classFolder, const fs::path& studentDi
   }
   for (int k = 0; k < 2; ++k) {
     if (s.local[k].empty() || same[k]) continue;
-    const SaveResult w = write(studentDir / (stem + kExt[k]), s.bytes[k]);
+    SaveResult w = write(studentDir / (stem + kExt[k]), s.bytes[k]);
     if (!w.ok) {
       // A claim left empty would hold its stem for nothing.
       if (claimed && (k == 0 || s.local[0].empty()))
         unlink((studentDir / (stem + kExt[0])).c_str());
+      w.path = folder.Shown(w.path);
       return w;
     }
   }
   // The claim's empty ".tes" goes when the session has no testing protocol: its ".pro" now
   // keeps the stem from anyone else.
   if (claimed && s.local[0].empty()) unlink((studentDir / (stem + kExt[0])).c_str());
-  if (const int e = SyncFolder(studentDir); e != 0) return SaveResult::Failed(studentDir, e);
-  return SaveResult::Written(studentDir);
+  if (const int e = SyncFolder(studentDir); e != 0) return SaveResult::Failed(folder.shown, e);
+  return SaveResult::Written(folder.shown);
 }
 
 // The sessions set aside in one student's folder, by stem in name order; files named otherwise
@@ -536,6 +757,12 @@ std::map<std::string, SetAsideSession> SetAsideSessions(const fs::path& studentA
   ListFolder(studentAside, budget, files, err);
   std::map<std::string, SetAsideSession> sessions;
   for (const std::string& file : files) {
+    if (const std::string code = SetAsideCode(file, kPlacedExtension); !code.empty()) {
+      if (skip.count(studentAside / file)) continue;
+      SetAsideSession& s = sessions[file.substr(0, file.size() - kPlacedExtension.size())];
+      s.placedFile = studentAside / file;
+      continue;
+    }
     int k = 0;
     std::string code = SetAsideCode(file, kExt[0]);
     if (code.empty()) code = SetAsideCode(file, kExt[k = 1]);
@@ -554,8 +781,9 @@ std::map<std::string, SetAsideSession> SetAsideSessions(const fs::path& studentA
 // Reads one set-aside session and delivers it into `studentDir`; its local files go once the
 // share holds them.
 void DeliverSetAsideSession(const fs::path& studentAside, const fs::path& classFolder,
-                            const fs::path& studentDir, SetAsideSession& s,
-                            const ClassDelivery::Writer& write, SetAsideOutcome& out) {
+                            const std::string& klass, const std::string& student,
+                            SetAsideSession& s, const ClassDelivery::Writer& write,
+                            SetAsideOutcome& out) {
   // One session's bytes in memory at a time.
   for (int k = 0; k < 2; ++k)
     if (!s.local[k].empty() && !ReadPlainFile(s.local[k], kMaxSetAsideFileBytes, s.bytes[k])) {
@@ -563,11 +791,22 @@ void DeliverSetAsideSession(const fs::path& studentAside, const fs::path& classF
       s.local[k].clear();
     }
   const int count = !s.local[0].empty() + !s.local[1].empty();
-  if (count == 0) return;
-  out.failure = DeliverSession(classFolder, studentDir, s, write);
+  if (count == 0) {
+    if (!s.placedFile.empty()) unlink(s.placedFile.c_str());  // its protocols went before it
+    return;
+  }
+  // The stem the class folder held it under: a name of that box's form, or nothing.
+  if (!s.placedFile.empty() && ReadPlainFile(s.placedFile, 255, s.placed) &&
+      !(s.placed == s.code ||
+        (s.placed.compare(0, s.code.size() + 2, s.code + " (") == 0 && s.placed.back() == ')' &&
+         s.placed.size() < s.code.size() + 9 &&
+         s.placed.find_first_not_of("0123456789", s.code.size() + 2) == s.placed.size() - 1)))
+    s.placed.clear();
+  out.failure = DeliverSession(classFolder, klass, student, s, write);
   if (out.failure.ok) {
     for (const fs::path& local : s.local)
       if (!local.empty()) unlink(local.c_str());
+    if (!s.placedFile.empty()) unlink(s.placedFile.c_str());
     SyncFolder(studentAside);
     out.delivered += count;
   } else {
@@ -613,8 +852,7 @@ SetAsideOutcome DeliverSetAside(const fs::path& asideRoot, const fs::path& class
           out.left += !s.local[0].empty() + !s.local[1].empty();
           continue;
         }
-        DeliverSetAsideSession(studentAside, classFolder, classFolder / klass / student, s, write,
-                               out);
+        DeliverSetAsideSession(studentAside, classFolder, klass, student, s, write, out);
         s = SetAsideSession{};
       }
     }

@@ -26,7 +26,8 @@ inline const std::string kLessonFileName = "задание";
 // A student's name or a class as the student typed it, made into a folder name: spaces at
 // both ends dropped, runs of spaces inside made one. `problem` is empty when the name can be
 // used, otherwise a Russian sentence saying what is wrong with it (empty, a slash, a dot
-// name, a control character, a character a Windows share refuses, too long, not UTF-8).
+// name, a control character, a character or a name a Windows share refuses — CON, NUL,
+// COM1, … with or without an extension —, too long, not UTF-8).
 struct FolderName {
   std::string name;
   std::string problem;
@@ -34,6 +35,26 @@ struct FolderName {
 };
 // `what` names the field in the message ("Фамилия и имя", "Класс").
 FolderName CheckFolderName(const std::string& typed, const std::string& what);
+
+// `utf8` with its letters made small as a Windows or Samba server compares names (Latin, the
+// Latin-1 letters and Cyrillic): two names with the same fold are one folder there.
+std::string FoldCase(const std::string& utf8);
+
+// The student's folder in the class folder, reached without following a link: the class's and
+// the student's folders are opened one inside the other with O_NOFOLLOW (made when missing; an
+// existing one whose name differs only in letter case is taken, under its own spelling). A link
+// in place of either is refused (ELOOP, said in Russian). The class folder itself must exist
+// (a share that is not mounted leaves an empty mount point) and is never made.
+struct StudentFolder {
+  FileHandle fd;              // open while the folder is used
+  std::filesystem::path via;  // a path through the open folder (/proc/self/fd/N) for its files
+  std::filesystem::path shown;  // <class folder>/<класс>/<Фамилия Имя> as spelled there
+  SaveResult failure;           // when !fd: the place and the Russian reason
+  // `path` under `via` told as the same file under `shown`.
+  std::filesystem::path Shown(const std::filesystem::path& path) const;
+};
+StudentFolder OpenStudentFolder(const std::filesystem::path& classFolder, const std::string& klass,
+                                const std::string& student);
 
 // Whether `code` has the form of a box code: a box of the catalogue, or the number a teacher's
 // box may have (those load later, and on another thread). Safe on any thread.
@@ -60,7 +81,7 @@ std::string ClaimSessionStem(const std::filesystem::path& studentDir, const std:
 class ClassDelivery {
  public:
   using Writer = std::function<SaveResult(const std::filesystem::path&, const std::string&)>;
-  explicit ClassDelivery(std::filesystem::path studentDir, Writer write = WriteFileSafely);
+  explicit ClassDelivery(std::filesystem::path studentDir, Writer write = WriteFileInPlace);
 
   // A box was put on the bench: its files get a new stem at their first delivery, which comes
   // with its first attempt (a session without attempts writes nothing). `emptyTest` and
@@ -76,6 +97,10 @@ class ClassDelivery {
   // write.
   SaveResult Deliver();
   bool Pending() const;
+  // Whether session `id` still has something to write; the stem it took in the class folder
+  // (empty before its first delivery, and once it is forgotten).
+  bool Pending(std::uint64_t id) const;
+  std::string StemOf(std::uint64_t id) const;
   // Writes every protocol not yet delivered into the local folder `dir` instead, each session
   // under a stem claimed there as in the class folder (or over its earlier copy there, see
   // KeepAside), and forgets it (the program is ending with the share still gone). Only
@@ -115,10 +140,21 @@ class ClassDelivery {
   std::vector<std::string> stems_;
 };
 
+// Writes a session's two protocols (testing, checking) into the local folder `dir`: over its
+// earlier copy when `kept` names one, otherwise under a stem claimed there as in the class
+// folder, whose files (links resolved) it puts into `kept`. False when either file could not be
+// written. `placed`, when given, is the stem the class folder holds the session under: written
+// beside the copy ("<stem>.at") before the copy itself.
+bool WriteKeptCopy(const std::filesystem::path& dir, const std::string& code,
+                   const std::string (&bytes)[2], std::filesystem::path (&kept)[2],
+                   const std::string& placed = {});
+
 // Protocols set aside on this computer because the share was gone when a session ended
 // (ClassDelivery::SaveAside) or recovered from a killed session's journal:
 //   <aside root>/<класс>/<Фамилия Имя>/<code>….tes, <code>….pro
+//   <aside root>/<класс>/<Фамилия Имя>/<code>….at     the stem the class folder holds it under
 // A file's stem begins with its box code; the files of one stem are one session.
+inline const std::string kPlacedExtension = ".at";
 inline constexpr std::uintmax_t kMaxSetAsideFileBytes = std::uintmax_t{64} << 20;
 inline constexpr int kMaxSetAsideEntries = 4096;  // entries looked at in one sweep, all levels
 
@@ -142,7 +178,7 @@ struct SetAsideOutcome {
 // Files in `skip` (links resolved) are passed over: copies whose session is still on its way.
 SetAsideOutcome DeliverSetAside(const std::filesystem::path& asideRoot,
                                 const std::filesystem::path& classFolder,
-                                const ClassDelivery::Writer& write = WriteFileSafely,
+                                const ClassDelivery::Writer& write = WriteFileInPlace,
                                 const std::set<std::filesystem::path>& skip = {});
 
 }  // namespace vornax

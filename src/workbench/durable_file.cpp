@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "workbench/system_reason.h"
@@ -22,13 +25,39 @@ std::atomic<SyncCall> syncCall{nullptr};
 
 const std::string kTempSuffix = ".tmp";
 
-// A name for the temporary file next to `target`: ".<name>.<pid>-<n>.tmp", the name cut to
-// 100 bytes so that a long target name still leaves room. Unique enough with O_EXCL retries;
-// it never draws from the boxes' random sequence.
+// This computer in 8 hex digits: the start of its machine id, else a hash of its host name.
+// Written into temporary file names so that, on a folder several computers share, a stale one
+// can be told to be ours whoever the file system says owns it.
+const std::string& MachineTag() {
+  static const std::string tag = [] {
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+      const int fd = open(file, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      char id[8];
+      const ssize_t n = read(fd, id, sizeof id);
+      close(fd);
+      if (n == 8 && std::all_of(id, id + 8, [](char c) { return std::isxdigit(c) != 0; }))
+        return std::string(id, 8);
+    }
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    uint32_t h = 2166136261u;
+    for (const char* c = host; *c; ++c) h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", h);
+    return std::string(hex);
+  }();
+  return tag;
+}
+
+// A name for the temporary file next to `target`: ".<name>.<pid>-<n>.m<machine>.tmp", the
+// name cut to 100 bytes so that a long target name still leaves room. Unique enough with
+// O_EXCL retries; it never draws from the boxes' random sequence.
 fs::path TempNameFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
   const std::string name = "." + target.filename().string().substr(0, 100) + "." +
-                           std::to_string(getpid()) + "-" + std::to_string(counter++) + kTempSuffix;
+                           std::to_string(getpid()) + "-" + std::to_string(counter++) + ".m" +
+                           MachineTag() + kTempSuffix;
   return target.parent_path() / name;
 }
 
@@ -162,17 +191,14 @@ int SyncFolder(const fs::path& folder) {
   return err == EINVAL ? 0 : err;
 }
 
-SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
-  if (chosen.filename().empty()) return SaveResult::Failed(chosen, EISDIR);
-  int linkError = 0;
-  const fs::path path = FollowLinks(chosen, &linkError);
-  if (linkError != 0) return SaveResult::Failed(chosen, linkError);
-  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
-  RemoveStaleTempFiles(FolderOf(path));
+namespace {
 
+// Writes `bytes` over the file `path` names, through a synced temporary file renamed over it.
+SaveResult ReplaceFile(const fs::path& path, const std::string& bytes) {
+  RemoveStaleTempFiles(FolderOf(path));
   // The new file keeps the mode of the one it replaces; a new name gets 0666 less the umask.
   struct stat old {};
-  const bool replacing = stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacing = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   fs::path temp;
   if (const int err = WriteTemp(path, bytes, old.st_mode, replacing, &temp); err != 0)
     return SaveResult::Failed(path, err);
@@ -184,6 +210,22 @@ SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
   // The new file is in place now; a folder that cannot be synced is still reported.
   if (const int err = SyncFolder(FolderOf(path)); err != 0) return SaveResult::Failed(path, err);
   return SaveResult::Written(path);
+}
+
+}  // namespace
+
+SaveResult WriteFileSafely(const fs::path& chosen, const std::string& bytes) {
+  if (chosen.filename().empty()) return SaveResult::Failed(chosen, EISDIR);
+  int linkError = 0;
+  const fs::path path = FollowLinks(chosen, &linkError);
+  if (linkError != 0) return SaveResult::Failed(chosen, linkError);
+  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
+  return ReplaceFile(path, bytes);
+}
+
+SaveResult WriteFileInPlace(const fs::path& path, const std::string& bytes) {
+  if (path.filename().empty()) return SaveResult::Failed(path, EISDIR);
+  return ReplaceFile(path, bytes);
 }
 
 NewFile::NewFile(fs::path folder, std::string stem, std::string ext)
@@ -270,12 +312,18 @@ SaveResult WriteNewFile(const fs::path& folder, const std::string& stem, const s
   return file.Commit();
 }
 
-bool IsSaveTempName(const std::string& name, pid_t* pid) {
-  // ".<name>.<pid>-<n>.tmp"
+bool IsSaveTempName(const std::string& name, pid_t* pid, std::string* machine) {
+  // ".<name>.<pid>-<n>.tmp", or ".<name>.<pid>-<n>.m<8 hex digits>.tmp"
   if (name.size() < 1 + 1 + 1 + 3 + kTempSuffix.size() || name[0] != '.' ||
       name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0)
     return false;
-  const std::string core = name.substr(0, name.size() - kTempSuffix.size());
+  std::string core = name.substr(0, name.size() - kTempSuffix.size());
+  std::string tag;
+  if (core.size() > 10 && core.compare(core.size() - 10, 2, ".m") == 0 &&
+      std::all_of(core.end() - 8, core.end(), [](char c) { return std::isxdigit(c) != 0; })) {
+    tag = core.substr(core.size() - 8);
+    core.resize(core.size() - 10);
+  }
   const std::size_t dash = core.rfind('-');
   const std::size_t dot = core.rfind('.', dash == std::string::npos ? 0 : dash);
   if (dash == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= dash ||
@@ -289,6 +337,7 @@ bool IsSaveTempName(const std::string& name, pid_t* pid) {
   const long long value = std::atoll(pidText.c_str());
   if (value <= 0 || value > 0x7FFFFFFF) return false;
   if (pid) *pid = static_cast<pid_t>(value);
+  if (machine) *machine = tag;
   return true;
 }
 
@@ -298,9 +347,15 @@ int RemoveStaleTempFiles(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     pid_t pid = 0;
-    if (!IsSaveTempName(name, &pid) || pid == getpid()) continue;
+    std::string machine;
+    if (!IsSaveTempName(name, &pid, &machine) || pid == getpid()) continue;
+    // Another computer's (a shared folder): its process ids mean nothing here.
+    if (!machine.empty() && machine != MachineTag()) continue;
     struct stat st {};
-    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+    // One this computer made proves itself by its name, whoever the file system says owns it
+    // (a share mounted with one owner for all); an older name only by its owner.
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (machine.empty() && st.st_uid != geteuid()))
       continue;
     // A process that runs (or that we may not signal: someone else's) keeps its file.
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;

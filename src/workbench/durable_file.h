@@ -66,12 +66,16 @@ void SetSyncCall(SyncCall call);  // nullptr: the system's
 // over `path` only when everything was written and closed, then the directory is synced so
 // that the new name survives a power cut. On any failure the temporary file is removed; only a
 // failure to sync the directory comes after the new file is already in place. The temporary
-// file is ".<name>.<pid>-<n>.tmp"; stale ones of dead processes in that folder are removed
-// first (RemoveStaleTempFiles).
-// When `path` is a symbolic link (or a chain of them), the file at its end is written (and
-// created if the link dangles), its temporary file made next to it, and the link kept; the
-// result then names that file. A loop of links fails with ELOOP and writes nothing.
+// file is ".<name>.<pid>-<n>.m<machine>.tmp"; stale ones of dead processes in that folder are
+// removed first (RemoveStaleTempFiles). When `path` is a symbolic link (or a chain of them), the
+// file at its end is written (and created if the link dangles), its temporary file made next to it,
+// and the link kept; the result then names that file. A loop of links fails with ELOOP and writes
+// nothing.
 SaveResult WriteFileSafely(const std::filesystem::path& path, const std::string& bytes);
+
+// As WriteFileSafely, but a link at `path` is never followed: the new file takes the link's
+// place. For a class folder, where another computer's links must lead nowhere.
+SaveResult WriteFileInPlace(const std::filesystem::path& path, const std::string& bytes);
 
 // Writes `bytes` under the first free name of stem + ext, stem + " (2)" + ext, … in `folder`
 // (created when needed): first into a hidden synced file, then linked to the free name, so an
@@ -102,13 +106,17 @@ class NewFile {
   FileHandle fd_;
 };
 
-// Removes from `folder` the temporary files ".<name>.<pid>-<n>.tmp" that a save of a process
-// which no longer runs left behind (a kill in the middle of a save), and nothing else: not
-// those of running processes, not other users' files, not links. Returns how many went.
+// Removes from `folder` the temporary files ".<name>.<pid>-<n>.m<machine>.tmp" that a save of
+// a process of this computer which no longer runs left behind (a kill in the middle of a
+// save), whoever the file system says owns them (a share mounted with one owner for all files);
+// and nothing else: not those of running processes, not another computer's (a class folder),
+// not links. An older name without the machine (".<name>.<pid>-<n>.tmp") goes only when it is
+// this account's. Returns how many went.
 int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
-// Whether `name` is such a temporary file name; its process id in `pid`.
-bool IsSaveTempName(const std::string& name, pid_t* pid);
+// Whether `name` is such a temporary file name; its process id in `pid`, the computer's 8 hex
+// digits in `machine` (empty in an older name).
+bool IsSaveTempName(const std::string& name, pid_t* pid, std::string* machine = nullptr);
 
 // The account's home folder: $HOME when set and absolute, else the one the password database
 // gives; empty when neither is known.

@@ -1,6 +1,7 @@
 #include "workbench/journal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "boxes/catalogue.h"
 #include "boxes/runtime_boxes.h"
@@ -33,6 +36,7 @@ const std::string kMagic = "vornax-journal";
 const std::string kTestingTag = "tes";
 const std::string kCheckingTag = "pro";
 const std::string kOwnerTag = "who";
+const std::string kPlacedTag = "at";
 
 uint32_t Crc32(std::string_view s) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -213,8 +217,8 @@ AttemptJournal::~AttemptJournal() {
   Close(false);
 }
 
-void AttemptJournal::SetLostListener(LostListener listener) {
-  lost_ = std::move(listener);
+void AttemptJournal::SetStateListener(StateListener listener) {
+  listener_ = std::move(listener);
 }
 
 void AttemptJournal::Run(std::function<void()> job) {
@@ -229,52 +233,65 @@ fs::path AttemptJournal::Path() const {
   return path_;
 }
 
-void AttemptJournal::Warn(const std::string& what, int err) {
-  if (warned_) return;
-  warned_ = true;
-  *warnings_ << "vornax: attempts are not journalled (" << what << ": " << Reason(err)
-             << "); work goes on without a journal\n";
+// The journal is not kept for now: said once for each time it goes, with the folder (the files
+// in it are the program's own business).
+void AttemptJournal::Failed(int err) {
+  if (lost_) return;
+  lost_ = true;
+  const std::string where = folder_.empty() ? "нет домашней папки" : folder_.string();
+  *warnings_ << "vornax: attempts are not journalled for now (" << where << ": errno " << err
+             << "); the next attempt tries again\n";
   warnings_->flush();
-  if (lost_) lost_(what + ": " + Reason(err));
+  if (listener_) listener_(true, where + ": " + Reason(err));
 }
 
-bool AttemptJournal::Open() {
+// Writes the session so far (header and every row) into a hidden file, then gives it the
+// journal's name, over what a failed write left there: under its real name a journal is always
+// whole and always locked by its program.
+bool AttemptJournal::Rewrite() {
   if (folder_.empty()) {
-    Warn("нет домашней папки", ENOENT);
+    Failed(ENOENT);
     return false;
   }
   std::string where;
   if (const int err = MakeJournalFolder(folder_, where); err != 0) {
-    Warn(where, err);
+    Failed(err);
     return false;
   }
-  const std::string header = JournalHeader(code_, started_, pid_, owner_);
-  // The header goes into a hidden file first: under its real name a journal is always whole
-  // and always locked by its program.
+  std::string text = JournalHeader(code_, started_, pid_, owner_);
+  for (const std::string& row : rows_) text += row;
   const fs::path temp = folder_ / ("." + std::to_string(pid_) + kJournalExtension + ".new");
   FileHandle fd(open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!fd) {
-    Warn(temp.string(), errno);
+    Failed(errno);
     return false;
   }
-  auto abandon = [&](const std::string& what, int err) {
+  auto abandon = [&](int err) {
     fd.Close();
     unlink(temp.c_str());
-    Warn(what, err);
+    Failed(err);
     return false;
   };
-  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return abandon(temp.string(), errno);
-  int err = WriteAll(fd.Get(), header);
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return abandon(errno);
+  int err = WriteAll(fd.Get(), text);
   if (err == 0) err = SyncFile(fd.Get());
-  if (err != 0) return abandon(temp.string(), err);
-  const fs::path name = FreeJournalName(folder_, pid_);
-  if (name.empty()) return abandon(folder_.string(), EEXIST);
-  if (rename(temp.c_str(), name.c_str()) != 0) return abandon(name.string(), errno);
+  if (err != 0) return abandon(err);
+  fs::path name = Path();
+  if (name.empty()) name = FreeJournalName(folder_, pid_);
+  if (name.empty()) return abandon(EEXIST);
+  if (rename(temp.c_str(), name.c_str()) != 0) return abandon(errno);
   SyncFolder(folder_);
-  fd_ = std::move(fd);
-  size_ = static_cast<off_t>(header.size());
-  std::lock_guard<std::mutex> lock(pathMutex_);
-  path_ = name;
+  fd_ = std::move(fd);  // the file a failed write left (if any) is gone with its name
+  size_ = static_cast<off_t>(text.size());
+  {
+    std::lock_guard<std::mutex> lock(pathMutex_);
+    path_ = name;
+  }
+  if (std::exchange(lost_, false)) {
+    *warnings_ << "vornax: attempts are journalled again in " << name.string() << "\n";
+    warnings_->flush();
+    if (listener_) listener_(false, {});
+  }
   return true;
 }
 
@@ -292,9 +309,10 @@ void AttemptJournal::Close(bool remove) {
 void AttemptJournal::SessionStarted(const std::string& code) {
   Run([this, code, started = LocalTimestamp()] {
     Close(true);  // a session that never ended is over: the bench starts afresh
+    ++session_;
     code_ = code;
     started_ = started;
-    failed_ = false;
+    rows_.clear();
   });
 }
 
@@ -302,19 +320,19 @@ void AttemptJournal::AttemptRecorded(ProtocolKind kind, const std::vector<std::s
   std::string body = kind == ProtocolKind::Testing ? kTestingTag : kCheckingTag;
   for (const std::string& cell : row) body += "\t" + EncodeCell(cell);
   Run([this, line = body + "\t" + Hex8(Crc32(body)) + "\n"] {
-    if (code_.empty() || failed_) return;
-    if (!fd_ && !Open()) {
-      failed_ = true;
+    if (code_.empty()) return;
+    rows_.push_back(line);
+    // The first attempt, or the first after a failure: the whole session from its start.
+    if (!fd_ || lost_) {
+      Rewrite();
       return;
     }
     int err = WriteAll(fd_.Get(), line);
     if (err == 0) err = SyncData(fd_.Get());
     if (err != 0) {
-      // No half record stays behind; later attempts of this session go unrecorded, so the
-      // journal never has a gap.
+      // No half record stays behind; the row is kept for the next try.
       if (ftruncate(fd_.Get(), size_) == 0) SyncData(fd_.Get());
-      failed_ = true;
-      Warn(Path().string(), err);
+      Failed(err);
       return;
     }
     size_ += static_cast<off_t>(line.size());
@@ -328,11 +346,29 @@ void AttemptJournal::OwnerNamed(const std::string& klass, const std::string& stu
   });
 }
 
+void AttemptJournal::SessionPlaced(std::uint64_t session, const std::string& stem) {
+  const std::string body = kPlacedTag + "\t" + Escape(stem);
+  Run([this, session, line = body + "\t" + Hex8(Crc32(body)) + "\n"] {
+    // Only into the session it belongs to, and only once it has a journal.
+    if (session != session_ || code_.empty() || rows_.empty()) return;
+    rows_.push_back(line);
+    if (!fd_ || lost_) return;  // the next rewrite takes it
+    int err = WriteAll(fd_.Get(), line);
+    if (err == 0) err = SyncData(fd_.Get());
+    if (err != 0) {
+      if (ftruncate(fd_.Get(), size_) == 0) SyncData(fd_.Get());
+      Failed(err);  // the next attempt writes it all again
+      return;
+    }
+    size_ += static_cast<off_t>(line.size());
+  });
+}
+
 void AttemptJournal::SessionEnded() {
   Run([this] {
     Close(true);
     code_.clear();
-    failed_ = false;
+    rows_.clear();
   });
 }
 
@@ -342,6 +378,7 @@ fs::path AttemptJournal::Leave() {
     left = Path();
     Close(false);
     code_.clear();
+    rows_.clear();
   });
   if (writer_) writer_->Flush();
   return left;
@@ -399,8 +436,9 @@ void JournalReader::Line(std::string_view line) {
           !AllDigits(first.substr(versionPrefix.size())))
         return NotAJournal("первая строка не «" + kMagic + " <версия>»");
       const std::string_view version = first.substr(versionPrefix.size());
-      if (version != std::to_string(kJournalVersion)) {
-        if (version.size() < 9 && std::stoi(std::string(version)) > kJournalVersion) {
+      const int number = version.size() < 9 ? std::stoi(std::string(version)) : -1;
+      if (number < kOldestJournalVersion || number > kJournalVersion) {
+        if (version.size() < 9 && number > kJournalVersion) {
           c_.status = JournalContents::Status::NewerVersion;
           done_ = true;
           return;
@@ -462,6 +500,12 @@ bool JournalReader::Record(std::string_view line) {
     if (!klass || !student || student->empty()) return false;
     c_.klass = std::move(*klass);
     c_.student = std::move(*student);
+    return true;
+  }
+  if (fields[0] == kPlacedTag) {
+    auto stem = fields.size() == 2 ? Unescape(fields[1]) : std::nullopt;
+    if (!stem || stem->empty() || stem->size() > 255) return false;
+    c_.placed = std::move(*stem);
     return true;
   }
   const int which = fields[0] == kTestingTag ? 0 : fields[0] == kCheckingTag ? 1 : -1;
@@ -694,6 +738,12 @@ void ReadClaimedJournal(int fd, const fs::path& targetFolder, RecoveryOutcome& o
     o.files.clear();
     return;
   }
+  // Where the class folder already holds this session: its copies here replace that file there.
+  if (!c.placed.empty() && !c.student.empty()) {
+    std::set<fs::path> stems;
+    for (const fs::path& f : o.files) stems.insert(f.parent_path() / f.stem());
+    for (const fs::path& stem : stems) WriteFileSafely(stem.string() + kPlacedExtension, c.placed);
+  }
   o.result = RecoveryOutcome::Result::Recovered;
 }
 
@@ -724,9 +774,35 @@ void DisposeJournal(const fs::path& journalFolder, RecoveryOutcome& o) {
   }
 }
 
+int RemoveStaleJournalTemps(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // ".<pid>.journal.new", the hidden file a journal is written in before it takes its name.
+    const std::string name = it->path().filename().string();
+    const std::string tail = kJournalExtension + ".new";
+    if (name.size() <= 1 + tail.size() || name[0] != '.' ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    const std::string pid = name.substr(1, name.size() - 1 - tail.size());
+    if (!AllDigits(pid) || pid.size() > 9) continue;
+    // Its program is gone, and nobody holds the file: nothing will ever rename it.
+    if (kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+    FileHandle fd(open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st {};
+    if (!fd || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+      continue;
+    if (unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) SyncFolder(folder);
+  return removed;
+}
+
 std::vector<RecoveryOutcome> RecoverJournals(const fs::path& journalFolder,
                                              const fs::path& targetFolder) {
   std::vector<RecoveryOutcome> outcomes;
+  RemoveStaleJournalTemps(journalFolder);
   for (const fs::path& path : FindJournals(journalFolder)) {
     RecoveryOutcome o;
     o.journal = path;

@@ -5,13 +5,15 @@
 // (flock) for as long as the process has it open: a journal whose lock can be taken belongs
 // to no running program. Text, one record per line, each line ended by LF:
 //
-//   vornax-journal 1                 the format and its version
+//   vornax-journal 2                 the format and its version (1: the same without "at")
 //   box<TAB>21101                    the box on the bench
 //   inputs<TAB>2                     its shape
 //   outputs<TAB>1
 //   started<TAB>2026-12-16T09:05:00+0300   local time the box was entered
 //   pid<TAB>4242
 //   who<TAB>7б<TAB>Иванова Мария<TAB>9a0c11f2  with a class folder only: the class and the student
+//   at<TAB>21101 (2)<TAB>…                  with a class folder: the stem under which the class
+//                                            folder holds this session, once it does
 //   tes<TAB>1<TAB>кот<TAB>тко<TAB>5d41402a  a row of a protocol ("tes" testing, "pro" hypothesis
 //   pro<TAB>1<TAB>…<TAB>…<TAB>…             checking): its cells, then the CRC-32 of everything
 //                                            before the last TAB, in 8 hex digits
@@ -38,7 +40,8 @@
 
 namespace vornax {
 
-inline constexpr int kJournalVersion = 1;
+inline constexpr int kJournalVersion = 2;
+inline constexpr int kOldestJournalVersion = 1;
 inline const std::string kJournalExtension = ".journal";
 inline const std::string kBadJournalExtension = ".bad";  // appended to a file that is no journal
 // A journal larger than this is set aside unread. A student who makes an attempt every two
@@ -56,23 +59,26 @@ inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 std::filesystem::path JournalFolder();
 
 // Keeps this process's journal. Nothing is written until the first attempt of a session; an
-// orderly end (SessionEnded) removes the file, anything else leaves it for recovery. When the
-// folder cannot be written the bench works on without a journal; `warnings` gets one line
-// saying so and the lost-journal listener the Russian reason, once for the life of the object.
+// orderly end (SessionEnded) removes the file, anything else leaves it for recovery. When a
+// write fails (the folder cannot be written, a full disk, an input/output error) the bench works
+// on: the failure goes to `warnings` in one line and to the state listener with the Russian
+// reason and the journal folder; the session's rows stay in memory, and the next attempt writes
+// the journal again from its start (header and every row so far, replacing what the failed one
+// left), which, once it succeeds, the listener hears as well.
 //
 // With a writer, every file operation runs on the writer's thread in the order of the calls
 // (the calls themselves never wait for a disk); without one, in the calling thread.
 class AttemptJournal : public AttemptSink {
  public:
-  // Called (on the thread that writes) when the journal cannot be kept: the Russian reason
-  // with the path concerned.
-  using LostListener = std::function<void(const std::string& reason)>;
+  // Called (on the thread that writes) when the journal cannot be kept (`lost`, with the Russian
+  // reason and the folder concerned) and when it is kept again (not `lost`, empty reason).
+  using StateListener = std::function<void(bool lost, const std::string& reason)>;
 
   // `pid` names the file (0: this process); `warnings` nullptr: standard error.
   explicit AttemptJournal(std::filesystem::path folder, pid_t pid = 0,
                           std::ostream* warnings = nullptr, DiskWriter* writer = nullptr);
   ~AttemptJournal() override;  // finishes queued records, closes the file, leaves it in place
-  void SetLostListener(LostListener listener);
+  void SetStateListener(StateListener listener);
   AttemptJournal(const AttemptJournal&) = delete;
   AttemptJournal& operator=(const AttemptJournal&) = delete;
 
@@ -80,6 +86,7 @@ class AttemptJournal : public AttemptSink {
   void AttemptRecorded(ProtocolKind kind, const std::vector<std::string>& row) override;
   void SessionEnded() override;
   void OwnerNamed(const std::string& klass, const std::string& student) override;
+  void SessionPlaced(std::uint64_t session, const std::string& stem) override;
 
   // The program ends without an exit confirmation (the desktop session ends): the queued
   // records reach the file, which is closed and left in place for the caller to turn into
@@ -92,22 +99,23 @@ class AttemptJournal : public AttemptSink {
 
  private:
   void Run(std::function<void()> job);
-  bool Open();
+  bool Rewrite();
   void Close(bool remove);
-  void Warn(const std::string& what, int err);
+  void Failed(int err);
 
   // Set at construction.
   std::filesystem::path folder_;
   pid_t pid_;
   std::ostream* warnings_;
   DiskWriter* writer_;
-  LostListener lost_;
+  StateListener listener_;
   // Touched only by the thread that writes.
-  bool warned_ = false;
+  bool lost_ = false;  // the last write failed: the next attempt writes the whole journal again
   std::string code_;
   std::string started_;
-  std::string owner_[2];  // class, student: empty without a class folder
-  bool failed_ = false;   // a write failed: the rest of this session goes unrecorded
+  std::string owner_[2];           // class, student: empty without a class folder
+  std::vector<std::string> rows_;  // the session's records, each with its line end
+  std::uint64_t session_ = 0;      // sessions started so far
   FileHandle fd_;
   off_t size_ = 0;  // bytes of complete records
   mutable std::mutex pathMutex_;
@@ -126,6 +134,7 @@ struct JournalContents {
   std::string code;
   std::string started;         // as written, "YYYY-MM-DDTHH:MM:SS±hhmm"
   std::string klass, student;  // the "who" record (UTF-8); empty without one
+  std::string placed;          // the "at" record: the session's stem in the class folder
   ProtocolTable test, check;
   int skipped = 0;  // records cut short or damaged, not recovered
 };
@@ -196,6 +205,10 @@ struct RecoveryOutcome {
 std::vector<RecoveryOutcome> RecoverJournals(const std::filesystem::path& journalFolder,
                                              const std::filesystem::path& targetFolder);
 
+// The hidden files ".<pid>.journal.new" in `folder` that a program killed while writing its
+// journal left: removed when that program is gone and nobody holds them. How many went.
+// RecoverJournals does this first.
+int RemoveStaleJournalTemps(const std::filesystem::path& folder);
 // Scan: the journal files of `folder` ("*.journal", plain files, not hidden), sorted by name.
 std::vector<std::filesystem::path> FindJournals(const std::filesystem::path& folder);
 // Claim: the journal opened and locked, when no running program holds it and the name still

@@ -1,7 +1,6 @@
 #include "workbench/system_reason.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace vornax {
 
@@ -24,8 +23,67 @@ std::string SystemReason(int error) {
       return "нет такой папки";
     case ENOTDIR:
       return "часть пути — файл, а не папка";
+    case EIO:
+      return "ошибка чтения или записи на диске";
+    case EEXIST:
+      return "такой файл уже есть";
+    case ENOTEMPTY:
+      return "папка не пуста";
+    case ELOOP:
+      return "символические ссылки идут по кругу или их слишком много";
+    case EFBIG:
+      return "файл слишком большой";
+    case EMFILE:
+    case ENFILE:
+      return "открыто слишком много файлов";
+    case ENOMEM:
+      return "не хватает памяти";
+    case EBUSY:
+    case ETXTBSY:
+      return "файл или папка заняты другой программой";
+    case EAGAIN:
+      return "ресурс временно недоступен";
+    case EINTR:
+      return "действие прервано";
+    case ETIMEDOUT:
+      return "сервер не отвечает";
+    case ENOTCONN:
+      return "нет связи с сервером";
+    case ECONNREFUSED:
+      return "сервер отказал в соединении";
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EPIPE:
+      return "связь с сервером прервана";
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+      return "сервер недоступен по сети";
+    case ESTALE:
+      return "папка на сервере заменена или удалена";
+    case EXDEV:
+      return "файл нельзя перенести на другой диск";
+    case ENODEV:
+    case ENXIO:
+      return "нет такого устройства";
+    case EOPNOTSUPP:
+    case ENOSYS:
+      return "файловая система не поддерживает это действие";
+    case ENOLCK:
+      return "файл не удалось заблокировать";
+    case EMLINK:
+      return "слишком много ссылок на файл";
+    case EINVAL:
+      return "недопустимое действие для этого файла";
+    case EBADF:
+      return "файл уже закрыт";
+    case ECANCELED:
+      return "действие отменено";
+    case 0:
+      return "причина неизвестна";
     default:
-      return std::strerror(error);
+      return "системная ошибка № " + std::to_string(error);
   }
 }
 

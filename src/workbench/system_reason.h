@@ -5,10 +5,10 @@
 
 namespace vornax {
 
-// The reason for the error number `error` (an errno value) as UTF-8 text: Russian for the
-// causes a student usually meets when saving or printing to a file (no space left, a read-only
-// disk, no rights, a name too long, a folder in the way, no such folder), the system's own
-// words (strerror) for anything else.
+// The reason for the error number `error` (an errno value) as UTF-8 text, always Russian: words
+// for the causes a student or a teacher meets with a disk, a printer or a school's file server
+// (no space left, a read-only disk, no rights, a server that does not answer, …), the error's
+// number for one nobody meets ("системная ошибка № 131").
 std::string SystemReason(int error);
 
 }  // namespace vornax

@@ -84,6 +84,7 @@ TEST(ClassLayout, TheWalkReportsEveryUnreadablePlaceOnce) {
       {(d / "7А/Иванова/loop2.pro").string(), "по кругу"},
       {(d / "7А/Иванова/fifo.pro").string(), "не обычный файл"},
       {(d / "7А/Иванова/back").string(), "петля"},
+      {(d / "7А/same").string(), "ссылка вместо папки класса или ученика"},
       {(d / "deep/1/2/3").string(), "глубже 3"},
       {(d / "missing").string(), "нет такого"},
   };

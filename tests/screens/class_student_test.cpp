@@ -3,7 +3,11 @@
 // share is gone, two students with one name side by side, the lesson's box preselected.
 #include "screens/class_student.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -33,6 +37,31 @@ QByteArray ManualSave(const Program& p, ProtocolKind kind, const QString& dir) {
   if (!r.ok) qFatal("manual save failed: %s", r.Message().c_str());
   return Bytes(QString::fromStdString(r.path.string()));
 }
+
+// Makes `folder` read-only for this account, or writable again: its mode, and for root (who
+// writes whatever the mode) the immutable flag, which stops root too.
+bool ReadOnly(const QString& folder, bool readOnly) {
+  const QByteArray path = QFile::encodeName(folder);
+  // The mode before the flag comes and after it goes: an immutable folder's mode cannot change.
+  bool ok = !readOnly || chmod(path.constData(), 0555) == 0;
+  if (ok && geteuid() == 0) {
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = readOnly ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+  }
+  return ok && (readOnly || chmod(path.constData(), 0755) == 0);
+}
+
+struct WritableAtEnd {
+  QString folder;  // empty: nothing to do
+  ~WritableAtEnd() {
+    if (!folder.isEmpty()) ReadOnly(folder, false);
+  }
+};
 
 TF_kto* IdentityWindow() {
   TF_kto* who = nullptr;
@@ -91,6 +120,8 @@ class ClassStudentTest : public QObject {
     QVERIFY(settings_.isValid());
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
       QSettings::setPath(QSettings::NativeFormat, scope, settings_.path());
+    // What a student's program keeps on this computer goes into a home of this test's own.
+    qputenv("HOME", QFile::encodeName(settings_.path()));
   }
 
   void theClassFolderComesFromTheSystemConfiguration() {
@@ -160,7 +191,6 @@ class ClassStudentTest : public QObject {
   }
   void aShareThatFailsLosesNothing() {
     QFETCH(QString, how);
-    if (how == "read-only" && geteuid() == 0) QSKIP("root writes into read-only folders");
     QTemporaryDir root, manual;
     const QString share = root.filePath("share"), away = root.filePath("away");
     QVERIFY(QDir().mkpath(share));
@@ -179,9 +209,11 @@ class ClassStudentTest : public QObject {
       QVERIFY(QDir().rename(klass, away));
       QFile in(klass);
       QVERIFY(in.open(QIODevice::WriteOnly));
-    } else {
-      QVERIFY(chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    } else if (!ReadOnly(folder, true)) {
+      QSKIP("root writes into read-only folders, and this disk keeps no immutable flag");
     }
+    // Writable again however this test ends: an immutable folder outlives its temporary one.
+    const WritableAtEnd writableAgain{how == "read-only" ? folder : QString()};
     Attempt(p, "E_int1", QStringLiteral("два"));
     QTRY_VERIFY(Shown(&p.F_pole, "L_notice"));
     QCOMPARE(Text(&p.F_pole, "L_notice"), ClassroomStudent::UnavailableText());
@@ -199,7 +231,7 @@ class ClassStudentTest : public QObject {
       QVERIFY(QFile::remove(klass));
       QVERIFY(QDir().rename(away, klass));
     } else {
-      QVERIFY(chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+      QVERIFY(ReadOnly(folder, false));
     }
     QTRY_COMPARE(Bytes(folder + "/11101.tes"), tes);
     QTRY_COMPARE(Bytes(folder + "/11101.pro"), pro);
@@ -342,14 +374,16 @@ class ClassStudentTest : public QObject {
     QFETCH(QString, klass);
     QFETCH(QString, problem);
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Vornax", "class").clear();
-    TF_kto who;
+    DiskWriter writer;
+    TF_kto who(nullptr, &writer);
     who.show();
     Fill(Get<QLineEdit>(&who, "E_fio"), student);
     Fill(Get<QLineEdit>(&who, "E_klass"), klass);
     Click(&who, "B_ok");
     if (problem.isEmpty()) {
       QCOMPARE(who.result(), int(QDialog::Accepted));
-      TF_kto next;  // the next start of this account
+      writer.Flush();  // remembered by the writer, not by the window's thread
+      TF_kto next;     // the next start of this account
       QCOMPARE(Text(&next, "E_fio"), student);
       QCOMPARE(Text(&next, "E_klass"), klass);
     } else {

@@ -223,7 +223,7 @@ TEST_F(SetAside, ABoxLeftWhileTheShareIsAwayIsKeptHereThenReachesItsOwnFile) {
   EXPECT_EQ(ReadFile(there / "12101.tes"), saved);
   EXPECT_EQ(ReadFile(there / "11101.tes"), "an earlier lesson's");
   EXPECT_EQ(Tree(there).size(), 3u);
-  EXPECT_TRUE(Tree(mine_).empty());
+  EXPECT_EQ(Tree(mine_), (std::map<std::string, std::string>{}));
   s.SetAttemptSink(nullptr);
 }
 

@@ -69,7 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"escape", "Иванов\x1b[2J", "", "управляющие"},
                       NameCase{"c1_control", "Иванов\xc2\x85", "", "управляющие"},
                       NameCase{"share_refuses", "Иванов?", "", "нельзя"},
-                      NameCase{"broken_utf8", "\xd0", "", "UTF-8"}),
+                      NameCase{"broken_utf8", "\xd0", "", "UTF-8"},
+                      // Names a Windows server keeps for its devices, in any case, with or
+                      // without an extension: that student's work would never arrive.
+                      NameCase{"con", "CON", "", "устройством Windows"},
+                      NameCase{"nul_lower", "nul", "", "устройством Windows"},
+                      NameCase{"com1_extension", "Com1.txt", "", "устройством Windows"},
+                      NameCase{"lpt9_space", "lpt9 .doc", "", "устройством Windows"},
+                      NameCase{"aux_extension", "aux.7б", "", "устройством Windows"},
+                      NameCase{"com_superscript", "COM\xc2\xb9", "", "устройством Windows"},
+                      NameCase{"console", "CONSOLE", "CONSOLE", nullptr},
+                      NameCase{"com10", "COM10", "COM10", nullptr},
+                      NameCase{"prn_inside", "Сорокин Prn", "Сорокин Prn", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
 using ClassFolder = TempFolderTest;
@@ -160,19 +171,69 @@ TEST_F(ClassFolder, DeliveryKeepsEverySessionWhileTheShareIsGoneAndWritesItAllAf
 }
 
 TEST_F(ClassFolder, ClaimingFailsWithTheReasonOnAReadOnlyShare) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  const fs::path klass = dir_ / "7б";
-  fs::create_directories(klass);
-  chmod(klass.c_str(), 0555);
-  ClassDelivery d(klass / "Иванова Мария");
+  // Root writes into read-only folders: the student's account is another one.
+  const fs::path share = dir_ / "share";
+  fs::create_directories(share);
+  chmod(dir_.c_str(), 0755);
+  ASSERT_EQ(chown(share.c_str(), kNobody, kNobody) == 0 || geteuid() != 0, true);
+  EXPECT_TRUE(AsAnotherAccount([&] {
+    const fs::path klass = share / "7б";
+    bool ok = fs::create_directories(klass) && chmod(klass.c_str(), 0555) == 0;
+    ClassDelivery d(klass / "Иванова Мария");
+    d.SessionStarted(1, "11101", "T0", "P0");
+    d.ProtocolChanged(1, ProtocolKind::Testing, "T1");
+    const SaveResult r = d.Deliver();
+    ok = ok && !r.ok && r.reason == SystemReason(EACCES) && r.path == klass / "Иванова Мария";
+    ok = ok && chmod(klass.c_str(), 0755) == 0 && d.Deliver().ok;
+    return ok && ReadFile(klass / "Иванова Мария" / "11101.tes") == "T1";
+  }));
+}
+
+// A link in place of the class's or the student's folder is refused: nothing is written where
+// it points, and the reason says why.
+TEST_F(ClassFolder, ALinkInPlaceOfAClassOrStudentFolderIsRefused) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  struct Case {
+    const char* name;
+    fs::path link;  // made a link to `elsewhere`
+  } cases[] = {
+      {"class", dir_ / "share1" / "7б"},
+      {"student", dir_ / "share2" / "7б" / "Иванова Мария"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(c.link.parent_path());
+    fs::create_symlink(elsewhere, c.link);
+    const fs::path share =
+        c.link.filename() == "7б" ? c.link.parent_path() : c.link.parent_path().parent_path();
+    ClassDelivery d(share / "7б" / "Иванова Мария");
+    d.SessionStarted(1, "11101", "T0", "P0");
+    d.ProtocolChanged(1, ProtocolKind::Testing, "T1");
+    const SaveResult r = d.Deliver();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, ELOOP);
+    EXPECT_EQ(r.path, c.link);
+    EXPECT_NE(r.reason.find("символическая ссылка"), std::string::npos) << r.reason;
+    EXPECT_TRUE(d.Pending());
+    EXPECT_EQ(Names(elsewhere), std::set<std::string>{});
+  }
+}
+
+// Two spellings that differ only in letter case are one folder on a Windows or Samba server:
+// on a folder that tells them apart the existing spelling is taken, never a second folder.
+TEST_F(ClassFolder, ANameDifferingOnlyInLetterCaseIsTheExistingFolder) {
+  const fs::path share = dir_ / "share";
+  fs::create_directories(share / "7А" / "Иванов Пётр");
+  ClassDelivery d(share / "7а" / "иванов пётр");
   d.SessionStarted(1, "11101", "T0", "P0");
   d.ProtocolChanged(1, ProtocolKind::Testing, "T1");
   const SaveResult r = d.Deliver();
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.reason, SystemReason(EACCES));
-  chmod(klass.c_str(), 0755);
-  EXPECT_TRUE(d.Deliver().ok);
-  EXPECT_EQ(ReadFile(klass / "Иванова Мария" / "11101.tes"), "T1");
+  ASSERT_TRUE(r.ok) << r.Message();
+  EXPECT_EQ(Names(share), std::set<std::string>{"7А"});
+  EXPECT_EQ(Names(share / "7А"), std::set<std::string>{"Иванов Пётр"});
+  EXPECT_EQ(ReadFile(share / "7А" / "Иванов Пётр" / "11101.tes"), "T1");
+  EXPECT_EQ(FoldCase("ЁЛКИН Ёж Abc ÀÉ"), "ёлкин ёж abc àé");
 }
 
 TEST_F(ClassFolder, CourierRetriesUntilTheShareIsBackAndReportsBothStates) {
@@ -219,8 +280,9 @@ TEST_F(ClassFolder, CourierEndingWithTheShareGoneKeepsTheAttemptsInTheLocalFolde
   share.down = true;
   {
     DiskWriter writer;
+    // Rounds only when asked: none runs while the class folder is taken away below.
     ClassCourier courier(writer, dir_ / "7б", student, aside, nullptr, IsBoxCode,
-                         std::chrono::milliseconds(20), share.Writer());
+                         std::chrono::hours(1), share.Writer());
     courier.SessionStarted(1, "12101", "T0", "P0");
     courier.ProtocolChanged(1, ProtocolKind::Checking, "P1");
     courier.SessionStarted(2, "12101", "T0", "P0");

@@ -218,6 +218,40 @@ TEST_F(Durable, TheNextSaveRemovesOnlyStaleTemporaryFilesOfDeadProcesses) {
   EXPECT_EQ(RemoveStaleTempFiles(dir_), 0) << "nothing more to remove";
 }
 
+// On a folder several computers share (a class folder mounted with one owner for every file) a
+// stale temporary file of this computer goes whoever the file system says owns it, and another
+// computer's stays whatever its process id means here. So does a journal's hidden file of a
+// killed program.
+TEST_F(Durable, StaleTemporaryFilesOfThisComputerGoWhoeverOwnsThemAndOthersStay) {
+  NewFile probe(dir_, "probe", ".tes");
+  ASSERT_EQ(probe.Begin(), 0);
+  std::string ours;
+  for (const std::string& name : Names(dir_)) {
+    pid_t pid = 0;
+    ASSERT_TRUE(IsSaveTempName(name, &pid, &ours)) << name;
+  }
+  probe.Abandon();
+  ASSERT_EQ(ours.size(), 8u);
+  const std::string another = ours == "00000000" ? "11111111" : "00000000";
+  const pid_t dead = DeadPid();
+  const std::string mine = ".p.tes." + std::to_string(dead) + "-0.m" + ours + ".tmp";
+  const std::string theirs = ".p.tes." + std::to_string(dead) + "-0.m" + another + ".tmp";
+  for (const std::string& f : {mine, theirs}) {
+    WriteFile(dir_ / f, "half");
+    if (geteuid() == 0) ASSERT_EQ(chown((dir_ / f).c_str(), kNobody, kNobody), 0);
+  }
+  const fs::path journals = dir_ / "journals";
+  fs::create_directories(journals);
+  WriteFile(journals / ("." + std::to_string(dead) + ".journal.new"), "vornax-journal 2\n");
+  WriteFile(journals / ("." + std::to_string(getpid()) + ".journal.new"), "running");
+
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 1);
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{theirs, "journals"}));
+  EXPECT_TRUE(RecoverJournals(journals, dir_ / "recovered").empty());
+  EXPECT_EQ(Names(journals),
+            (std::set<std::string>{"." + std::to_string(getpid()) + ".journal.new"}));
+}
+
 // A file too large for any journal is set aside as it is, unread; a record longer than any
 // record is damaged and ends what is recovered.
 TEST_F(Durable, AnOversizedJournalIsSetAsideUnreadAndAnOverlongRecordIsDamaged) {
@@ -338,8 +372,9 @@ TEST_F(Durable, ALostJournalIsToldOnceInRussian) {
   AttemptJournal journal(dir_ / "plain" / "vornax", 5, &warnings, &writer);
   std::vector<std::string> told;
   std::mutex m;
-  journal.SetLostListener([&](const std::string& reason) {
+  journal.SetStateListener([&](bool lost, const std::string& reason) {
     std::lock_guard<std::mutex> lock(m);
+    EXPECT_TRUE(lost);
     told.push_back(reason);
   });
   WorkbenchState s;
@@ -347,7 +382,7 @@ TEST_F(Durable, ALostJournalIsToldOnceInRussian) {
   AttemptsOnTwoBoxes(s);
   writer.Flush();
   ASSERT_EQ(told.size(), 1u);
-  const std::string prefix = (dir_ / "plain").string() + ": ";
+  const std::string prefix = (dir_ / "plain" / "vornax").string() + ": ";
   ASSERT_EQ(told[0].rfind(prefix, 0), 0u) << told[0];
   const std::string reason = told[0].substr(prefix.size());
   EXPECT_TRUE(std::any_of(reason.begin(), reason.end(),

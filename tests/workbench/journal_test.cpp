@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -70,7 +72,7 @@ TEST_F(Journal, RecoversTheBytesTheSaveWouldHaveWritten) {
   }  // the program dies here without an orderly end: the journal stays
   ASSERT_TRUE(fs::exists(file));
   const std::string bytes = ReadFile(file);
-  EXPECT_EQ(bytes.substr(0, bytes.find('\n')), "vornax-journal 1");
+  EXPECT_EQ(bytes.substr(0, bytes.find('\n')), "vornax-journal 2");
   EXPECT_NE(bytes.find("\nbox\t21101\ninputs\t2\noutputs\t1\nstarted\t"), std::string::npos);
   EXPECT_NE(bytes.find("\ntes\t2\ta%09b%25c%0Dd"), std::string::npos) << bytes;
   EXPECT_EQ(warnings_.str(), "");
@@ -253,7 +255,7 @@ TEST_F(Journal, AFileThatIsNoJournalIsMovedAsideAndReported) {
   for (const Case& c : cases) WriteFile(journals_ / c.file, c.bytes);
   WriteFile(journals_ / "a.journal.bad", "an earlier one");
   WriteFile(journals_ / "notes.txt", "not ours to touch");
-  WriteFile(journals_ / "later.journal", "vornax-journal 2\nwhatever\n");
+  WriteFile(journals_ / "later.journal", "vornax-journal 3\nwhatever\n");
 
   const auto outcomes = RecoverJournals(journals_, target_);
   ASSERT_EQ(outcomes.size(), cases.size());
@@ -383,12 +385,15 @@ TEST_F(Journal, AnUnwritableFolderNeverStopsTheBenchAndIsReportedOnce) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-// A file size limit stands in for a full disk: a write past it is cut short, then fails.
-// Runs in a child process (the limit is the process's); true when all went as it should.
+// A file size limit stands in for a full disk: a write past it is cut short, then fails; the
+// disk freed again, the next attempt writes the whole session. Runs in a child process (the
+// limit is the process's); true when all went as it should.
 bool FullDiskRun(const fs::path& journals) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::ostringstream warnings;
   AttemptJournal journal(journals, 11, &warnings);
+  std::vector<bool> told;  // lost, kept again, …
+  journal.SetStateListener([&](bool lost, const std::string&) { told.push_back(lost); });
   WorkbenchState s;
   s.SetAttemptSink(&journal);
   FirstAttempt(s, "11105", "аист");
@@ -402,15 +407,82 @@ bool FullDiskRun(const fs::path& journals) {
     Process(s);
     Clear(s);
   }
-  const JournalContents c = ReadJournal(ReadFile(file));
+  const JournalContents full = ReadJournal(ReadFile(file));
   const std::string said = warnings.str();
-  return s.TestAttempts() == 3 && fs::file_size(file) == size && c.test.AttemptCount() == 1 &&
-         c.skipped == 0 && std::count(said.begin(), said.end(), '\n') == 1 &&
-         said.find(file.string()) != std::string::npos;
+  const bool cut =
+      s.TestAttempts() == 3 && fs::file_size(file) == size && full.test.AttemptCount() == 1 &&
+      full.skipped == 0 && std::count(said.begin(), said.end(), '\n') == 1 &&
+      said.find(journals.string()) != std::string::npos && told == std::vector<bool>{true};
+  const rlimit freed{RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &freed);
+  s.SetText(Edit::E_int1, W("кот"));
+  Process(s);
+  const JournalContents again = ReadJournal(ReadFile(journal.Path()));
+  return cut && journal.Path() == file && again.test.AttemptCount() == 4 && again.skipped == 0 &&
+         told == std::vector<bool>{true, false} &&
+         fs::directory_iterator(journals) != fs::directory_iterator() &&
+         std::distance(fs::directory_iterator(journals), fs::directory_iterator()) == 1;
 }
 
-TEST_F(Journal, AFullDiskLeavesNoHalfRecordAndTheBenchGoesOn) {
+TEST_F(Journal, AFullDiskLeavesNoHalfRecordAndTheJournalComesBackWhenFreed) {
   EXPECT_EXIT(std::exit(FullDiskRun(journals_) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// An input/output error in the middle of a box: that attempt and the ones after it reach the
+// journal at the next attempt whose write works, the listener hears "lost" with the folder and
+// a Russian reason, then "kept again"; the next box starts as usual.
+std::atomic<bool> failSyncs{false};
+int FailingSync(int fd, bool data) {
+  if (failSyncs) {
+    errno = EIO;
+    return -1;
+  }
+  return data ? fdatasync(fd) : fsync(fd);
+}
+
+TEST_F(Journal, AnInputOutputErrorIsToldAndTheSessionIsWrittenAgainWhenItPasses) {
+  DiskWriter writer;
+  AttemptJournal journal(journals_, 12, &warnings_, &writer);
+  std::mutex m;
+  std::vector<std::pair<bool, std::string>> told;
+  journal.SetStateListener([&](bool lost, const std::string& reason) {
+    std::lock_guard<std::mutex> lock(m);
+    told.emplace_back(lost, reason);
+  });
+  WorkbenchState s;
+  s.SetAttemptSink(&journal);
+  SetSyncCall(FailingSync);
+  FirstAttempt(s, "11105", "аист");
+  Clear(s);
+  writer.Flush();
+  failSyncs = true;
+  for (const char* word : {"кот", "пёс"}) {
+    s.SetText(Edit::E_int1, W(word));
+    Process(s);
+    Clear(s);
+  }
+  writer.Flush();
+  failSyncs = false;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].first);
+    EXPECT_EQ(told[0].second, journals_.string() + ": ошибка чтения или записи на диске");
+  }
+  s.SetText(Edit::E_int1, W("лиса"));
+  Process(s);
+  writer.Flush();
+  SetSyncCall(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_FALSE(told[1].first);
+  }
+  const JournalContents c = ReadJournal(ReadFile(journal.Path()));
+  EXPECT_EQ(c.test.AttemptCount(), 4);
+  EXPECT_EQ(c.skipped, 0);
+  EXPECT_EQ(Names(journals_), (std::set<std::string>{"12.journal"}));  // no hidden file left
+  s.SetAttemptSink(nullptr);
 }
 
 TEST(JournalFolder, FollowsXdgStateHomeOrTheHomeFolder) {

@@ -183,8 +183,14 @@ TEST_F(ProtocolFiles, SavingOntoALinkWritesItsTargetAndKeepsTheLink) {
        ""},
       {"a dangling link", {{"p.tes", "new.tes"}}, "new.tes", ""},
       {"a link into a missing folder", {{"p.tes", "gone/new.tes"}}, "", "нет такой папки"},
-      {"a loop", {{"p.tes", "q.tes"}, {"q.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
-      {"a link to itself", {{"p.tes", "p.tes"}}, "", "Too many levels of symbolic links"},
+      {"a loop",
+       {{"p.tes", "q.tes"}, {"q.tes", "p.tes"}},
+       "",
+       "символические ссылки идут по кругу или их слишком много"},
+      {"a link to itself",
+       {{"p.tes", "p.tes"}},
+       "",
+       "символические ссылки идут по кругу или их слишком много"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,7 +297,7 @@ TEST_F(ProtocolFiles, AWriteFailingMidwayLeavesTheOldFileAndNoTemporaryFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
       },
       [&] { return WriteFileSafely(target, big); });
-  EXPECT_EQ(msg, target.string() + ": File too large");  // no Russian words of our own for it
+  EXPECT_EQ(msg, target.string() + ": файл слишком большой");
   EXPECT_EQ(ReadFile(target), old);
   EXPECT_EQ(Names(dir_), std::set<std::string>{"p.tes"});
 }

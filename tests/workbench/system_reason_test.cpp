@@ -1,11 +1,10 @@
-// The reasons shown when a save or a print to a file fails: Russian for the usual causes, the
-// system's words for the rest, and the Russian words really reach a failed save.
+// The reasons shown when a save or a print to a file fails: Russian for every cause, and the
+// Russian words really reach a failed save.
 #include "workbench/system_reason.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "workbench/protocol_file.h"
@@ -33,12 +32,14 @@ TEST(SystemReason, UsualCausesAreRussian) {
   for (const ReasonCase& c : cases) EXPECT_EQ(SystemReason(c.error), c.reason) << c.error;
 }
 
-TEST(SystemReason, OtherCausesKeepTheSystemsWords) {
-  for (int error : {EIO, EFBIG, EMFILE, 0, 100000}) {
-    // Copied at once: the next strerror() may reuse its buffer ("Unknown error 100000").
-    const std::string expected = std::strerror(error);
-    EXPECT_EQ(SystemReason(error), expected) << error;
-  }
+TEST(SystemReason, EveryCauseIsRussian) {
+  // Whatever the number, the words are Russian: no English of the C library reaches a student.
+  const auto cyrillic = [](const std::string& s) { return s.find("\xD0") != std::string::npos; };
+  for (int error = 0; error < 140; ++error)
+    EXPECT_TRUE(cyrillic(SystemReason(error))) << error << ": " << SystemReason(error);
+  EXPECT_EQ(SystemReason(EIO), "ошибка чтения или записи на диске");
+  EXPECT_EQ(SystemReason(ETIMEDOUT), "сервер не отвечает");
+  EXPECT_EQ(SystemReason(100000), "системная ошибка № 100000");
 }
 
 TEST(SystemReason, ASaveIntoATooLongNameSaysSo) {

@@ -1,8 +1,11 @@
 // Helpers for driving WorkbenchState as a student would.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +180,25 @@ inline Task SeedForTask(const std::string& code, const std::function<bool(const 
 // The box's own answer to a task.
 inline Answer RuleAnswer(const std::string& code, const Task& t) {
   return RunBox(code, U(t.in[0]), U(t.in[1]), U(t.in[2]));
+}
+
+// The account of `nobody` (Debian's 65534), which root becomes to meet a read-only folder.
+inline constexpr uid_t kNobody = 65534;
+
+// Runs `check` in a child process under another account than root's (nobody), so that what a
+// student's account meets (a read-only folder) is met under root too; as it is under any other
+// account. Whether the check held.
+inline bool AsAnotherAccount(const std::function<bool()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(3);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The box is registered: a box that goes missing fails here instead of passing.
