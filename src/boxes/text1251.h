@@ -1,6 +1,7 @@
 // Windows-1251 texts: upper case, and conversion to and from UTF-8 at the program's edges.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ bool SameText(const std::string& a, const std::string& b);
 
 // Windows-1251 bytes to UTF-8. Every byte has a meaning (0x98 maps to U+0098).
 std::string Cp1251ToUtf8(const std::string& s);
+
+// A code point (at most U+10FFFF) appended as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp);
 
 // UTF-8 to Windows-1251. On failure the result is empty and `bad` (if given) names the
 // offending character as UTF-8 text, or describes the broken byte sequence.

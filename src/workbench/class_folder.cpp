@@ -14,6 +14,7 @@
 
 #include "boxes/catalogue.h"
 #include "boxes/runtime_boxes.h"
+#include "boxes/text1251.h"
 #include "workbench/system_reason.h"
 
 namespace vornax {
@@ -58,24 +59,6 @@ bool IsControl(long cp) {
 
 std::string Quote(const std::string& what) {
   return "«" + what + "»";
-}
-
-void AppendUtf8(std::string& out, long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The device name a Windows server keeps for itself that `name` stands for ("CON", "nul.txt",
@@ -176,7 +159,7 @@ std::string FoldCase(const std::string& utf8) {
       cp += 0x20;
     else if (cp >= 0x400 && cp <= 0x40F)
       cp += 0x50;  // Ё, Є, І, Ї, Ў, …
-    AppendUtf8(folded, cp);
+    AppendUtf8(folded, static_cast<uint32_t>(cp));
   }
   return folded;
 }
@@ -575,25 +558,31 @@ bool ReadPlainFile(const fs::path& path, std::uintmax_t limit, std::string& byte
 
 // Whether the share's `path` holds `bytes` exactly, compared a piece at a time (it is synced
 // then: it counts as delivered only once it is durable).
+// Whether what `fd` holds from here to its end is a beginning of `bytes`; `at` says how much
+// of them it held.
+bool ReadsAsPrefixOf(int fd, const std::string& bytes, size_t& at) {
+  char buf[65536];
+  at = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (at + static_cast<size_t>(n) > bytes.size() ||
+        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
+      return false;
+    at += static_cast<size_t>(n);
+  }
+}
+
 bool SameOnShare(const fs::path& path, const std::string& bytes) {
   FileHandle fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st {};
   if (!fd || fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<size_t>(st.st_size) != bytes.size())
     return false;
-  char buf[65536];
   size_t at = 0;
-  for (;;) {
-    const ssize_t n = read(fd.Get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (at + static_cast<size_t>(n) > bytes.size() ||
-        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
-      return false;
-    at += static_cast<size_t>(n);
-  }
-  return at == bytes.size() && SyncFile(fd.Get()) == 0;
+  return ReadsAsPrefixOf(fd.Get(), bytes, at) && at == bytes.size() && SyncFile(fd.Get()) == 0;
 }
 
 // The path with its links resolved as far as it exists; written out when it cannot be (a share
@@ -649,19 +638,8 @@ bool ShareHasPrefixOrNothing(const fs::path& path, const std::string& bytes) {
   if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<size_t>(st.st_size) > bytes.size())
     return false;
-  char buf[65536];
   size_t at = 0;
-  for (;;) {
-    const ssize_t n = read(fd.Get(), buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (at + static_cast<size_t>(n) > bytes.size() ||
-        bytes.compare(at, static_cast<size_t>(n), buf, static_cast<size_t>(n)) != 0)
-      return false;
-    at += static_cast<size_t>(n);
-  }
-  return true;
+  return ReadsAsPrefixOf(fd.Get(), bytes, at);
 }
 
 // A stem that already holds this session (an earlier sweep cut short before the local files
