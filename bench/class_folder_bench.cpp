@@ -2,7 +2,11 @@
 // STUDENTS × BOXES read from a local folder and the memory it takes, and the delay from an
 // attempt handed to the courier to its file in the class folder.
 //
-//   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES]]   (30 × 10 by default)
+//   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES [IDLE_SECONDS]]]
+//   (30 × 10 by default; IDLE_SECONDS, 0 by default: the CPU the open window takes while
+//   nothing changes, measured over that time)
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "boxes/catalogue.h"
+#include "screens/teacher_folder_watch.h"
 #include "screens/teacher_window.h"
 #include "workbench/class_courier.h"
 #include "workbench/workbench_state.h"
@@ -93,7 +98,27 @@ int main(int argc, char** argv) {
   std::printf(
       "teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
       "peak memory %ld KiB (%ld KiB before the window)\n",
-      students, boxes, window.Table().files.size(), static_cast<long long>(ms), PeakKiB(), before);
+      students, boxes, window.Files(), static_cast<long long>(ms), PeakKiB(), before);
+
+  // The window left open on a class where nothing changes: the CPU it takes (every thread).
+  const int idle = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+  if (idle > 0) {
+    const auto cpu = [] {
+      rusage u{};
+      getrusage(RUSAGE_SELF, &u);
+      return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+             (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double cpu0 = cpu();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop idleLoop;
+    QTimer::singleShot(idle * 1000, &idleLoop, &QEventLoop::quit);
+    idleLoop.exec();
+    const double used = cpu() - cpu0;
+    std::printf("idle over %d s: %.0f ms of CPU, %.2f %% of a core; looks every %d ms\n", idle,
+                used, 100.0 * used / wall.elapsed(), window.Watch()->Interval());
+  }
 
   // Delay from an attempt handed over to its file, on a local folder, 50 times.
   vornax::DiskWriter writer;

@@ -46,6 +46,14 @@ int SessionOf(const std::string& stem, std::string& code) {
 
 using Key = std::pair<dev_t, ino_t>;
 
+Stamp StampOf(const struct stat& st) {
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 class Walker {
  public:
   Walker(const Limits& limits, const std::function<bool()>& cancelled)
@@ -204,7 +212,7 @@ class Walker {
       tooMany_ = true;
       return;
     }
-    walk_.files.push_back({path, PlaceOf(path)});
+    walk_.files.push_back({path, PlaceOf(path), StampOf(st)});
   }
 
   const Limits& limits_;

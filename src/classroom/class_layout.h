@@ -45,9 +45,18 @@ struct Problem {
 // A file larger than limits.maxFileBytes: not read, and why.
 Problem TooLarge(const std::string& path, const Limits& limits);
 
+// What the walk saw of a file without opening it: a file whose stamp is unchanged since the last
+// walk has not been written since (a replaced file has a new inode, a rewritten one a new time).
+struct Stamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified = 0, changed = 0;  // nanoseconds since 1970
+  bool operator==(const Stamp&) const = default;
+};
+
 struct FoundFile {
   std::string path;
   Place place;
+  Stamp stamp;
 };
 
 struct Walk {

@@ -1,6 +1,7 @@
 #include "classroom/class_table.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -48,16 +49,27 @@ Cell CellOf(const std::string& code, std::vector<const FileSummary*>& boxFiles, 
     cell.mismatches += f->mismatchCount;
     cell.files.push_back(f->path);
   }
-  // Right answers in a row at the end, across sessions: a later session wholly right
-  // continues the run of the one before.
-  for (auto it = boxFiles.rbegin(); it != boxFiles.rend(); ++it) {
-    const FileSummary& f = **it;
-    if (f.kind != ProtocolKind::Checking) continue;
-    cell.finalRun += f.figures.finalRun;
-    if (f.figures.finalRun < f.attempts) break;
+  // Per session (a number, or a file's own name outside the class layout): whether all its
+  // files agree with the box, and the run of right answers that ends it. Sessions are told
+  // apart by their files, not by their order: two computers under one name number theirs
+  // independently.
+  struct Session {
+    bool agrees = true;
+    int finalRun = 0;
+  };
+  std::map<std::pair<int, std::string>, Session> sessions;
+  for (const FileSummary* f : boxFiles) {
+    const std::string own =
+        f->place.session > 0 ? std::string() : std::filesystem::path(f->path).stem().string();
+    Session& s = sessions[{f->place.session, own}];
+    s.agrees = s.agrees && f->mismatchCount == 0;
+    if (f->kind == ProtocolKind::Checking) s.finalRun = std::max(s.finalRun, f->figures.finalRun);
   }
-  // An edited protocol is never "решено": the box disagrees with the file.
-  cell.solved = cell.finalRun >= solvedRun && cell.mismatches == 0;
+  for (const auto& [key, s] : sessions) {
+    cell.finalRun = std::max(cell.finalRun, s.finalRun);
+    // An edited protocol never makes "решено": the box disagrees with the file.
+    cell.solved = cell.solved || (s.agrees && s.finalRun >= solvedRun);
+  }
   return cell;
 }
 
@@ -112,6 +124,59 @@ ClassTable ScanClass(const std::vector<std::string>& paths, const TableOptions& 
   }
   ClassTable table = BuildClassTable(std::move(files), options);
   table.problems.insert(table.problems.begin(), walk.problems.begin(), walk.problems.end());
+  return table;
+}
+
+ClassFolderReader::ClassFolderReader(std::string folder, Limits limits)
+    : folder_(std::move(folder)), limits_(limits) {}
+
+ClassFolderReader::Look ClassFolderReader::LookAgain(const std::function<bool()>& cancelled) {
+  Look look;
+  Walk walk = FindProtocols({folder_}, limits_, cancelled);
+  if (cancelled && cancelled()) return look;
+  // The folder named is the only place reported under its own name when it cannot be read.
+  for (const Problem& p : walk.problems) {
+    if (p.path != folder_) continue;
+    look.unreachable = true;
+    look.reason = p.reason;
+    return look;
+  }
+  std::vector<std::pair<std::string, Known>> known;
+  known.reserve(walk.files.size());
+  auto old = known_.begin();  // both in path order
+  for (const FoundFile& f : walk.files) {
+    while (old != known_.end() && old->first < f.path) {
+      look.changed = true;  // gone
+      ++old;
+    }
+    if (old != known_.end() && old->first == f.path && old->second.stamp == f.stamp) {
+      known.push_back(std::move(*old++));
+      continue;
+    }
+    if (old != known_.end() && old->first == f.path) ++old;
+    if (cancelled && cancelled()) return {};
+    look.changed = true;
+    ++look.reread;
+    known.push_back({f.path, {f.stamp, SummarizeProtocol(f.path, limits_)}});
+  }
+  if (old != known_.end()) look.changed = true;
+  const auto same = [](const Problem& a, const Problem& b) {
+    return a.path == b.path && a.line == b.line && a.reason == b.reason;
+  };
+  if (!std::equal(walk.problems.begin(), walk.problems.end(), problems_.begin(), problems_.end(),
+                  same))
+    look.changed = true;
+  known_ = std::move(known);
+  problems_ = std::move(walk.problems);
+  return look;
+}
+
+ClassTable ClassFolderReader::Table(const TableOptions& options) const {
+  std::vector<FileSummary> files;
+  files.reserve(known_.size());
+  for (const auto& [path, k] : known_) files.push_back(k.summary);
+  ClassTable table = BuildClassTable(std::move(files), options);
+  table.problems.insert(table.problems.begin(), problems_.begin(), problems_.end());
   return table;
 }
 
