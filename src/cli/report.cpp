@@ -197,16 +197,19 @@ std::string Narrow(const std::vector<std::vector<std::string>>& rows, std::vecto
                                     : std::min(widths[c], std::max<size_t>(12, Width(shown[0][c])));
   size_t total = n ? 3 * (n - 1) : 0;
   for (const size_t w : widths) total += w;
-  while (total > columns) {
-    size_t widest = n;
-    for (size_t c = 0; c < n; ++c)
-      if (widths[c] > least[c] &&
-          (widest == n || widths[c] - least[c] > widths[widest] - least[widest]))
-        widest = c;
-    if (widest == n) break;  // nothing gives way any more
-    const size_t by = std::min(total - columns, widths[widest] - least[widest]);
-    widths[widest] -= by;
-    total -= by;
+  // Paths and names give way first, the wrapped notes last: they only grow longer.
+  for (const bool notes : {false, true}) {
+    while (total > columns) {
+      size_t widest = n;
+      for (size_t c = 0; c < n; ++c)
+        if ((kept[c] == Fit::Wrap) == notes && widths[c] > least[c] &&
+            (widest == n || widths[c] - least[c] > widths[widest] - least[widest]))
+          widest = c;
+      if (widest == n) break;  // nothing gives way any more
+      const size_t by = std::min(total - columns, widths[widest] - least[widest]);
+      widths[widest] -= by;
+      total -= by;
+    }
   }
   std::vector<size_t> limits(n, 0);
   std::vector<Cut> cuts(n, Cut::None);
@@ -352,6 +355,7 @@ std::string Summary(const ClassTable& t, const ReportOptions& o, const BoxLabel&
   }
   if (o.format == ReportFormat::Csv) return Csv(rows);
   if (o.wide) return Aligned(rows, std::numeric_limits<size_t>::max());
+  rows[0][5] = "не сходится";  // the narrow table's header, as wide as its numbers need
   return Narrow(
       rows,
       {Fit::Right, Fit::Right, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Left, Fit::Wrap},

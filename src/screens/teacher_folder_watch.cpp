@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "screens/teacher_worker.h"
 #include "workbench/class_folder.h"

@@ -177,10 +177,13 @@ void TF_uchitel::MakeTable() {
   SG_klass->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SG_klass->setSelectionMode(QAbstractItemView::SingleSelection);
   SG_klass->setWordWrap(true);
-  // Columns as wide as a cell's text at most; no measuring of every row at every change.
+  // Sizes fixed once, for a cell's text in three lines: nothing is measured again row by row
+  // when cells change (the teacher may still widen a column).
+  const QFontMetrics metrics = SG_klass->fontMetrics();
   SG_klass->horizontalHeader()->setDefaultSectionSize(
-      SG_klass->fontMetrics().horizontalAdvance(QStringLiteral("гипотеза 10 (верно 10, ")));
+      metrics.horizontalAdvance(QStringLiteral("тест 10, гипотеза 10 (верно 10, ")));
   SG_klass->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  SG_klass->verticalHeader()->setDefaultSectionSize(3 * metrics.lineSpacing() + 6);
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("TC_uchitel"));
   tabs->setAccessibleName(QStringLiteral("Класс и ящики учителя"));

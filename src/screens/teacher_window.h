@@ -6,6 +6,7 @@
 // worker thread, printing is PrintClassTable.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "screens/teacher_worker.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
