@@ -197,20 +197,25 @@ std::string Narrow(const std::vector<std::vector<std::string>>& rows, std::vecto
                                     : std::min(widths[c], std::max<size_t>(12, Width(shown[0][c])));
   size_t total = n ? 3 * (n - 1) : 0;
   for (const size_t w : widths) total += w;
-  // Paths and names give way first, the wrapped notes last: they only grow longer.
-  for (const bool notes : {false, true}) {
+  // The wrapped notes give way first down to a comfortable width, then paths and names, then
+  // the notes again.
+  const auto giveWay = [&](bool notes, size_t floor) {
+    const auto low = [&](size_t c) { return std::max(least[c], std::min(widths[c], floor)); };
     while (total > columns) {
       size_t widest = n;
       for (size_t c = 0; c < n; ++c)
-        if ((kept[c] == Fit::Wrap) == notes && widths[c] > least[c] &&
-            (widest == n || widths[c] - least[c] > widths[widest] - least[widest]))
+        if ((kept[c] == Fit::Wrap) == notes && widths[c] > low(c) &&
+            (widest == n || widths[c] - low(c) > widths[widest] - low(widest)))
           widest = c;
-      if (widest == n) break;  // nothing gives way any more
-      const size_t by = std::min(total - columns, widths[widest] - least[widest]);
+      if (widest == n) return;  // nothing gives way any more
+      const size_t by = std::min(total - columns, widths[widest] - low(widest));
       widths[widest] -= by;
       total -= by;
     }
-  }
+  };
+  giveWay(true, 24);
+  giveWay(false, 0);
+  giveWay(true, 0);
   std::vector<size_t> limits(n, 0);
   std::vector<Cut> cuts(n, Cut::None);
   for (size_t c = 0; c < n; ++c) {
@@ -355,11 +360,14 @@ std::string Summary(const ClassTable& t, const ReportOptions& o, const BoxLabel&
   }
   if (o.format == ReportFormat::Csv) return Csv(rows);
   if (o.wide) return Aligned(rows, std::numeric_limits<size_t>::max());
-  rows[0][5] = "не сходится";  // the narrow table's header, as wide as its numbers need
-  return Narrow(
-      rows,
-      {Fit::Right, Fit::Right, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Left, Fit::Wrap},
-      o.columns);
+  // The narrow table: the path (its end) before the reason, wrapped together.
+  rows[0][5] = "не сходится";  // as wide as its numbers need
+  for (size_t r = 1; r < rows.size(); ++r)
+    if (!rows[r][6].empty()) rows[r][7] = ShortenLeft(rows[r][6], 40) + ": " + rows[r][7];
+  for (auto& row : rows) row.erase(row.begin() + 6);
+  return Narrow(rows,
+                {Fit::Right, Fit::Right, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Wrap},
+                o.columns);
 }
 
 std::string Summaries(const ClassTable& t, const ReportOptions& o, const BoxLabel& label) {
