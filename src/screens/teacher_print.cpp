@@ -118,7 +118,7 @@ struct Widths {
 
 Widths Measure(const Pages& p, const classroom::ClassTable& table, double pageWidth) {
   Widths w;
-  const double pad = 2 * p.Pad();
+  const double pad = 2 * p.Pad() + p.Mm(1);  // the padding, and room for rounding in layout
   w.name = p.Width(QStringLiteral("Ученик"), p.Bold()) + pad;
   w.box = std::max(p.Mm(kLeastBoxMm), p.Width(QStringLiteral("00000"), p.Bold()) + pad);
   for (const classroom::ClassSheet& sheet : table.sheets)

@@ -98,12 +98,14 @@ TEST(Show, OnlyPlainFilesAreRead) {
     EXPECT_FALSE(f.protocol) << path;
     EXPECT_EQ(f.error.line, 0) << path;
   }
-  // A large file that is no protocol is judged by its first line alone.
+  // A large file that is no protocol is judged by its first line alone, and nothing of it is
+  // quoted (it may be anybody's file).
   const std::string big = s.Write("film.pro", "RIFF" + std::string(50'000'000, 'x'));
   const FileReading f = ReadProtocolPath(big);
   EXPECT_FALSE(f.protocol);
   EXPECT_EQ(f.error.line, 1);
-  EXPECT_TRUE(Has(f.error.reason, "«RIFFxxxx")) << f.error.reason;
+  EXPECT_TRUE(Has(f.error.reason, "neither protocol header")) << f.error.reason;
+  EXPECT_FALSE(Has(f.error.reason + f.error.reasonRu, "RIFF")) << f.error.reason;
   // Short files that start like a protocol are judged whole, as the reader judges the bytes.
   for (const std::string& bytes : {W("Протокол тест"), W("Протокол тестирования черного ящика № 1"),
                                    W("Протокол тестирования черного ящика № 11101\r\n")}) {

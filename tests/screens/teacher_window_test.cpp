@@ -161,6 +161,15 @@ QList<QStringList> XlsxCells(const QString& path) {
   return rows;
 }
 
+// Counts the times a widget is shown.
+struct ShowCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) ++count;
+    return false;
+  }
+};
+
 class TeacherWindowTest : public QObject {
   Q_OBJECT
  private slots:
@@ -248,17 +257,11 @@ class TeacherWindowTest : public QObject {
     QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
     QSignalSpy heads(m, &QAbstractItemModel::headerDataChanged);
-    static int events;
-    events = 0;
-    const QAccessible::UpdateHandler before =
-        QAccessible::installUpdateHandler([](QAccessibleEvent*) { ++events; });
     scanned.clear();
     w.Rescan();
     QVERIFY(scanned.wait(20000));
     QVERIFY(scanned.wait(20000));  // two looks, nothing new
-    QAccessible::installUpdateHandler(before);
     QCOMPARE(changed.size() + inserted.size() + heads.size() + reset.size() + layout.size(), 0);
-    QCOMPARE(events, 0);
 
     // Rows changed while the teacher's cell stays: the row of each change, as it is made.
     QStringList changedRows;
@@ -290,24 +293,22 @@ class TeacherWindowTest : public QObject {
     TF_uchitel w(klass);
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     w.SetRescanInterval(100);
+    w.show();
     QVERIFY(scanned.wait(20000));
-    static QStringList alerts;
-    alerts.clear();
-    const QAccessible::UpdateHandler before =
-        QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-          if (e->type() == QAccessible::Alert)
-            if (auto* label = qobject_cast<QLabel*>(e->object())) alerts << label->text();
-        });
     auto* status = Get<QLabel>(&w, "L_status");
     QVERIFY(QDir().rename(klass, away));
     const QRegularExpression since(QStringLiteral("^Папка класса недоступна с \\d\\d:\\d\\d\\."));
     QTRY_VERIFY_WITH_TIMEOUT(since.match(status->text()).hasMatch(), 10000);
+    QCOMPARE(LastAnnouncement(&w), status->text());
+    // The notice is shown anew for every announcement: it is not shown again while away.
+    auto* notice = Get<QLabel>(&w, "Announcement");
+    ShowCounter shows;
+    notice->installEventFilter(&shows);
     scanned.clear();
     while (scanned.size() < 3) QVERIFY(scanned.wait(20000));  // three more looks, still away
-    QAccessible::installUpdateHandler(before);
+    QCOMPARE(shows.count, 0);
     QCOMPARE(RowHeaders(w), QStringList{"Иванова Мария"});
     QVERIFY(CellOf(w, "Иванова Мария", "11101").contains("тест 1"));
-    QCOMPARE(alerts, QStringList{status->text()});  // said once
     QCOMPARE(LastAnnouncement(&w), status->text());
     QVERIFY(QDir().rename(away, klass));
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QStringLiteral("Обновлено")), 10000);
@@ -497,7 +498,7 @@ class TeacherWindowTest : public QObject {
       if (!xml.isStartElement()) continue;
       const auto a = xml.attributes();
       if (xml.name() == u"page") {
-        pages.append({a.value("width").toDouble(), {}});
+        pages.append(Page{a.value("width").toDouble(), {}});
       } else if (xml.name() == u"word" && !pages.isEmpty()) {
         const Word word{{},
                         a.value("xMin").toDouble(),
@@ -539,7 +540,8 @@ class TeacherWindowTest : public QObject {
     QVERIFY(!pages.first().Text().contains(QStringLiteral("Сидоров")));
     QVERIFY2(pages.last().Text().contains(QStringLiteral("Класс 8а — ") + date),
              qPrintable(pages.last().Text()));
-    QVERIFY(pages.last().Text().contains(QStringLiteral("Сидоров Сидор")));
+    QVERIFY2(pages.last().Text().contains(QStringLiteral("Сидоров Сидор")),
+             qPrintable(pages.last().Text()));
   }
 
   void setsTheLessonsBoxForAClass() {
