@@ -46,14 +46,6 @@ int SessionOf(const std::string& stem, std::string& code) {
 
 using Key = std::pair<dev_t, ino_t>;
 
-Stamp StampOf(const struct stat& st) {
-  const auto ns = [](const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-  };
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
-}
-
 class Walker {
  public:
   Walker(const Limits& limits, const std::function<bool()>& cancelled)
@@ -226,6 +218,14 @@ class Walker {
 };
 
 }  // namespace
+
+Stamp StampOf(const struct stat& st) {
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
 
 Place PlaceOf(const std::string& path) {
   Place place;

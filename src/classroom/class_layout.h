@@ -4,6 +4,8 @@
 // Plain C++, no Qt: a worker thread may call it while the window stays responsive.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +54,9 @@ struct Stamp {
   std::int64_t modified = 0, changed = 0;  // nanoseconds since 1970
   bool operator==(const Stamp&) const = default;
 };
+
+// The stamp of what `st` describes.
+Stamp StampOf(const struct stat& st);
 
 struct FoundFile {
   std::string path;

@@ -1,6 +1,14 @@
 #include "classroom/class_table.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -73,23 +81,20 @@ Cell CellOf(const std::string& code, std::vector<const FileSummary*>& boxFiles, 
   return cell;
 }
 
-}  // namespace
-
-ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& options) {
+// The table of `files` (in path order), without the files themselves.
+ClassTable Tabulate(const std::vector<const FileSummary*>& files, const TableOptions& options) {
   ClassTable table;
   table.solvedRun = std::max(1, options.solvedRun);
-  std::sort(files.begin(), files.end(),
-            [](const FileSummary& a, const FileSummary& b) { return a.path < b.path; });
   // class → student → box → the box's files
   std::map<std::string,
            std::map<std::string, std::map<std::string, std::vector<const FileSummary*>>>>
       grouped;
-  for (const FileSummary& f : files) {
-    if (!f.ok) {
-      table.problems.push_back(f.error);
+  for (const FileSummary* f : files) {
+    if (!f->ok) {
+      table.problems.push_back(f->error);
       continue;
     }
-    grouped[f.place.klass][f.place.student][f.code].push_back(&f);
+    grouped[f->place.klass][f->place.student][f->code].push_back(f);
   }
   for (auto& [klass, students] : grouped) {
     ClassSheet sheet;
@@ -109,6 +114,18 @@ ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& o
     std::sort(sheet.codes.begin(), sheet.codes.end());
     table.sheets.push_back(std::move(sheet));
   }
+  return table;
+}
+
+}  // namespace
+
+ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& options) {
+  std::sort(files.begin(), files.end(),
+            [](const FileSummary& a, const FileSummary& b) { return a.path < b.path; });
+  std::vector<const FileSummary*> all;
+  all.reserve(files.size());
+  for (const FileSummary& f : files) all.push_back(&f);
+  ClassTable table = Tabulate(all, options);
   table.files = std::move(files);
   return table;
 }
@@ -130,8 +147,103 @@ ClassTable ScanClass(const std::vector<std::string>& paths, const TableOptions& 
 ClassFolderReader::ClassFolderReader(std::string folder, Limits limits)
     : folder_(std::move(folder)), limits_(limits) {}
 
+namespace {
+
+// The protocol files under a folder with their stamps, by names and stat alone: every folder
+// opened relative to the one above it, every entry stat'ed relative to its folder (no path
+// walked again from the root, no name taken apart). It gives up at anything the full walk has
+// to judge and report: a link, a place it cannot read, a protocol name on something that is no
+// plain file, a limit.
+class QuickStamps {
+ public:
+  QuickStamps(const Limits& limits, const std::function<bool()>& cancelled)
+      : limits_(limits), cancelled_(cancelled) {}
+
+  bool Take(const std::string& folder, std::vector<std::pair<std::string, Stamp>>& files) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    Folder(fd, root == "/" ? "" : root, 0);
+    if (!ok_) return false;
+    std::sort(files_.begin(), files_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    files = std::move(files_);
+    return true;
+  }
+
+ private:
+  static bool IsProtocol(const char* name) {
+    const size_t n = std::strlen(name);
+    if (n < 4 || name[n - 4] != '.') return false;
+    const std::string ext = {static_cast<char>(std::tolower(name[n - 3])),
+                             static_cast<char>(std::tolower(name[n - 2])),
+                             static_cast<char>(std::tolower(name[n - 1]))};
+    return ext == "tes" || ext == "pro";
+  }
+
+  void Folder(int fd, const std::string& path, int depth) {
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+      close(fd);
+      ok_ = false;
+      return;
+    }
+    if (depth > limits_.maxDepth || (cancelled_ && cancelled_())) ok_ = false;
+    while (ok_) {
+      errno = 0;
+      const dirent* d = readdir(dir);
+      if (!d) {
+        ok_ = errno == 0;
+        break;
+      }
+      const char* name = d->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      struct stat st;
+      if (++entries_ > limits_.maxEntries ||
+          fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) {
+        ok_ = false;
+        break;
+      }
+      if (S_ISDIR(st.st_mode)) {
+        const int child = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) {
+          ok_ = false;
+          break;
+        }
+        Folder(child, path + "/" + name, depth + 1);
+      } else if (IsProtocol(name)) {
+        if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limits_.maxFileBytes ||
+            files_.size() >= limits_.maxFiles) {
+          ok_ = false;
+          break;
+        }
+        files_.push_back({path + "/" + name, StampOf(st)});
+      }
+    }
+    closedir(dir);
+  }
+
+  const Limits& limits_;
+  const std::function<bool()>& cancelled_;
+  std::vector<std::pair<std::string, Stamp>> files_;
+  std::size_t entries_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
 ClassFolderReader::Look ClassFolderReader::LookAgain(const std::function<bool()>& cancelled) {
   Look look;
+  // Nothing changed since a walk that found nothing to report: the stamps alone tell.
+  if (walked_ && problems_.empty()) {
+    std::vector<std::pair<std::string, Stamp>> stamps;
+    if (QuickStamps(limits_, cancelled).Take(folder_, stamps) && stamps.size() == known_.size() &&
+        std::equal(stamps.begin(), stamps.end(), known_.begin(), [](const auto& a, const auto& b) {
+          return a.first == b.first && a.second == b.second.stamp;
+        }))
+      return look;
+  }
   Walk walk = FindProtocols({folder_}, limits_, cancelled);
   if (cancelled && cancelled()) return look;
   // The folder named is the only place reported under its own name when it cannot be read.
@@ -168,14 +280,15 @@ ClassFolderReader::Look ClassFolderReader::LookAgain(const std::function<bool()>
     look.changed = true;
   known_ = std::move(known);
   problems_ = std::move(walk.problems);
+  walked_ = true;
   return look;
 }
 
 ClassTable ClassFolderReader::Table(const TableOptions& options) const {
-  std::vector<FileSummary> files;
+  std::vector<const FileSummary*> files;
   files.reserve(known_.size());
-  for (const auto& [path, k] : known_) files.push_back(k.summary);
-  ClassTable table = BuildClassTable(std::move(files), options);
+  for (const auto& [path, k] : known_) files.push_back(&k.summary);
+  ClassTable table = Tabulate(files, options);
   table.problems.insert(table.problems.begin(), problems_.begin(), problems_.end());
   return table;
 }

@@ -81,8 +81,10 @@ class ClassFolderReader {
   };
   Look LookAgain(const std::function<bool()>& cancelled = {});
 
-  // The files and problems of the last look that reached the folder, tabulated.
+  // The files and problems of the last look that reached the folder, tabulated (the table's
+  // `files` stay here: the cells name their paths).
   ClassTable Table(const TableOptions& options = {}) const;
+  std::size_t Files() const { return known_.size(); }
 
  private:
   struct Known {
@@ -93,6 +95,7 @@ class ClassFolderReader {
   Limits limits_;
   std::vector<std::pair<std::string, Known>> known_;  // by path
   std::vector<Problem> problems_;                     // of the walk
+  bool walked_ = false;
 };
 
 enum class SortBy { Name, Solved };  // Solved: most solved first, then by name

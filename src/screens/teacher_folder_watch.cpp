@@ -142,6 +142,10 @@ void TeacherFolderWatch::SetSolvedRun(int n) {
   LookNow();
 }
 
+classroom::ClassTable TeacherFolderWatch::TakeTable() {
+  return std::move(latest_);
+}
+
 void TeacherFolderWatch::LookNow() {
   if (running_) {
     again_ = true;
@@ -176,21 +180,22 @@ void TeacherFolderWatch::Start() {
         if (look.changed || rebuild) {
           o.changed = true;
           o.table = state->reader.Table(options);
-          o.files = static_cast<int>(o.table.files.size());
+          o.files = static_cast<int>(state->reader.Files());
           // The folders to watch, where the system reports changes (not on a network share):
           // the class folder, its classes and their students.
           if (ReportsChanges(folder.toStdString())) {
             std::set<QString> dirs{folder};
-            for (const classroom::FileSummary& f : o.table.files) {
-              const QString dir = QFileInfo(Q(f.path)).absolutePath();
-              dirs.insert(dir);
-              if (!f.place.klass.empty()) dirs.insert(QFileInfo(dir).absolutePath());
-            }
+            for (const classroom::ClassSheet& sheet : o.table.sheets)
+              for (const classroom::StudentRow& row : sheet.rows)
+                for (const classroom::Cell& cell : row.cells)
+                  for (const std::string& path : cell.files) {
+                    const QString dir = QFileInfo(Q(path)).absolutePath();
+                    if (!dirs.insert(dir).second) continue;
+                    if (!sheet.klass.empty()) dirs.insert(QFileInfo(dir).absolutePath());
+                  }
             for (const QString& d : dirs)
               if (o.folders.size() < kWatchLimit) o.folders << d;
           }
-          // The window needs the cells, not every file's summary.
-          o.table.files = {};
           state->classes.clear();
           for (const classroom::ClassSheet& sheet : o.table.sheets)
             if (!sheet.klass.empty()) state->classes.push_back(sheet.klass);
@@ -221,7 +226,10 @@ void TeacherFolderWatch::Start() {
 void TeacherFolderWatch::Finished(Outcome& o) {
   running_ = false;
   hang_->stop();
-  automatic_ = std::clamp(static_cast<int>(o.cpuNs / 1000000 * kShare), kFastest, kSlowest);
+  // Spaced by what a look costs when it finds nothing new (reading changed files is not
+  // repeated).
+  if (o.reached && !o.changed)
+    automatic_ = std::clamp(static_cast<int>(o.cpuNs / 1000000 * kShare), kFastest, kSlowest);
   if (!o.reached) {
     if (!failingSince_.isValid()) failingSince_ = lookStarted_;
     emit unreachable(failingSince_, o.reason);
@@ -238,7 +246,8 @@ void TeacherFolderWatch::Finished(Outcome& o) {
         watcher_->addPaths(add);
         for (const QString& d : add) watched_.insert(d);
       }
-      emit tableRead(o.table, o.files);
+      latest_ = std::move(o.table);
+      emit tableRead(o.files);
     }
     if (o.lessonsChanged) emit lessonsRead(o.lessons);
   }

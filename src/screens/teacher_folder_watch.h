@@ -36,12 +36,14 @@ class TeacherFolderWatch : public QObject {
   // The pause between looks when nothing reports a change (tests shorten it); 0: automatic.
   void SetInterval(int ms);
   int Interval() const;
+  // The table of the last tableRead, handed over.
+  classroom::ClassTable TakeTable();
   // How long a look may take before the folder counts as not answering.
   void SetHangAfter(int ms);
 
  signals:
-  // A table that differs from the last one (`files` protocol files read).
-  void tableRead(const classroom::ClassTable& table, int files);
+  // A table that differs from the last one (`files` protocol files read): TakeTable().
+  void tableRead(int files);
   void lessonsRead(const QMap<QString, QStringList>& lessons);
   // The class folder cannot be read, or does not answer, since `since`.
   void unreachable(const QDateTime& since, const QString& reason);
@@ -62,6 +64,7 @@ class TeacherFolderWatch : public QObject {
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer *next_ = nullptr, *hang_ = nullptr;
   QSet<QString> watched_;
+  classroom::ClassTable latest_;
   bool running_ = false, again_ = false, rebuild_ = false;
   int solvedRun_ = 5, interval_ = 0, automatic_ = 1000, hangAfter_ = 5000;
   QElapsedTimer lookTime_;

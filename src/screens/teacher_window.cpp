@@ -77,16 +77,15 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   connect(CB_poryadok, &QComboBox::currentIndexChanged, this, [this](int i) {
     model_->SetOrder(i == 1 ? classroom::SortBy::Solved : classroom::SortBy::Name);
   });
-  connect(watch_, &TeacherFolderWatch::tableRead, this,
-          [this](const classroom::ClassTable& table, int files) {
-            files_ = files;
-            model_->SetTable(table, files);
-            // The first table: the keyboard starts on its first cell.
-            if (!filled_ && model_->rowCount() > 0) {
-              filled_ = true;
-              SG_klass->setCurrentIndex(model_->index(0, 0));
-            }
-          });
+  connect(watch_, &TeacherFolderWatch::tableRead, this, [this](int files) {
+    files_ = files;
+    model_->SetTable(watch_->TakeTable(), files);
+    // The first table: the keyboard starts on its first cell.
+    if (!filled_ && model_->rowCount() > 0) {
+      filled_ = true;
+      SG_klass->setCurrentIndex(model_->index(0, 0));
+    }
+  });
   connect(watch_, &TeacherFolderWatch::lessonsRead, model_, &TeacherTableModel::SetLessons);
   connect(watch_, &TeacherFolderWatch::unreachable, this, &TF_uchitel::Unreachable);
   connect(watch_, &TeacherFolderWatch::reachable, model_, &TeacherTableModel::SetReachable);
