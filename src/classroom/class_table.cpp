@@ -159,7 +159,9 @@ class QuickStamps {
   QuickStamps(const Limits& limits, const std::function<bool()>& cancelled)
       : limits_(limits), cancelled_(cancelled) {}
 
-  bool Take(const std::string& folder, std::vector<std::pair<std::string, Stamp>>& files) {
+  // The files and, for a cheaper look next time, the folders with their own stamps.
+  bool Take(const std::string& folder, std::vector<std::pair<std::string, Stamp>>& files,
+            std::vector<std::pair<std::string, Stamp>>& folders) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string root = folder;
@@ -169,6 +171,7 @@ class QuickStamps {
     std::sort(files_.begin(), files_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     files = std::move(files_);
+    folders = std::move(folders_);
     return true;
   }
 
@@ -183,6 +186,8 @@ class QuickStamps {
   }
 
   void Folder(int fd, const std::string& path, int depth) {
+    struct stat own;
+    if (fstat(fd, &own) == 0) folders_.push_back({path.empty() ? "/" : path, StampOf(own)});
     DIR* dir = fdopendir(fd);
     if (!dir) {
       close(fd);
@@ -226,7 +231,7 @@ class QuickStamps {
 
   const Limits& limits_;
   const std::function<bool()>& cancelled_;
-  std::vector<std::pair<std::string, Stamp>> files_;
+  std::vector<std::pair<std::string, Stamp>> files_, folders_;
   std::size_t entries_ = 0;
   bool ok_ = true;
 };
@@ -235,51 +240,75 @@ class QuickStamps {
 
 ClassFolderReader::Look ClassFolderReader::LookAgain(const std::function<bool()>& cancelled) {
   Look look;
-  // Nothing changed since a walk that found nothing to report: the stamps alone tell.
-  if (walked_ && problems_.empty()) {
-    std::vector<std::pair<std::string, Stamp>> stamps;
-    if (QuickStamps(limits_, cancelled).Take(folder_, stamps) && stamps.size() == known_.size() &&
-        std::equal(stamps.begin(), stamps.end(), known_.begin(), [](const auto& a, const auto& b) {
-          return a.first == b.first && a.second == b.second.stamp;
-        }))
-      return look;
+  // Files come, go and are replaced (the program writes a file anew and renames it into place)
+  // only by changing their folder: while no folder's stamp changed, the files' stamps are
+  // taken only every kEveryFiles looks, for a file someone rewrote in place.
+  constexpr int kEveryFiles = 10;
+  if (!folders_.empty() && ++folderLooks_ < kEveryFiles) {
+    bool same = true;
+    for (const auto& [path, stamp] : folders_) {
+      struct stat st;
+      if (stat(path.c_str(), &st) != 0 || !(StampOf(st) == stamp)) {
+        same = false;
+        break;
+      }
+    }
+    if (same) return look;
   }
-  Walk walk = FindProtocols({folder_}, limits_, cancelled);
-  if (cancelled && cancelled()) return look;
-  // The folder named is the only place reported under its own name when it cannot be read.
-  for (const Problem& p : walk.problems) {
-    if (p.path != folder_) continue;
-    look.unreachable = true;
-    look.reason = p.reason;
-    return look;
+  folderLooks_ = 0;
+  folders_.clear();
+  std::vector<std::pair<std::string, Stamp>> stamps, folders;
+  std::vector<Problem> problems;
+  // After a walk that found nothing to report, the stamps alone tell what changed; anything
+  // they cannot judge (a link, a place not read) takes the full walk.
+  if (walked_ && problems_.empty() &&
+      QuickStamps(limits_, cancelled).Take(folder_, stamps, folders)) {
+    folders_ = std::move(folders);
+  } else {
+    Walk walk = FindProtocols({folder_}, limits_, cancelled);
+    if (cancelled && cancelled()) return look;
+    // The folder named is the only place reported under its own name when it cannot be read.
+    for (const Problem& p : walk.problems) {
+      if (p.path != folder_) continue;
+      look.unreachable = true;
+      look.reason = p.reason;
+      return look;
+    }
+    stamps.reserve(walk.files.size());
+    for (FoundFile& f : walk.files) stamps.emplace_back(std::move(f.path), f.stamp);
+    problems = std::move(walk.problems);
   }
   std::vector<std::pair<std::string, Known>> known;
-  known.reserve(walk.files.size());
+  known.reserve(stamps.size());
   auto old = known_.begin();  // both in path order
-  for (const FoundFile& f : walk.files) {
-    while (old != known_.end() && old->first < f.path) {
+  for (auto& [path, stamp] : stamps) {
+    while (old != known_.end() && old->first < path) {
       look.changed = true;  // gone
       ++old;
     }
-    if (old != known_.end() && old->first == f.path && old->second.stamp == f.stamp) {
+    if (old != known_.end() && old->first == path && old->second.stamp == stamp) {
       known.push_back(std::move(*old++));
       continue;
     }
-    if (old != known_.end() && old->first == f.path) ++old;
-    if (cancelled && cancelled()) return {};
+    if (old != known_.end() && old->first == path) ++old;
+    if (cancelled && cancelled()) {  // closing: what was read goes
+      known_.clear();
+      walked_ = false;
+      return {};
+    }
     look.changed = true;
     ++look.reread;
-    known.push_back({f.path, {f.stamp, SummarizeProtocol(f.path, limits_)}});
+    FileSummary summary = SummarizeProtocol(path, limits_);
+    known.push_back({std::move(path), {stamp, std::move(summary)}});
   }
   if (old != known_.end()) look.changed = true;
   const auto same = [](const Problem& a, const Problem& b) {
     return a.path == b.path && a.line == b.line && a.reason == b.reason;
   };
-  if (!std::equal(walk.problems.begin(), walk.problems.end(), problems_.begin(), problems_.end(),
-                  same))
+  if (!std::equal(problems.begin(), problems.end(), problems_.begin(), problems_.end(), same))
     look.changed = true;
   known_ = std::move(known);
-  problems_ = std::move(walk.problems);
+  problems_ = std::move(problems);
   walked_ = true;
   return look;
 }

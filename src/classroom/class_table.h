@@ -64,10 +64,11 @@ ClassTable BuildClassTable(std::vector<FileSummary> files, const TableOptions& o
 ClassTable ScanClass(const std::vector<std::string>& paths, const TableOptions& options = {},
                      const Limits& limits = {}, const std::function<bool()>& cancelled = {});
 
-// A class folder kept read between looks, for a window that follows it during a lesson. Each
-// look walks every folder and file by name, size and times without opening a file (cheap
-// enough to repeat every second on a network share, which reports no changes), and reads and
-// checks again only the files whose stamp changed. Not thread-safe: one thread looks.
+// A class folder kept read between looks, for a window that follows it during a lesson. A look
+// takes the stamps (inode, size, times) of the folders, and of every file when a folder changed
+// or every tenth look, without opening a file (cheap enough to repeat every second on a network
+// share, which reports no changes), and reads and checks again only the files whose stamp
+// changed. Not thread-safe: one thread looks.
 class ClassFolderReader {
  public:
   explicit ClassFolderReader(std::string folder, Limits limits = {});
@@ -96,6 +97,8 @@ class ClassFolderReader {
   std::vector<std::pair<std::string, Known>> known_;  // by path
   std::vector<Problem> problems_;                     // of the walk
   bool walked_ = false;
+  std::vector<std::pair<std::string, Stamp>> folders_;  // of the last look by stamps
+  int folderLooks_ = 0;                                 // looks at the folders alone since
 };
 
 enum class SortBy { Name, Solved };  // Solved: most solved first, then by name

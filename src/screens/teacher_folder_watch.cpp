@@ -26,8 +26,10 @@ QString Q(const std::string& utf8) {
 
 constexpr int kWatchLimit = 2000;                 // folders watched at most; the looks see the rest
 constexpr int kFastest = 1000, kSlowest = 10000;  // ms between looks
-// Looks are spaced so that one costs at most 1/kShare of the time between them.
-constexpr int kShare = 200;
+// Looks are spaced so that one costs at most 1/kShare of the time between them: 1 % of a core.
+// (A look at 30 students × 10 boxes costs about 5 ms on a local disk, 22 ms through a FUSE
+// share: a look every 1 s and every 2.2 s.)
+constexpr int kShare = 100;
 
 std::int64_t ThreadCpuNs() {
   timespec t{};

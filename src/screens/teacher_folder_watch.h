@@ -2,7 +2,7 @@
 // on the teacher's worker thread (names, sizes and times of its folders and files; a file is
 // read and checked against its box again only when it changed), at once when the system
 // reports a change (local folders) and otherwise every second or so (network shares report
-// none), spaced out for a very large class so that looking costs well under 1 % of a core.
+// none), spaced out for a large class so that looking costs at most 1 % of a core.
 // Tells when the folder cannot be read or stops answering, and when it is back.
 #pragma once
 

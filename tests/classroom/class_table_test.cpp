@@ -281,6 +281,17 @@ TEST(ClassFolderReader, ReadsAgainOnlyWhatChanged) {
   EXPECT_EQ(t.sheets[0].rows[0].Find("11101")->testing, 0);
   EXPECT_EQ(t.sheets[0].rows[1].Find("11101")->testing, 3);
 
+  // A file rewritten in place, its folder unchanged, is found within ten looks.
+  const std::string tes = (c.dir / "7А/Петров Пётр/11101.tes").string();
+  WriteFile(tes, ReadFile(tes) + "\r\n");
+  int looks = 0;
+  do {
+    look = reader.LookAgain();
+  } while (!look.changed && ++looks < 20);
+  EXPECT_TRUE(look.changed);
+  EXPECT_LT(looks, 10);
+  EXPECT_EQ(look.reread, 1u);
+
   fs::rename(c.dir, c.dir.string() + "-away");
   look = reader.LookAgain();
   fs::rename(c.dir.string() + "-away", c.dir);
