@@ -5,8 +5,9 @@
 //   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES [IDLE_SECONDS]]]
 //   (30 × 10 by default; IDLE_SECONDS, 0 by default: the CPU the open window takes while
 //   nothing changes, measured over that time)
-//   QT_QPA_PLATFORM=offscreen class-folder-bench --folder DIR [IDLE_SECONDS]
-//   (a class folder that exists, such as a network share: how soon a new session shows)
+//   QT_QPA_PLATFORM=offscreen class-folder-bench --folder DIR [IDLE_SECONDS [WRITE_DIR]]
+//   (a class folder that exists, such as a network share: how soon a new session shows; the
+//   sessions written through WRITE_DIR, the same folder on another mount, when given)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -91,9 +92,9 @@ double CpuMs() {
 }
 
 // A class folder that exists already (a network share): the first table, five new students'
-// sessions written into it one after another and the time each takes to show, then the idle
-// CPU over `idle` seconds.
-int OnFolder(const QString& folder, int idle) {
+// sessions written into it (through `writeTo`, another mount of it) one after another and the
+// time each takes to show, then the idle CPU over `idle` seconds.
+int OnFolder(const QString& folder, int idle, const QString& writeTo) {
   QElapsedTimer shown;
   shown.start();
   vornax::TF_uchitel window(folder);
@@ -110,7 +111,7 @@ int OnFolder(const QString& folder, int idle) {
     QElapsedTimer arrival;
     arrival.start();
     const QString student =
-        QDir(folder).filePath(QStringLiteral("7б/Новый ученик %1-%2").arg(getpid()).arg(k));
+        QDir(writeTo).filePath(QStringLiteral("7б/Новый ученик %1-%2").arg(getpid()).arg(k));
     QDir().mkpath(student);
     Session(student.toStdString(), "11101");
     const qint64 written = arrival.elapsed();
@@ -133,7 +134,8 @@ int OnFolder(const QString& folder, int idle) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc > 2 && std::string(argv[1]) == "--folder")
-    return OnFolder(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 60);
+    return OnFolder(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 60,
+                    QString::fromLocal8Bit(argc > 4 ? argv[4] : argv[2]));
   const int students = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   const int boxes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
   QTemporaryDir dir;

@@ -229,9 +229,15 @@ void TeacherFolderWatch::Finished(Outcome& o) {
   running_ = false;
   hang_->stop();
   // Spaced by what a look costs when it finds nothing new (reading changed files is not
-  // repeated).
-  if (o.reached && !o.changed)
-    automatic_ = std::clamp(static_cast<int>(o.cpuNs / 1000000 * kShare), kFastest, kSlowest);
+  // repeated), on average over the last ten (a look at the files' own stamps among them).
+  if (o.reached && !o.changed) {
+    costs_.push_back(o.cpuNs);
+    if (costs_.size() > 10) costs_.pop_front();
+    std::int64_t sum = 0;
+    for (const std::int64_t c : costs_) sum += c;
+    const std::int64_t mean = sum / static_cast<std::int64_t>(costs_.size());
+    automatic_ = std::clamp(static_cast<int>(mean / 1000000 * kShare), kFastest, kSlowest);
+  }
   if (!o.reached) {
     if (!failingSince_.isValid()) failingSince_ = lookStarted_;
     emit unreachable(failingSince_, o.reason);

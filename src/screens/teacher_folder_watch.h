@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "classroom/class_table.h"
@@ -68,6 +70,7 @@ class TeacherFolderWatch : public QObject {
   bool running_ = false, again_ = false, rebuild_ = false;
   int solvedRun_ = 5, interval_ = 0, automatic_ = 1000, hangAfter_ = 5000;
   QElapsedTimer lookTime_;
+  std::deque<std::int64_t> costs_;  // CPU of the last looks that found nothing new, ns
   QDateTime lookStarted_, failingSince_;
 };
 
