@@ -2,6 +2,9 @@
 // running return, a failed box answers "не могу" with a reason, and nothing touches memory it
 // should not (the build adds ASan and UBSan).
 //
+// The box host's handler runs in this process, without its fence: what is fuzzed is the Lua
+// side and the program's reading of its answers.
+//
 // The first byte chooses how the rest is read: as a whole box file, or as the body of a rule
 // inside a well-formed box (which reaches the helpers and the limits far sooner). After the first
 // byte 0x00, the rest holds the inputs, split at further 0x00 bytes.
@@ -10,11 +13,25 @@
 #include <string>
 
 #include "boxes/random.h"
+#include "teacherboxes/box_host.h"
+#include "teacherboxes/host_session.h"
 #include "teacherboxes/teacher_boxes.h"
 
 using namespace vornax;
 
+namespace {
+
+// The host's own handler in this process: the fuzzer sees the Lua side too.
+std::string Answer(std::string_view request) {
+  static HostSession session;
+  return session.Answer(request);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool inProcess = (BoxHost::Shared().AnswerInProcess(Answer), true);
+  (void)inProcess;
   if (size < 1) return 0;
   const bool whole = data[0] & 1;
   SeedRandom(data[0]);

@@ -5,7 +5,9 @@
 namespace vornax {
 
 namespace {
-uint32_t g_state = 0;
+// Each thread draws from its own source: the window's thread holds the session's draws, and a
+// worker that checks a box or answers for one never takes a number from it.
+thread_local uint32_t g_state = 0;
 bool g_session_fixed = false;
 uint32_t g_session_seed = 0;
 }  // namespace

@@ -1,5 +1,8 @@
-// The one pseudo-random source of the program, shared by generators, a few rules and the
-// selection screen. A 32-bit linear congruential generator: the same seed gives the same tasks.
+// The pseudo-random source of the program, shared by generators, a few rules and the selection
+// screen. A 32-bit linear congruential generator: the same seed gives the same tasks. The state
+// belongs to the calling thread: the window's thread holds the session's draws; a worker that
+// runs a box for it is handed the session's state and hands the new one back
+// (SeedRandom/RandomState), so no two threads ever share one sequence.
 #pragma once
 
 #include <cstdint>

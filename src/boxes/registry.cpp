@@ -3,7 +3,10 @@
 #include "boxes/registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -77,16 +80,31 @@ const Box* BoxWithCode(std::string_view code) {
 }
 
 // The run-time boxes: their owners, their entries and the index of those entries. Replaced as
-// a whole by SetRuntimeBoxes.
+// a whole by SetRuntimeBoxes, which publishes the new set for every thread at once; a set once
+// published is never freed, so an entry a worker found stays valid while the window's thread
+// registers the next set (a handful of sets in a session: one per loading of the box folders).
 struct RuntimeSet {
   std::vector<std::shared_ptr<RuntimeBox>> owners;
   std::vector<Box> boxes;
   CodeIndex index;
 };
 
-RuntimeSet& Runtime() {
-  static RuntimeSet set;
-  return set;
+std::atomic<const RuntimeSet*>& Current() {
+  static const RuntimeSet empty;
+  static std::atomic<const RuntimeSet*> current{&empty};
+  return current;
+}
+
+const RuntimeSet& Runtime() {
+  return *Current().load(std::memory_order_acquire);
+}
+
+void Publish(std::unique_ptr<RuntimeSet> set) {
+  static std::mutex mutex;
+  static std::vector<std::unique_ptr<RuntimeSet>> published;
+  std::lock_guard lock(mutex);
+  Current().store(set.get(), std::memory_order_release);
+  published.push_back(std::move(set));
 }
 
 const Box* RuntimeWithCode(std::string_view code) {
@@ -138,14 +156,14 @@ void SetRuntimeBoxes(std::vector<std::shared_ptr<RuntimeBox>> boxes) {
   std::erase_if(boxes, [](const auto& b) { return !b || !IsRuntimeCodeForm(b->Code()); });
   std::stable_sort(boxes.begin(), boxes.end(),
                    [](const auto& a, const auto& b) { return a->Code() < b->Code(); });
-  RuntimeSet set;
+  auto set = std::make_unique<RuntimeSet>();
   for (const auto& b : boxes) {
-    if (!set.owners.empty() && set.owners.back()->Code() == b->Code()) continue;
-    set.owners.push_back(b);
-    set.boxes.push_back({b->Code(), nullptr, nullptr, nullptr, kNoFacts, b.get()});
+    if (!set->owners.empty() && set->owners.back()->Code() == b->Code()) continue;
+    set->owners.push_back(b);
+    set->boxes.push_back({b->Code(), nullptr, nullptr, nullptr, kNoFacts, b.get()});
   }
-  for (const Box& box : set.boxes) *const_cast<const Box**>(set.index.Find(box.code)) = &box;
-  Runtime() = std::move(set);
+  for (const Box& box : set->boxes) *const_cast<const Box**>(set->index.Find(box.code)) = &box;
+  Publish(std::move(set));
 }
 
 std::vector<std::string> RuntimeCodes() {

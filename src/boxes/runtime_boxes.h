@@ -30,8 +30,9 @@ class RuntimeBox {
 };
 
 // Replaces every run-time box by `boxes` (sorted by code on the way in). A box whose code is
-// not of the run-time form, or repeats a code before it, is left out. Call it on the thread that
-// runs the boxes, while no box runs; until it is called there are none.
+// not of the run-time form, or repeats a code before it, is left out. Any thread may look the
+// boxes up meanwhile: it sees the old set or the new one, and an entry it found stays valid
+// for the rest of the process. Until it is called there are none.
 void SetRuntimeBoxes(std::vector<std::shared_ptr<RuntimeBox>> boxes);
 
 // The run-time boxes now registered, by code.

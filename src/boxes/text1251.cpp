@@ -127,4 +127,25 @@ std::optional<std::string> Utf8ToCp1251(const std::string& s, std::string* bad) 
   return out;
 }
 
+std::string VisibleControls(const std::string& utf8) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (c < 0x20 || c == 0x7F) {
+      s += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    } else if (c1) {
+      const auto d = static_cast<unsigned char>(utf8[++i]);
+      s += {'\\', 'x', 'C', '2', '\\', 'x', kHex[d >> 4], kHex[d & 15]};
+    } else {
+      s += utf8[i];
+    }
+  }
+  return s;
+}
+
 }  // namespace vornax

@@ -20,4 +20,9 @@ std::string Cp1251ToUtf8(const std::string& s);
 // offending character as UTF-8 text, or describes the broken byte sequence.
 std::optional<std::string> Utf8ToCp1251(const std::string& s, std::string* bad = nullptr);
 
+// A UTF-8 text for a terminal or a window: control characters (C0, DEL, and the C1 controls
+// U+0080..U+009F, which some terminals obey as escape sequences) made visible as \xNN, so that
+// a text from a file can never move the cursor, change colours or retitle a window.
+std::string VisibleControls(const std::string& utf8);
+
 }  // namespace vornax

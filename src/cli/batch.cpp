@@ -10,6 +10,7 @@
 
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
+#include "boxes/runtime_boxes.h"
 #include "boxes/testsluch.h"
 #include "boxes/text1251.h"
 #include "workbench/judge.h"
@@ -150,8 +151,20 @@ json Seed(const json& req) {
   return {{"ok", true}};
 }
 
+// A teacher's box's name ("DoAlg11150") that no loaded box answers to: an error, not the
+// empty answer an unknown name gets from the dispatcher.
+void KnownTeacherBox(const std::string& name, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  if (name.compare(0, n, prefix) != 0) return;
+  const std::string code = name.substr(n);
+  if (IsRuntimeCodeForm(code) && !FindRuntimeBox(code))
+    throw BadRequest{"no teacher's box has the code \"" + Clip(code) +
+                     "\" (its file is not in the user's or the installed box folder)"};
+}
+
 json Rule(const json& req) {
   const std::string name = ToCp1251(StringField(req, "name"), "name");
+  KnownTeacherBox(name, "DoAlg");
   const auto in = Texts(req, "in", 3);
   const auto f = Flags(req, "flags", 5);
   bool ne1 = f[0], ne2 = f[1], ne3 = f[2], nm1 = f[3], nm2 = f[4];
@@ -163,6 +176,7 @@ json Rule(const json& req) {
 
 json Task(const json& req) {
   const std::string name = ToCp1251(StringField(req, "name"), "name");
+  KnownTeacherBox(name, "DoTest");
   std::string in1, in2, in3, l1, l2, l3;
   RunTest(name, in1, in2, in3, l1, l2, l3);
   return {{"in", Utf8Array({&in1, &in2, &in3})}, {"lang", Utf8Array({&l1, &l2, &l3})}};

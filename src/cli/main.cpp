@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "cli/batch.h"
 #include "cli/box_key.h"
 #include "cli/teacher.h"
+#include "cli/text_table.h"
 #include "teacherboxes/teacher_boxes.h"
 
 #ifndef VORNAX_VERSION
@@ -171,7 +173,7 @@ bool IsBoxFileName(const std::string& arg) {
 }
 
 void PrintProblems(const std::vector<BoxProblem>& problems) {
-  for (const BoxProblem& p : problems) std::cerr << p.Format() << "\n";
+  for (const BoxProblem& p : problems) std::cerr << PrintablePath(p.Format()) << "\n";
 }
 
 // A box file named on the command line: loaded and registered in front of every other box.
@@ -254,6 +256,12 @@ int List(const std::vector<std::string>& args) {
     std::printf("%s  inputs %d  outputs %d  level %d (%s)  built\n", code.c_str(), InputCount(code),
                 OutputCount(code), Level(code), kLevels[Level(code)]);
   }
+  for (const std::string& code : RuntimeCodes()) {
+    const auto box = FindTeacherBox(code);
+    std::printf("%s  inputs %d  outputs %d  level %d (%s)  teacher's «%s» %s\n", code.c_str(),
+                InputCount(code), OutputCount(code), Level(code), kLevels[Level(code)],
+                PrintablePath(box->Name()).c_str(), PrintablePath(box->File().string()).c_str());
+  }
   return 0;
 }
 
@@ -274,7 +282,7 @@ int Run(const std::vector<std::string>& args) {
     std::copy(r.ne.begin(), r.ne.end(), ne);
     std::copy(r.nmog.begin(), r.nmog.end(), nm);
     std::copy(r.out.begin(), r.out.end(), out);
-    if (r.problem) std::cerr << r.problem->Format() << "\n";
+    if (r.problem) std::cerr << PrintablePath(r.problem->Format()) << "\n";
   } else {
     RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], in[0], in[1], in[2]);
   }
@@ -300,7 +308,7 @@ int Task(const std::vector<std::string>& args) {
       BoxTask t = teachers->DrawTask();
       std::copy(t.in.begin(), t.in.end(), in);
       std::copy(t.lang.begin(), t.lang.end(), lang);
-      if (t.problem) std::cerr << t.problem->Format() << "\n";
+      if (t.problem) std::cerr << PrintablePath(t.problem->Format()) << "\n";
     } else {
       RunTest("DoTest" + code, in[0], in[1], in[2], lang[0], lang[1], lang[2]);
     }
@@ -415,11 +423,12 @@ int Report(const std::vector<std::string>& given) {
 std::string DescribeTeacherBox(TeacherBox& box, bool markdown) {
   static const char* kLevels[] = {"", "низкий", "средний", "высокий"};
   std::string s = (markdown ? "## " : "") + std::string("Ящик учителя ") + box.Code() + " «" +
-                  box.Name() + "» (входов: " + std::to_string(box.Inputs()) +
+                  PrintablePath(box.Name()) + "» (входов: " + std::to_string(box.Inputs()) +
                   ", выходов: " + std::to_string(box.Outputs()) + ", уровень " +
                   kLevels[box.Level()] + ")\n";
-  s += (markdown ? "\n" : "") + std::string("Файл: ") + box.File().string() + "\n";
-  if (!box.Description().empty()) s += (markdown ? "\n" : "") + box.Description() + "\n";
+  s += (markdown ? "\n" : "") + std::string("Файл: ") + PrintablePath(box.File().string()) + "\n";
+  if (!box.Description().empty())
+    s += (markdown ? "\n" : "") + PrintablePath(box.Description()) + "\n";
   s += (markdown ? "\n" : "") + std::string("Примеры:\n") + (markdown ? "\n" : "");
   std::vector<std::array<std::string, 3>> tasks = box.Tasks();
   if (tasks.size() > 6) tasks.resize(6);
@@ -487,13 +496,27 @@ int CheckBoxes(const std::vector<std::string>& args) {
   NoOtherOptions(args);
   if (args.empty()) Usage("check-box needs at least one box file");
   int status = 0;
+  std::vector<BoxCheck> checks;
+  std::map<std::string, std::vector<std::string>> filesOf;  // code -> the files that have it
   for (const std::string& file : args) {
-    const BoxCheck check = CheckBoxFile(file);
+    checks.push_back(CheckBoxFile(file));
+    if (!checks.back().code.empty()) filesOf[checks.back().code].push_back(file);
+  }
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    BoxCheck& check = checks[i];
+    // Two boxes with one code: the program loads neither of them from one folder.
+    for (const std::string& other : filesOf[check.code])
+      if (other != args[i] && !check.code.empty()) {
+        check.fit = false;
+        check.problems.push_back(
+            {args[i], 0,
+             "код " + check.code + " есть и у " + other + ": в одной папке не загрузится ни один"});
+      }
     if (check.fit) {
-      std::printf("%s: годен (ящик %s, заданий проверено: %d)\n", file.c_str(), check.code.c_str(),
-                  check.tasksRun);
+      std::printf("%s: годен (ящик %s, заданий проверено: %d)\n", PrintablePath(args[i]).c_str(),
+                  check.code.c_str(), check.tasksRun);
     } else {
-      std::printf("%s\n", FormatCheck(check).c_str());
+      std::printf("%s\n", PrintablePath(FormatCheck(check)).c_str());
       status = 1;
     }
   }
@@ -543,9 +566,10 @@ int Dispatch(int argc, char** argv) {
       std::fputs(c.help, stdout);
       return 0;
     }
-    // The commands that name boxes by code know the teacher's boxes too; batch stays with the
-    // built-in catalogue, answer for answer.
-    if (c.fn == Run || c.fn == Task || c.fn == Describe) LoadBoxFoldersQuietly();
+    // The commands that name boxes by code know the teacher's boxes too; batch answers a
+    // built-in box exactly as before.
+    if (c.fn == Run || c.fn == Task || c.fn == Describe || c.fn == List || c.fn == Batch)
+      LoadBoxFoldersQuietly();
     return c.fn(args);
   }
   Usage("unknown command \"" + cmd + "\"");

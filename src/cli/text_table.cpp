@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "boxes/text1251.h"
+
 namespace vornax {
 
 namespace {
@@ -143,17 +145,7 @@ std::string Fitted(const std::vector<std::vector<std::string>>& rows,
 }
 
 std::string PrintablePath(const std::string& path) {
-  std::string s;
-  for (const char ch : path) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      static const char* kHex = "0123456789ABCDEF";
-      s += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-    } else {
-      s += ch;
-    }
-  }
-  return s;
+  return VisibleControls(path);
 }
 
 }  // namespace vornax

@@ -25,6 +25,7 @@
 #include "screens/qt_messages.h"
 #include "screens/recovery.h"
 #include "screens/russian.h"
+#include "screens/teacher_boxes_loader.h"
 #include "screens/teacher_window.h"
 #include "screens/window_scale.h"
 #include "session/graphical_session.h"
@@ -158,8 +159,13 @@ int RunTeacher(const Options& options) {
   if (folder.isEmpty())
     folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка класса"));
   if (folder.isEmpty()) return 0;
-  vornax::TF_uchitel window(QFileInfo(folder).absoluteFilePath());
+  const QString absolute = QFileInfo(folder).absoluteFilePath();
+  vornax::TF_uchitel window(absolute);
   window.show();
+  // The class's boxes (and the user's, and the installed samples) are known by code, as in the
+  // students' programs: their protocols are read and checked against them.
+  vornax::LoadTeacherBoxesInBackground(
+      &window, [&window] { window.Rescan(); }, absolute);
   return QApplication::exec();
 }
 

@@ -19,12 +19,15 @@
 #include "screens/accessibility.h"
 #include "screens/assets.h"
 #include "screens/bench_controls.h"
+#include "screens/box_calls.h"
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
 #include "screens/pictures.h"
 #include "screens/russian.h"
 #include "screens/sound.h"
 #include "screens/text_edge.h"
+#include "screens/work_queue.h"
+#include "teacherboxes/teacher_boxes.h"
 
 namespace vornax {
 
@@ -88,6 +91,7 @@ void SetUpGrid(QTableWidget* g) {
 TF_pole::TF_pole(const AssetLocator& assets, QWidget* parent, Contents contents)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), assets_(assets) {
   SetUpWindow(this, "F_pole", QStringLiteral("Ворнакс"), {792, 542}, ArialPx(16));
+  state_.SetBoxCallsAway(true);  // a teacher's box never holds the window
   if (contents == Contents::Now) Complete();
 }
 
@@ -221,7 +225,15 @@ void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
   Apply(*r);
 }
 
+void TF_pole::RunBoxCall(const BoxCall& call) {
+  if (!boxCalls_) boxCalls_ = new WorkQueue(this);
+  const std::shared_ptr<TeacherBox> box = FindTeacherBox(call.code);
+  boxCalls_->Run<BoxAnswer>([call, box] { return AnswerBoxCall(call, box); },
+                            [this](BoxAnswer answer) { Apply(state_.BoxAnswered(answer)); });
+}
+
 void TF_pole::Apply(const Reaction& r) {
+  if (r.boxCall) RunBoxCall(*r.boxCall);
   if (r.stopTimers) {
     Timer1->stop();
     Timer2->stop();

@@ -25,6 +25,7 @@ struct BenchControl;
 class ExitConfirmation;
 class ImageControl;
 class ScreenSound;
+class WorkQueue;
 
 class TF_pole : public QWidget {
   Q_OBJECT
@@ -84,6 +85,8 @@ class TF_pole : public QWidget {
   void FillGrid(QTableWidget* grid, const ProtocolTable& table);
   void Press(const BenchControl& row);  // a click on the control of `row`
   void SaveDialog();
+  // A teacher's box answers on the bench's work queue; its answer comes back to the state.
+  void RunBoxCall(const BoxCall& call);
   SaveResult SaveOffThread(ProtocolKind kind, const std::filesystem::path& chosen);
 
   const AssetLocator& assets_;
@@ -102,6 +105,7 @@ class TF_pole : public QWidget {
   QString lastFilter_;         // the save dialog's file type chosen last
   bool savingNow_ = false;
   DiskWriter* writer_ = nullptr;
+  WorkQueue* boxCalls_ = nullptr;  // made at the first call of a teacher's box
   // Last: goes first, finishing its queue while the bench that hears its answers still stands.
   std::unique_ptr<DiskWriter> ownWriter_;
 };

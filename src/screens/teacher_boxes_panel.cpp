@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <array>
 #include <set>
 
 #include "boxes/text1251.h"
+#include "screens/work_queue.h"
 #include "teacherboxes/teacher_boxes.h"
 
 namespace vornax {
@@ -66,12 +66,47 @@ std::vector<BoxRow> LoadAndCheck(const QString& folder) {
   return rows;
 }
 
+// The rows into the table; the boxes of the rows, by row (nullptr where a file did not load).
+std::vector<std::shared_ptr<TeacherBox>> Fill(QTableWidget* table,
+                                              const std::vector<BoxRow>& rows) {
+  std::vector<std::shared_ptr<TeacherBox>> boxes;
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const BoxRow& row = rows[r];
+    boxes.push_back(row.box);
+    table->setItem(r, 0, new QTableWidgetItem(row.code));
+    table->setItem(r, 1, new QTableWidgetItem(row.name));
+    table->setItem(r, 2, new QTableWidgetItem(row.file));
+    auto* verdict = new QTableWidgetItem(row.verdict);
+    if (!row.fit) verdict->setForeground(QColor(176, 0, 0));
+    table->setItem(r, 3, verdict);
+  }
+  table->resizeRowsToContents();
+  return boxes;
+}
+
+// The answer of a try as the teacher reads it.
+QString Answer(const BoxReply& reply, int outputs) {
+  QStringList parts;
+  for (int k = 0; k < 3; ++k)
+    if (reply.ne[k]) parts << QStringLiteral("вход %1: не понимаю").arg(k + 1);
+  if (parts.isEmpty())
+    for (int k = 0; k < outputs && k < 2; ++k)
+      parts << QStringLiteral("выход %1: %2")
+                   .arg(k + 1)
+                   .arg(reply.nmog[k] ? QStringLiteral("не могу")
+                                      : QStringLiteral("«%1»").arg(Q(Cp1251ToUtf8(reply.out[k]))));
+  if (reply.problem) parts << QStringLiteral("ошибка ящика: ") + Q(reply.problem->Format());
+  return parts.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 TeacherBoxesPanel::TeacherBoxesPanel(const QString& boxFolder, QWidget* parent)
     : QWidget(parent), folder_(boxFolder) {
   setObjectName(QStringLiteral("P_jashchiki"));
   setAccessibleName(QStringLiteral("Ящики учителя"));
+  work_ = new WorkQueue(this);
   auto* layout = new QVBoxLayout(this);
   auto* where = new QLabel(QStringLiteral("Ящики из папки %1").arg(boxFolder), this);
   where->setWordWrap(true);
@@ -114,28 +149,13 @@ TeacherBoxesPanel::TeacherBoxesPanel(const QString& boxFolder, QWidget* parent)
 }
 
 void TeacherBoxesPanel::Reload() {
-  auto result = std::make_shared<std::vector<BoxRow>>();
   const QString folder = folder_;
-  QThread* thread = QThread::create([result, folder] { *result = LoadAndCheck(folder); });
-  connect(thread, &QThread::finished, this, [this, result] {
-    boxes_.clear();
-    SG_jashchiki->setRowCount(static_cast<int>(result->size()));
-    for (int r = 0; r < static_cast<int>(result->size()); ++r) {
-      const BoxRow& row = (*result)[r];
-      boxes_.push_back(row.box);
-      SG_jashchiki->setItem(r, 0, new QTableWidgetItem(row.code));
-      SG_jashchiki->setItem(r, 1, new QTableWidgetItem(row.name));
-      SG_jashchiki->setItem(r, 2, new QTableWidgetItem(row.file));
-      auto* verdict = new QTableWidgetItem(row.verdict);
-      if (!row.fit) verdict->setForeground(QColor(176, 0, 0));
-      SG_jashchiki->setItem(r, 3, verdict);
-    }
-    SG_jashchiki->resizeRowsToContents();
-    Select();
-    emit loaded();
-  });
-  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
+  work_->Run<std::vector<BoxRow>>([folder] { return LoadAndCheck(folder); },
+                                  [this](std::vector<BoxRow> rows) {
+                                    boxes_ = Fill(SG_jashchiki, rows);
+                                    Select();
+                                    emit loaded();
+                                  });
 }
 
 void TeacherBoxesPanel::Select() {
@@ -154,7 +174,7 @@ void TeacherBoxesPanel::Select() {
 void TeacherBoxesPanel::Try() {
   const int row = SG_jashchiki->currentRow();
   if (row < 0 || row >= static_cast<int>(boxes_.size()) || !boxes_[row]) return;
-  TeacherBox& box = *boxes_[row];
+  const TeacherBox& box = *boxes_[row];
   std::array<std::string, 3> in;
   for (int k = 0; k < box.Inputs() && k < 3; ++k) {
     const auto bytes = Utf8ToCp1251(E_proba[k]->text().toStdString());
@@ -166,18 +186,13 @@ void TeacherBoxesPanel::Try() {
     }
     in[k] = *bytes;
   }
-  const BoxReply reply = box.Call(in);
-  QStringList parts;
-  for (int k = 0; k < 3; ++k)
-    if (reply.ne[k]) parts << QStringLiteral("вход %1: не понимаю").arg(k + 1);
-  if (parts.isEmpty())
-    for (int k = 0; k < box.Outputs() && k < 2; ++k)
-      parts << QStringLiteral("выход %1: %2")
-                   .arg(k + 1)
-                   .arg(reply.nmog[k] ? QStringLiteral("не могу")
-                                      : QStringLiteral("«%1»").arg(Q(Cp1251ToUtf8(reply.out[k]))));
-  if (reply.problem) parts << QStringLiteral("ошибка ящика: ") + Q(reply.problem->Format());
-  L_otvet->setText(parts.join(QStringLiteral("; ")));
+  const int outputs = box.Outputs();
+  const int asked = ++tries_;
+  L_otvet->setText(QStringLiteral("ящик работает…"));
+  work_->Run<BoxReply>([box = boxes_[row], in] { return box->Call(in, kCheckCallDeadline); },
+                       [this, asked, outputs](BoxReply reply) {
+                         if (asked == tries_) L_otvet->setText(Answer(reply, outputs));
+                       });
 }
 
 }  // namespace vornax

@@ -17,6 +17,7 @@ class QTableWidget;
 namespace vornax {
 
 class TeacherBox;
+class WorkQueue;
 
 class TeacherBoxesPanel : public QWidget {
   Q_OBJECT
@@ -26,7 +27,8 @@ class TeacherBoxesPanel : public QWidget {
 
   // Reads and checks the box files again, off the window's thread; then `loaded`.
   void Reload();
-  // Runs the selected box on the inputs typed and shows its answer.
+  // Runs the selected box on the inputs typed, off the window's thread, and shows its answer
+  // when it comes (or why it did not).
   void Try();
 
  signals:
@@ -42,6 +44,8 @@ class TeacherBoxesPanel : public QWidget {
   QLabel* L_otvet = nullptr;
   QPushButton* B_proba = nullptr;
   std::vector<std::shared_ptr<TeacherBox>> boxes_;  // rows of the table that loaded, by row
+  WorkQueue* work_ = nullptr;                       // loading, checks and tries, in order
+  int tries_ = 0;                                   // the last try asked; older answers are late
 };
 
 }  // namespace vornax

@@ -25,7 +25,8 @@
 #include "boxes/random.h"
 #include "boxes/testy_data.h"
 #include "boxes/text1251.h"
-#include "teacherboxes/teacher_boxes.h"
+#include "teacherboxes/box_limits.h"
+#include "teacherboxes/lua_messages.h"
 
 namespace vornax {
 
@@ -45,11 +46,25 @@ LuaSandbox& Self(lua_State* L) {
   return *static_cast<LuaSandbox*>(ud);
 }
 
-// The program's Random and the built-in boxes belong to the thread that runs the boxes: a file
-// being loaded, perhaps on another thread, does not reach them.
+// The built-in boxes run only inside a call: loading a file runs nothing but its own lines.
 void OnlyInCalls(lua_State* L, const char* what) {
   if (!Self(L).inCall) luaL_error(L, "%s: только внутри правила или функции tasks", what);
 }
+
+// Draws belong to the tasks: a rule answers the same inputs the same way every time, or the
+// re-check of a protocol would disagree with what the student saw.
+void OnlyInTasks(lua_State* L, const char* what) {
+  OnlyInCalls(L, what);
+  if (Self(L).inRule)
+    luaL_error(L,
+               "%s: в правиле случайности нет — ответ зависит только от входов; случайные "
+               "задания берите в функции tasks",
+               what);
+}
+
+// Everything all the box states of this process hold together: a folder of many boxes, each
+// within its own cap, cannot add up past the host's memory.
+std::size_t g_allStates = 0;
 
 void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   auto* s = static_cast<LuaSandbox*>(ud);
@@ -57,11 +72,19 @@ void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   if (nsize == 0) {
     std::free(ptr);
     s->used -= old;
+    g_allStates -= old;
     return nullptr;
   }
   if (nsize > old && s->used - old + nsize > s->cap) return nullptr;
+  if (nsize > old && g_allStates - old + nsize > kAllBoxesMemoryLimit) {
+    s->overAll = true;
+    return nullptr;
+  }
   void* p = std::realloc(ptr, nsize);
-  if (p) s->used = s->used - old + nsize;
+  if (p) {
+    s->used = s->used - old + nsize;
+    g_allStates = g_allStates - old + nsize;
+  }
   return p;
 }
 
@@ -550,7 +573,7 @@ int LuaLookup(lua_State* L) {
 // --- the program's random source ---------------------------------------------------------------
 
 int LuaRandom(lua_State* L) {
-  OnlyInCalls(L, "random");
+  OnlyInTasks(L, "random");
   const lua_Integer n = luaL_checkinteger(L, 1);
   luaL_argcheck(L, n >= 1 && n <= std::numeric_limits<int>::max(), 1, "нужно от 1");
   lua_pushinteger(L, Random(static_cast<int>(n)) + 1);
@@ -558,7 +581,7 @@ int LuaRandom(lua_State* L) {
 }
 
 int LuaRandomNumber(lua_State* L) {
-  OnlyInCalls(L, "random_number");
+  OnlyInTasks(L, "random_number");
   const lua_Integer a = luaL_checkinteger(L, 1), b = luaL_checkinteger(L, 2);
   luaL_argcheck(L, a <= b, 2, "нужно не меньше первого");
   luaL_argcheck(L, b - a < std::numeric_limits<int>::max() && b - a >= 0, 2, "слишком широко");
@@ -568,7 +591,7 @@ int LuaRandomNumber(lua_State* L) {
 
 // random_word([n]): n Russian letters (3 to 8 when n is not given).
 int LuaRandomWord(lua_State* L) {
-  OnlyInCalls(L, "random_word");
+  OnlyInTasks(L, "random_word");
   const lua_Integer n = luaL_optinteger(L, 1, 0);
   luaL_argcheck(L, n >= 0 && n <= 24, 1, "от 1 до 24 букв");
   LuaSandbox& s = Self(L);
@@ -949,7 +972,7 @@ LuaSandbox::~LuaSandbox() {
 LuaEnd LuaSandbox::Run(int (*body)(lua_State*), bool rule) {
   if (!L) return LuaEnd::TooLarge;
   budget = kBoxInstructionLimit;
-  outOfTime = refused = false;
+  outOfTime = refused = overAll = false;
   stopLine = line = 0;
   ne = {};
   nmog = {};
@@ -975,7 +998,7 @@ LuaEnd LuaSandbox::Run(int (*body)(lua_State*), bool rule) {
     if (lua_type(L, -1) == LUA_TSTRING) {
       std::size_t n = 0;
       const char* p = lua_tolstring(L, -1, &n);
-      message.assign(p, n);
+      message.assign(p, std::min<std::size_t>(n, 4000));
       // "box:LINE: text" for an error raised in the file
       if (message.compare(0, 4, "box:") == 0) {
         const std::size_t colon = message.find(':', 4);
@@ -986,6 +1009,7 @@ LuaEnd LuaSandbox::Run(int (*body)(lua_State*), bool rule) {
           if (!message.empty() && message[0] == ' ') message.erase(0, 1);
         }
       }
+      message = RussianLuaMessage(message);
     } else {
       message = "ошибка без текста (error вызвана не с текстом)";
     }

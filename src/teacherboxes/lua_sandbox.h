@@ -1,29 +1,18 @@
-// The Lua side of a teacher's box: one sandboxed Lua state per box file. Only teacher_boxes.cpp
-// uses it.
+// The Lua side of a teacher's box: one sandboxed Lua state per box file. Only the box host
+// (host_session.cpp) uses it: the program itself never runs Lua.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "teacherboxes/host_protocol.h"
 
 struct lua_State;
 
 namespace vornax {
-
-// How a protected run inside the box's state ended.
-enum class LuaEnd {
-  Done,      // finished normally
-  Refused,   // ne_ponimayu / ne_mogu (or a refusal of a box it called) ended it
-  Error,     // an error: `message` and `line`
-  TooLong,   // the instruction budget ran out (`line` where it stopped)
-  TooLarge,  // the memory cap was reached
-};
-
-// What a rule is, as far as the shape checks need to know.
-enum class RuleKind { None, Function, Chain, Lookup, Other };
 
 struct LuaSandbox {
   LuaSandbox();
@@ -32,7 +21,6 @@ struct LuaSandbox {
   LuaSandbox& operator=(const LuaSandbox&) = delete;
 
   lua_State* L = nullptr;
-  std::mutex mutex;
 
   // The box's shape, known after loading (the refusal helpers check their arguments by it).
   int inputs = 0, outputs = 0;
@@ -41,6 +29,7 @@ struct LuaSandbox {
   std::size_t used = 0;
   std::size_t cap = 0;
   std::int64_t budget = 0;  // instructions left in this run
+  bool overAll = false;     // an allocation failed on the ceiling of all boxes together
   bool outOfTime = false;   // sticky within a run: every later hook stops the run again
   bool inRule = false;      // the refusal helpers act only inside a rule
   bool inCall = false;      // inside a rule or a tasks function: the program's Random may be drawn
@@ -64,17 +53,8 @@ struct LuaSandbox {
   std::array<std::string, 3> scratchIn, scratchOut;
 
   // Filled by loading: the raw fields of the returned table.
-  struct Raw {
-    bool table = false;
-    std::string code, name, description;
-    bool codeText = false, nameText = false, descriptionText = false, descriptionGiven = false;
-    std::array<std::int64_t, 3> shape{};  // inputs, outputs, level; 0 when not an integer
-    RuleKind rule = RuleKind::None;
-    int ruleInputs = 0, ruleOutputs = 0;  // of a chain or lookup
-    enum class Tasks { None, List, Function, Other } tasks = Tasks::None;
-    std::vector<std::vector<std::string>> taskList;  // UTF-8; a non-text entry is marked
-    std::vector<std::string> taskErrors;
-  } raw;
+  using Raw = BoxFields;
+  Raw raw;
   int ruleRef = -1, tasksRef = -1;
 
   // Loads and runs the chunk; on Done `raw` holds the fields.

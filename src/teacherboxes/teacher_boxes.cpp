@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -11,21 +12,28 @@
 #include "boxes/random.h"
 #include "boxes/registry.h"
 #include "boxes/text1251.h"
-#include "teacherboxes/lua_sandbox.h"
+#include "teacherboxes/box_host.h"
 
 namespace vornax {
 
 namespace fs = std::filesystem;
 
 struct TeacherBox::State {
-  LuaSandbox lua;
+  std::string text;  // the file's text, loaded again into a new host when the last one stopped
+  std::uint32_t slot = 0;
+  std::uint64_t generation = 0;                   // of the host that holds `slot`
   std::vector<std::array<std::string, 3>> tasks;  // Windows-1251, for listed tasks
   bool listed = false;
+  mutable std::mutex mutex;  // strikes and out
+  int strikes = 0;
+  std::string out;  // why the box is out of the session
 };
 
 namespace {
 
 constexpr std::size_t kOutputLimit = 255;  // bytes of one output a protocol row can carry
+// How the host words a draw inside a rule (lua_sandbox.cpp).
+constexpr const char* kNoDrawsInRule = "в правиле случайности нет";
 
 std::string PathText(const fs::path& p) {
   return p.string();
@@ -68,7 +76,11 @@ std::string LangOf(const std::string& cp1251) {
 std::string Unfit(const std::string& utf8, std::string& cp1251) {
   std::string bad;
   auto converted = Utf8ToCp1251(utf8, &bad);
-  if (!converted) return "знака " + bad + " нет в Windows-1251";
+  if (!converted) {
+    const std::size_t at = bad.find(" has no Windows-1251 code");  // "«☃» (U+2603) has no …"
+    return at == std::string::npos ? "текст не в UTF-8"
+                                   : "знака " + bad.substr(0, at) + " нет в Windows-1251";
+  }
   for (unsigned char c : *converted)
     if (c < 0x20) return "в тексте управляющий знак (код " + std::to_string(c) + ")";
   if (converted->size() > kOutputLimit)
@@ -86,6 +98,7 @@ BoxProblem LimitProblem(const fs::path& file, LuaEnd end, int line, const std::s
                   std::to_string(kBoxInstructionLimit / 1000000) +
                   " млн шагов Lua, около 50 мс) и остановлено"};
     case LuaEnd::TooLarge:
+      if (!message.empty()) return {file, line, std::string(what) + ": " + message};
       return {file, line,
               std::string(what) + " занимает слишком много памяти (больше " +
                   std::to_string(kBoxMemoryLimit >> 20) + " МБ) и остановлено"};
@@ -94,19 +107,34 @@ BoxProblem LimitProblem(const fs::path& file, LuaEnd end, int line, const std::s
   }
 }
 
-std::vector<std::shared_ptr<TeacherBox>>& Installed() {
-  static std::vector<std::shared_ptr<TeacherBox>> boxes;
-  return boxes;
+// The installed boxes, read by any thread (a bench's work queue, the teacher's checks).
+struct InstalledBoxes {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<TeacherBox>> boxes;
+};
+InstalledBoxes& Installed() {
+  static InstalledBoxes installed;
+  return installed;
 }
 
 }  // namespace
 
 std::string BoxProblem::Format() const {
-  return PathText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + text;
+  return VisibleControls(PathText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) +
+                         ": " + text);
 }
 
 TeacherBox::TeacherBox() : state_(std::make_unique<State>()) {}
-TeacherBox::~TeacherBox() = default;
+
+TeacherBox::~TeacherBox() {
+  // The host frees the box's state; a host started since holds nothing of it.
+  BoxHost::Use host(BoxHost::Shared());
+  if (state_->slot == 0 || state_->generation != host.Generation()) return;
+  HostRequest drop;
+  drop.op = HostOp::Drop;
+  drop.slot = state_->slot;
+  host.Exchange(drop, kCheckCallDeadline);
+}
 
 bool TeacherBox::ListedTasks() const {
   return state_->listed;
@@ -128,8 +156,8 @@ struct ProblemList {
 };
 
 // The code agrees with the shape; the name and description are texts the program can show.
-void CheckHeading(const std::string& text, const LuaSandbox::Raw& r, int inputs, int outputs,
-                  int level, const ProblemList& problem) {
+void CheckHeading(const std::string& text, const BoxFields& r, int inputs, int outputs, int level,
+                  const ProblemList& problem) {
   if (inputs < 1 || inputs > 3) problem(FieldLine(text, "inputs"), "inputs: нужно 1, 2 или 3");
   if (outputs < 1 || outputs > 2) problem(FieldLine(text, "outputs"), "outputs: нужно 1 или 2");
   if (level < 1 || level > 3) problem(FieldLine(text, "level"), "level: нужно 1, 2 или 3");
@@ -153,7 +181,7 @@ void CheckHeading(const std::string& text, const LuaSandbox::Raw& r, int inputs,
 }
 
 // The rule, and the shape of a chain or lookup.
-void CheckRule(const std::string& text, const LuaSandbox::Raw& r, int inputs, int outputs,
+void CheckRule(const std::string& text, const BoxFields& r, int inputs, int outputs,
                const ProblemList& problem) {
   const int ruleLine = FieldLine(text, "rule");
   switch (r.rule) {
@@ -183,7 +211,7 @@ void CheckRule(const std::string& text, const LuaSandbox::Raw& r, int inputs, in
 }
 
 // A list of tasks, each of the box's inputs and each input one the box accepts, into `tasks`.
-void CheckTaskList(int tasksLine, const LuaSandbox::Raw& r, int inputs,
+void CheckTaskList(int tasksLine, const BoxFields& r, int inputs,
                    std::vector<std::array<std::string, 3>>& tasks, const ProblemList& problem) {
   if (r.taskList.empty()) problem(tasksLine, "tasks: список заданий пуст");
   for (const std::string& e : r.taskErrors) problem(tasksLine, "tasks: " + e);
@@ -220,15 +248,28 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
 
   std::shared_ptr<TeacherBox> box(new TeacherBox());
   box->file_ = file;
-  LuaSandbox& lua = box->state_->lua;
-  const LuaEnd end = lua.Load(text);
-  if (end == LuaEnd::Error && lua.message.find("near <eof>") != std::string::npos)
-    problem(lua.line, "файл обрывается: " + lua.message);
+  TeacherBox::State& st = *box->state_;
+  st.text = text;
+  HostRequest load;
+  load.op = HostOp::Load;
+  load.text = text;
+  BoxHost::Use host(BoxHost::Shared());
+  const BoxHost::Outcome outcome = host.Exchange(load, kLoadDeadline);
+  if (!outcome.reply) {
+    problem(0, "загрузка ящика: " + outcome.why);
+    return nullptr;
+  }
+  const HostReply& loaded = *outcome.reply;
+  const LuaEnd end = loaded.end;
+  if (end == LuaEnd::Error && loaded.message.find("концом файла") != std::string::npos)
+    problem(loaded.line, "файл обрывается: " + loaded.message);
   else if (end != LuaEnd::Done)
-    problems.push_back(LimitProblem(file, end, lua.line, lua.message, "загрузка ящика"));
+    problems.push_back(LimitProblem(file, end, loaded.line, loaded.message, "загрузка ящика"));
   if (end != LuaEnd::Done) return nullptr;
+  st.slot = loaded.slot;
+  st.generation = host.Generation();
 
-  const LuaSandbox::Raw& r = lua.raw;
+  const BoxFields& r = loaded.fields;
   if (!r.table) {
     problem(0, "файл должен вернуть таблицу ящика: return { code = ..., rule = ... }");
     return nullptr;
@@ -240,17 +281,16 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
 
   // The tasks: a list checked now, or a function run by the check.
   const int tasksLine = FieldLine(text, "tasks");
-  TeacherBox::State& st = *box->state_;
   switch (r.tasks) {
-    case LuaSandbox::Raw::Tasks::None:
+    case BoxFields::Tasks::None:
       problem(0, "нет заданий: tasks = { {\"кот\"}, ... } или функция");
       break;
-    case LuaSandbox::Raw::Tasks::Other:
+    case BoxFields::Tasks::Other:
       problem(tasksLine, "tasks: нужна таблица заданий или функция");
       break;
-    case LuaSandbox::Raw::Tasks::Function:
+    case BoxFields::Tasks::Function:
       break;
-    case LuaSandbox::Raw::Tasks::List:
+    case BoxFields::Tasks::List:
       st.listed = true;
       CheckTaskList(tasksLine, r, inputs, st.tasks, problem);
       break;
@@ -263,8 +303,6 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
   box->inputs_ = inputs;
   box->outputs_ = outputs;
   box->level_ = level;
-  lua.inputs = inputs;
-  lua.outputs = outputs;
   return box;
 }
 
@@ -290,23 +328,83 @@ std::shared_ptr<TeacherBox> LoadBoxFile(const fs::path& file, std::vector<BoxPro
   return LoadBoxText(text, file, problems);
 }
 
-BoxReply TeacherBox::Call(const std::array<std::string, 3>& in) {
+std::string TeacherBox::OutOfSession() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->out;
+}
+
+std::optional<HostReply> TeacherBox::Ask(HostRequest request, std::chrono::milliseconds deadline,
+                                         BoxProblem& problem) {
+  if (std::string out = OutOfSession(); !out.empty()) {
+    problem = {file_, 0, out};
+    return std::nullopt;
+  }
+  State& st = *state_;
+  request.inputs = static_cast<std::uint8_t>(inputs_);
+  request.outputs = static_cast<std::uint8_t>(outputs_);
+  request.random = RandomState();
+  BoxHost::Use host(BoxHost::Shared());
+  BoxHost::Outcome outcome;
+  if (st.generation != host.Generation()) {
+    // The host that held this box was stopped since: load it into the new one.
+    HostRequest load;
+    load.op = HostOp::Load;
+    load.text = st.text;
+    outcome = host.Exchange(load, kLoadDeadline);
+    if (outcome.reply && outcome.reply->end == LuaEnd::Done) {
+      st.slot = outcome.reply->slot;
+      st.generation = host.Generation();
+    } else if (outcome.reply) {
+      outcome.reply.reset();
+      outcome.why = "ящик не загружается заново";
+    }
+  }
+  if (st.generation == host.Generation()) {
+    request.slot = st.slot;
+    outcome = host.Exchange(request, deadline);
+  }
+  if (outcome.reply) {
+    SeedRandom(outcome.reply->random);
+    return outcome.reply;
+  }
+  std::lock_guard lock(st.mutex);
+  std::string why = outcome.why;
+  if (outcome.overDeadline) {
+    why = "ящик не ответил за " + std::to_string(deadline.count()) + " мс и остановлен";
+    if (++st.strikes >= kBoxStrikes)
+      st.out = "ящик " + code_ + " исключён до конца работы: " + std::to_string(kBoxStrikes) +
+               " раза не ответил вовремя";
+  }
+  problem = {file_, 0, why};
+  return std::nullopt;
+}
+
+BoxReply TeacherBox::Call(const std::array<std::string, 3>& in,
+                          std::chrono::milliseconds deadline) {
   BoxReply reply;
-  std::lock_guard lock(state_->lua.mutex);
-  LuaSandbox& lua = state_->lua;
-  for (int k = 0; k < 3; ++k) lua.in[k] = k < inputs_ ? Cp1251ToUtf8(in[k]) : std::string();
-  const LuaEnd end = lua.CallRule();
   auto all = [&] { reply.nmog = {outputs_ >= 1, outputs_ >= 2}; };
-  switch (end) {
+  HostRequest request;
+  request.op = HostOp::Rule;
+  for (int k = 0; k < 3; ++k) request.in[k] = k < inputs_ ? Cp1251ToUtf8(in[k]) : std::string();
+  BoxProblem failed;
+  const std::optional<HostReply> answer = Ask(std::move(request), deadline, failed);
+  if (!answer) {
+    all();
+    failed.text = "правило: " + failed.text;
+    reply.problem = failed;
+    return reply;
+  }
+  const HostReply& lua = *answer;
+  switch (lua.end) {
     case LuaEnd::Refused:
-      for (int k = 0; k < 3; ++k) reply.ne[k] = lua.ne[k];
-      for (int k = 0; k < 2; ++k) reply.nmog[k] = lua.nmog[k];
+      for (int k = 0; k < inputs_; ++k) reply.ne[k] = lua.ne[k];
+      for (int k = 0; k < outputs_; ++k) reply.nmog[k] = lua.nmog[k];
       return reply;
     case LuaEnd::Error:
     case LuaEnd::TooLong:
     case LuaEnd::TooLarge:
       all();
-      reply.problem = LimitProblem(file_, end, lua.line, lua.message, "правило");
+      reply.problem = LimitProblem(file_, lua.end, lua.line, lua.message, "правило");
       return reply;
     case LuaEnd::Done:
       break;
@@ -328,27 +426,32 @@ BoxReply TeacherBox::Call(const std::array<std::string, 3>& in) {
   return reply;
 }
 
-BoxTask TeacherBox::DrawTask() {
+BoxTask TeacherBox::DrawTask(std::chrono::milliseconds deadline) {
   BoxTask task;
-  std::lock_guard lock(state_->lua.mutex);
   if (state_->listed) {
     if (!state_->tasks.empty())
       task.in = state_->tasks[Random(static_cast<int>(state_->tasks.size()))];
   } else {
-    LuaSandbox& lua = state_->lua;
-    const LuaEnd end = lua.CallTasks();
-    if (end != LuaEnd::Done) {
-      task.problem =
-          LimitProblem(file_, end, lua.line,
-                       end == LuaEnd::Refused ? "отказ вне правила" : lua.message, "функция tasks");
-    } else if (lua.resultCount != inputs_) {
+    HostRequest request;
+    request.op = HostOp::Tasks;
+    BoxProblem failed;
+    const std::optional<HostReply> answer = Ask(std::move(request), deadline, failed);
+    if (!answer) {
+      failed.text = "функция tasks: " + failed.text;
+      task.problem = failed;
+    } else if (answer->end != LuaEnd::Done) {
+      const HostReply& lua = *answer;
+      task.problem = LimitProblem(file_, lua.end, lua.line,
+                                  lua.end == LuaEnd::Refused ? "отказ вне правила" : lua.message,
+                                  "функция tasks");
+    } else if (answer->resultCount != inputs_) {
       task.problem = BoxProblem{file_, 0,
-                                "функция tasks вернула " + InputsText(lua.resultCount) +
+                                "функция tasks вернула " + InputsText(answer->resultCount) +
                                     ", а у ящика " + InputsText(inputs_)};
     } else {
       for (int k = 0; k < inputs_ && !task.problem; ++k) {
-        const std::string why = lua.resultGiven[k] ? Unfit(lua.results[k], task.in[k])
-                                                   : "не текст, а " + lua.resultTypeError;
+        const std::string why = answer->resultGiven[k] ? Unfit(answer->results[k], task.in[k])
+                                                       : "не текст, а " + answer->resultTypeError;
         if (!why.empty())
           task.problem =
               BoxProblem{file_, 0, "функция tasks, вход " + std::to_string(k + 1) + ": " + why};
@@ -408,8 +511,18 @@ LoadedBoxes LoadBoxFolders(const std::vector<fs::path>& folders) {
                                      " файлов ящиков: прочитаны не все"});
     std::sort(files.begin(), files.end());
     std::map<std::string, std::vector<std::shared_ptr<TeacherBox>>> here;
-    for (const fs::path& file : files)
-      if (auto box = LoadBoxFile(file, result.problems)) here[box->Code()].push_back(box);
+    for (const fs::path& file : files) {
+      auto box = LoadBoxFile(file, result.problems);
+      if (!box) continue;
+      // Tried before any student meets it: tasks that fail or a rule that fails on its own tasks.
+      BoxCheck check = CheckBox(*box, kDrawnTasksAtLoad);
+      if (check.tasksFail || check.ruleDraws) {
+        for (BoxProblem& p : check.problems) result.problems.push_back(std::move(p));
+        result.problems.push_back({file, 0, "ящик не загружен: он не прошёл проверку"});
+        continue;
+      }
+      here[box->Code()].push_back(box);
+    }
     for (auto& [code, boxes] : here) {
       if (boxes.size() > 1) {
         for (const auto& box : boxes)
@@ -453,37 +566,53 @@ fs::path InstalledBoxFolder(const fs::path& programDir) {
 }
 
 void InstallTeacherBoxes(const LoadedBoxes& loaded) {
-  Installed() = loaded.boxes;
+  {
+    std::lock_guard lock(Installed().mutex);
+    Installed().boxes = loaded.boxes;
+  }
   SetRuntimeBoxes({loaded.boxes.begin(), loaded.boxes.end()});
 }
 
 std::shared_ptr<TeacherBox> FindTeacherBox(const std::string& code) {
-  for (const auto& box : Installed())
+  std::lock_guard lock(Installed().mutex);
+  for (const auto& box : Installed().boxes)
     if (box->Code() == code) return box;
   return nullptr;
 }
 
-BoxCheck CheckBox(TeacherBox& box) {
+BoxCheck CheckBox(TeacherBox& box, int tasks) {
   BoxCheck check;
   check.file = box.File();
   check.code = box.Code();
-  const uint32_t saved = RandomState();  // a check leaves the session's draws as they were
+  // A check draws from a generator of its own, the same for every check of this box, and
+  // leaves the caller's draws as they were.
+  const uint32_t saved = RandomState();
+  SeedRandom(0x5EED0000u + static_cast<uint32_t>(std::stoul(box.Code())));
+  const auto until = std::chrono::steady_clock::now() + kCheckDeadline;
   std::set<std::string> seen;
   auto add = [&](const BoxProblem& p) {
     if (seen.insert(p.Format()).second) check.problems.push_back(p);
   };
   auto stop = [&](const BoxProblem& p) {
-    return p.text.find("остановлено") != std::string::npos || seen.size() >= 10;
+    return p.text.find("остановлен") != std::string::npos || seen.size() >= 10 ||
+           !box.OutOfSession().empty();
   };
   const std::vector<std::array<std::string, 3>> listed = box.Tasks();
-  const int count = box.ListedTasks() ? static_cast<int>(listed.size()) : kDrawnTasksChecked;
+  const int count = box.ListedTasks() ? static_cast<int>(listed.size()) : tasks;
   for (int i = 0; i < count; ++i) {
+    if (std::chrono::steady_clock::now() > until) {
+      add({box.File(), 0,
+           "проверка заняла больше " + std::to_string(kCheckDeadline.count() / 1000) +
+               " с и остановлена: ящик слишком медленный"});
+      break;
+    }
     std::array<std::string, 3> in;
     if (box.ListedTasks()) {
       in = listed[i];
     } else {
       BoxTask task = box.DrawTask();
       if (task.problem) {
+        check.tasksFail = true;
         add(*task.problem);
         if (stop(*task.problem)) break;
         continue;
@@ -497,6 +626,7 @@ BoxCheck CheckBox(TeacherBox& box) {
       std::string shown;
       for (int k = 0; k < box.Inputs(); ++k) shown += (k ? ", «" : "«") + Cp1251ToUtf8(in[k]) + "»";
       p.text = "на задании " + shown + " " + p.text;
+      check.ruleDraws = check.ruleDraws || p.text.find(kNoDrawsInRule) != std::string::npos;
       add(p);
       if (stop(p)) break;
     }

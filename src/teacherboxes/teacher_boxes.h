@@ -1,8 +1,10 @@
 // The teacher's own boxes: a box file (*.vbox, UTF-8) holds a few lines of Lua 5.4 returning
 // one table {code, name, description, inputs, outputs, level, rule, tasks}. Each box runs in its
-// own sandboxed Lua state: text chunks only, a whitelisted environment, an instruction budget
-// and a memory cap per call. Plain C++, no Qt: the program, vornax-box, the tests and the fuzz
-// target all reach the boxes through this header.
+// own sandboxed Lua state inside the box host, a fenced process of its own (box_host.h): text
+// chunks only, a whitelisted environment, an instruction budget and a memory cap per call, all
+// boxes together within one ceiling, and a wall-clock deadline on every call after which the
+// host is stopped. Plain C++, no Qt: the program, vornax-box, the tests and the fuzz target all
+// reach the boxes through this header.
 //
 // Texts: inputs and outputs are Windows-1251 bytes, as everywhere in the engine; names,
 // descriptions and problems are UTF-8 (they come from the file and go to the teacher's screen or
@@ -19,15 +21,10 @@
 #include <vector>
 
 #include "boxes/runtime_boxes.h"
+#include "teacherboxes/box_limits.h"
+#include "teacherboxes/host_protocol.h"
 
 namespace vornax {
-
-// The limits of one call of a rule or of a task function (and of loading a file).
-inline constexpr std::int64_t kBoxInstructionLimit = 5'000'000;  // about 50 ms of Lua work
-inline constexpr std::size_t kBoxMemoryLimit = 4u << 20;         // 4 MiB above what the box holds
-inline constexpr std::size_t kBoxFileSizeLimit = 256u << 10;     // a larger file is refused
-inline constexpr int kBoxFilesPerFolderLimit = 1000;             // files looked at per folder
-inline constexpr int kDrawnTasksChecked = 100;  // tasks a check draws from a tasks function
 
 // One problem with a box file, for the teacher. `line` is 0 when the problem has no line.
 struct BoxProblem {
@@ -55,7 +52,10 @@ struct BoxTask {
   std::optional<BoxProblem> problem;
 };
 
-// A loaded teacher's box. Calls are serialised: any thread may call, one at a time runs.
+// A loaded teacher's box. Any thread may call; calls of all boxes go to the host one at a time,
+// and each blocks its caller at most its deadline (never call from the window's thread).
+// Draws (tasks, and rules that call built-in boxes which draw) come from the calling thread's
+// Random, which the call advances as a built-in generator would.
 class TeacherBox : public RuntimeBox {
  public:
   ~TeacherBox() override;
@@ -75,9 +75,13 @@ class TeacherBox : public RuntimeBox {
   std::vector<std::array<std::string, 3>> Tasks() const;
 
   // Runs the rule on Windows-1251 inputs.
-  BoxReply Call(const std::array<std::string, 3>& in);
-  // Draws one task (from the program's Random for a function or a list).
-  BoxTask DrawTask();
+  BoxReply Call(const std::array<std::string, 3>& in,
+                std::chrono::milliseconds deadline = kCheckCallDeadline);
+  // Draws one task (from the calling thread's Random, for a function or a list).
+  BoxTask DrawTask(std::chrono::milliseconds deadline = kCheckCallDeadline);
+
+  // Why the box was left out of this session after kBoxStrikes stopped calls; empty while in.
+  std::string OutOfSession() const;
 
   // RuntimeBox: the same through the flags of a built-in box.
   void Rule(bool& NeInt1, bool& NeInt2, bool& NeInt3, bool& NmogOut1, bool& NmogOut2,
@@ -86,9 +90,14 @@ class TeacherBox : public RuntimeBox {
   void Test(std::string& In1, std::string& In2, std::string& In3, std::string& Lang1,
             std::string& Lang2, std::string& Lang3) override;
 
-  struct State;  // the Lua side
+  struct State;  // the host's side
 
  private:
+  // Sends `request` for this box (loading it again into a new host first when needed) and
+  // returns the reply, the caller's Random advanced as the host left it; nullopt with `problem`
+  // when the box is out of the session or the host failed (a stop counts as a strike).
+  std::optional<HostReply> Ask(HostRequest request, std::chrono::milliseconds deadline,
+                               BoxProblem& problem);
   friend std::shared_ptr<TeacherBox> LoadBoxText(const std::string&, const std::filesystem::path&,
                                                  std::vector<BoxProblem>&);
   TeacherBox();
@@ -111,7 +120,9 @@ struct LoadedBoxes {
   std::vector<BoxProblem> problems;
 };
 
-// Loads every *.vbox file directly in each folder (a missing folder is no problem). Two files
+// Loads every *.vbox file directly in each folder (a missing folder is no problem) and checks
+// each box on kDrawnTasksAtLoad drawn tasks (or all listed ones): a box whose tasks fail or
+// whose rule draws at random is left out with its problems, so no student meets it. Two files
 // with one code in the same folder are both refused, each problem naming the other file. The
 // folders are in order of precedence: a box of an earlier folder hides a box with the same code
 // in a later folder (the hidden one is reported as a problem of its file).
@@ -130,8 +141,8 @@ std::filesystem::path InstalledBoxFolder(const std::filesystem::path& programDir
 
 // Registers the loaded boxes in the box registry, replacing those registered before: from then
 // on IsBoxCode, FindBox, RunRule, RunTest, judging, the selection list, the journal and the
-// protocol reader accept their codes as those of built-in boxes. Same thread rule as
-// SetRuntimeBoxes.
+// protocol reader accept their codes as those of built-in boxes. Any thread may look them up
+// meanwhile (SetRuntimeBoxes).
 void InstallTeacherBoxes(const LoadedBoxes& loaded);
 
 // The installed teacher's box with this code; nullptr for a built-in code or none.
@@ -145,8 +156,15 @@ struct BoxCheck {
   bool fit = false;
   int tasksRun = 0;
   std::vector<BoxProblem> problems;
+  // What keeps a box from the students: its tasks fail (they would see an empty task), or its
+  // rule draws at random (a protocol's re-check would disagree with what they saw). A rule that
+  // fails on its tasks is still offered: the student sees "не могу".
+  bool tasksFail = false, ruleDraws = false;
 };
-BoxCheck CheckBox(TeacherBox& box);
+// Draws from a generator of its own (seeded by the box's code) and leaves the caller's as it
+// was; `tasks` limits the drawn tasks (listed ones are all run); the whole check ends after
+// kCheckDeadline with a problem.
+BoxCheck CheckBox(TeacherBox& box, int tasks = kDrawnTasksChecked);
 BoxCheck CheckBoxFile(const std::filesystem::path& file);
 
 // "годен", or one problem per line.

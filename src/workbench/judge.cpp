@@ -28,14 +28,20 @@ Verdicts JudgeAttempt(const std::string& code, const std::array<std::string, 3>&
             task[0], task[1], task[2], v.out1, verdict2);
     return v;  // the checker's second verdict is not read
   }
+  return JudgeWithResult(code, {{ne1, ne2, ne3}, {nmog1, nmog2}, {out1, out2}}, answers, marks);
+}
+
+Verdicts JudgeWithResult(const std::string& code, const RuleResult& rule,
+                         const std::array<std::string, 2>& answers, const Marks& marks) {
+  Verdicts v;
   // NmogOut2 is never compared: a two-output box refuses both outputs together.
-  const bool marksRight =
-      marks.ne1 == ne1 && marks.ne2 == ne2 && marks.ne3 == ne3 && marks.nmog == nmog1;
+  const bool marksRight = marks.ne1 == rule.ne[0] && marks.ne2 == rule.ne[1] &&
+                          marks.ne3 == rule.ne[2] && marks.nmog == rule.nmog[0];
   const Box* box = FindBox(code);
-  const bool match1 = box && box->Has(kLettersInAnyOrder) ? SameLetters(answers[0], out1)
-                                                          : SameText(answers[0], out1);
+  const bool match1 = box && box->Has(kLettersInAnyOrder) ? SameLetters(answers[0], rule.out[0])
+                                                          : SameText(answers[0], rule.out[0]);
   v.out1 = marksRight && match1;
-  if (OutputCount(code) == 2) v.out2 = marksRight && SameText(answers[1], out2);
+  if (OutputCount(code) == 2) v.out2 = marksRight && SameText(answers[1], rule.out[1]);
   return v;
 }
 

@@ -32,4 +32,17 @@ bool SameLetters(const std::string& answer, const std::string& output);
 Verdicts JudgeAttempt(const std::string& code, const std::array<std::string, 3>& task,
                       const std::array<std::string, 2>& answers, const Marks& marks);
 
+// What a box's rule gave on one set of inputs: its outputs and refusal flags.
+struct RuleResult {
+  std::array<bool, 3> ne{};
+  std::array<bool, 2> nmog{};
+  std::array<std::string, 2> out;
+};
+
+// The same judging, with the rule's result on the task already known (a teacher's box, whose
+// rule ran away from the caller's thread). No answer checker is consulted: only built-in boxes
+// have one.
+Verdicts JudgeWithResult(const std::string& code, const RuleResult& rule,
+                         const std::array<std::string, 2>& answers, const Marks& marks);
+
 }  // namespace vornax

@@ -4,6 +4,8 @@
 
 #include "boxes/catalogue.h"
 #include "boxes/engine.h"
+#include "boxes/random.h"
+#include "boxes/registry.h"
 
 namespace vornax {
 
@@ -23,6 +25,7 @@ void Merge(Reaction& into, const Reaction& from) {
   into.stopTimers = into.stopTimers || from.stopTimers;
   if (from.startTimer) into.startTimer = from.startTimer;
   if (from.focus) into.focus = from.focus;
+  if (from.boxCall) into.boxCall = from.boxCall;
 }
 
 }  // namespace
@@ -143,6 +146,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
                                                      const std::string& soundSwitch) {
   if (!IsBoxCode(code)) return std::nullopt;
   currentCode_ = code;
+  pending_ = 0;
   testGridShown_ = checkGridShown_ = false;
   labImagesShown_ = true;
   soundSwitch_ = SoundSwitch::FromText(soundSwitch);
@@ -187,14 +191,56 @@ Reaction WorkbenchState::BeginStep(Phase next, const std::string& sound, Timer t
 }
 
 Reaction WorkbenchState::I_jachikClick() {
-  if (phase_ != Phase::Ready || currentCode_.empty()) return {};
+  if (phase_ != Phase::Ready || currentCode_.empty() || pending_ != 0) return {};
   return BeginStep(Phase::Processing, kSoundJachik, Timer::Timer1);
 }
 
 Reaction WorkbenchState::Timer1Timer() {
-  if (phase_ != Phase::Processing) return {};
+  if (phase_ != Phase::Processing || pending_ != 0) return {};
+  if (CallsAway()) {
+    Reaction r;
+    r.boxCall = Call(BoxCall::Kind::Rule);  // the attempt is made when the answer comes
+    return r;
+  }
   phase_ = Phase::Processed;
   return SB_puskClick();
+}
+
+bool WorkbenchState::CallsAway() const {
+  if (!away_) return false;
+  const Box* box = FindBox(currentCode_);
+  return box && box->runtime;
+}
+
+BoxCall WorkbenchState::Call(BoxCall::Kind kind) {
+  BoxCall call;
+  call.kind = kind;
+  call.code = currentCode_;
+  if (kind == BoxCall::Kind::Rule)
+    for (int k = 1; k <= 3; ++k) call.in[k - 1] = Field(InputEdit(k)).text;
+  call.random = RandomState();
+  call.id = pending_ = ++lastId_;
+  pendingKind_ = kind;
+  return call;
+}
+
+Reaction WorkbenchState::BoxAnswered(const BoxAnswer& answer) {
+  Reaction r;
+  if (pending_ == 0 || answer.id != pending_) return r;
+  pending_ = 0;
+  SeedRandom(answer.random);
+  if (pendingKind_ == BoxCall::Kind::Task) {
+    for (int k = 0; k < 3; ++k) langs_[k] = answer.langs[k];
+    ShowTask(answer.task);
+    return r;
+  }
+  if (phase_ != Phase::Processing) return r;
+  phase_ = Phase::Processed;
+  if (mode_ == Mode::Testing)
+    TestingAttempt(&answer.rule);
+  else
+    CheckingAttempt(r, &answer.rule);
+  return r;
 }
 
 Reaction WorkbenchState::I_metlaClick() {
@@ -211,23 +257,25 @@ Reaction WorkbenchState::Timer2Timer() {
 Reaction WorkbenchState::SB_puskClick() {
   Reaction r;
   if (mode_ == Mode::Testing)
-    TestingAttempt();
+    TestingAttempt(nullptr);
   else
-    CheckingAttempt(r);
+    CheckingAttempt(r, nullptr);
   return r;
 }
 
-void WorkbenchState::TestingAttempt() {
-  const std::string& in1 = Field(Edit::E_int1).text;
-  const std::string& in2 = Field(Edit::E_int2).text;
-  const std::string& in3 = Field(Edit::E_int3).text;
-  bool ne1 = false, ne2 = false, ne3 = false, nmog1 = false, nmog2 = false;
-  std::string out1, out2;
-  RunRule("DoAlg" + currentCode_, ne1, ne2, ne3, nmog1, nmog2, out1, out2, in1, in2, in3);
-  F(Edit::E_out1).text = out1;
-  F(Edit::E_out2).text = out2;
-  neShown_ = {ne1, ne2, ne3};
-  nmogShown_ = {nmog1, nmog2};
+void WorkbenchState::TestingAttempt(const RuleResult* given) {
+  RuleResult result;
+  if (given) {
+    result = *given;
+  } else {
+    RunRule("DoAlg" + currentCode_, result.ne[0], result.ne[1], result.ne[2], result.nmog[0],
+            result.nmog[1], result.out[0], result.out[1], Field(Edit::E_int1).text,
+            Field(Edit::E_int2).text, Field(Edit::E_int3).text);
+  }
+  F(Edit::E_out1).text = result.out[0];
+  F(Edit::E_out2).text = result.out[1];
+  neShown_ = result.ne;
+  nmogShown_ = result.nmog;
 
   std::vector<std::string> row{std::to_string(TestAttempts() + 1)};
   for (int k = 1; k <= inputCount_; ++k)
@@ -240,13 +288,14 @@ void WorkbenchState::TestingAttempt() {
   if (sink_) sink_->AttemptRecorded(ProtocolKind::Testing, testProtocol_.rows.back());
 }
 
-void WorkbenchState::CheckingAttempt(Reaction& r) {
+void WorkbenchState::CheckingAttempt(Reaction& r, const RuleResult* given) {
   const std::array<std::string, 3> task{Field(Edit::E_int1).text, Field(Edit::E_int2).text,
                                         Field(Edit::E_int3).text};
   const std::array<std::string, 2> answers{Field(Edit::E_out1).text, Field(Edit::E_out2).text};
   daShown_ = {};
   neverShown_ = {};
-  const Verdicts v = JudgeAttempt(currentCode_, task, answers, CurrentMarks());
+  const Verdicts v = given ? JudgeWithResult(currentCode_, *given, answers, CurrentMarks())
+                           : JudgeAttempt(currentCode_, task, answers, CurrentMarks());
   const std::array<bool, 2> right{v.out1, v.out2};
   int wrong = 0;
   for (int k = 1; k <= outputCount_; ++k) {
@@ -272,7 +321,7 @@ Reaction WorkbenchState::SB_metlaClick() {
   ClearBench();
   Reaction r;
   if (mode_ == Mode::Checking) {
-    NewTask();
+    NewTask(r);
     r.focus = Edit::E_out1;
   } else {
     r.focus = Edit::E_int1;
@@ -291,15 +340,24 @@ void WorkbenchState::ClearBench() {
     if (k == 1 || k <= outputCount_) F(OutputEdit(k)).text.clear();
 }
 
-void WorkbenchState::NewTask() {
+void WorkbenchState::NewTask(Reaction& r) {
   marks_ = {};
-  std::string in1, in2, in3;
-  RunTest("DoTest" + currentCode_, in1, in2, in3, langs_[0], langs_[1], langs_[2]);
-  const std::array<std::string*, 3> texts{&in1, &in2, &in3};
+  if (CallsAway()) {
+    langs_ = {};
+    ShowTask({});
+    r.boxCall = Call(BoxCall::Kind::Task);  // the task is shown when the answer comes
+    return;
+  }
+  std::array<std::string, 3> in;
+  RunTest("DoTest" + currentCode_, in[0], in[1], in[2], langs_[0], langs_[1], langs_[2]);
+  ShowTask(std::move(in));
+}
+
+void WorkbenchState::ShowTask(std::array<std::string, 3> in) {
   for (int k = 1; k <= 3; ++k) {
     FieldView& f = F(InputEdit(k));
     f.color = langs_[k - 1] == "Rus" ? FieldColor::Blue : FieldColor::Black;
-    f.text = *texts[k - 1];
+    f.text = std::move(in[k - 1]);
   }
 }
 
@@ -308,6 +366,7 @@ Reaction WorkbenchState::SwitchMode(Mode m) {
   r.sounds.push_back(soundSwitch_.Request(m == Mode::Testing ? kSoundTestir : kSoundProver));
   mode_ = m;
   phase_ = Phase::Ready;
+  pending_ = 0;
   r.stopTimers = true;  // a step still pending belongs to the other mode
   marks_ = {};
   LayOutFields();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -98,6 +99,24 @@ enum class Control {
 
 enum class Timer { Timer1, Timer2 };  // end of processing / end of clearing
 
+// A call of a teacher's box that the screen makes away from the window's thread (the box runs
+// in the box host, bounded by a deadline); its answer comes back through BoxAnswered. Built-in
+// boxes are always called in place.
+struct BoxCall {
+  enum class Kind { Rule, Task } kind = Kind::Rule;
+  std::string code;
+  std::array<std::string, 3> in;  // a rule's inputs (Windows-1251)
+  std::uint32_t random = 0;       // the session's random state when the call was made
+  std::uint64_t id = 0;           // the answer must carry it back
+};
+struct BoxAnswer {
+  std::uint64_t id = 0;
+  RuleResult rule;                   // Rule
+  std::array<std::string, 3> task;   // Task: the inputs of the drawn task
+  std::array<std::string, 3> langs;  // Task: "Rus" / "Lat" per input
+  std::uint32_t random = 0;          // the session's random state after the call
+};
+
 struct Reaction {
   std::vector<SoundRequest> sounds;  // in order; play those with `play` set
   bool stopSound = false;            // stop the workbench's player (leaving the bench)
@@ -105,6 +124,7 @@ struct Reaction {
   std::optional<Timer> startTimer;   // start this one-shot timer of kCycleMs
   std::optional<Edit> focus;         // move the keyboard focus here
   bool keyHandled = false;           // key events: the key was used, the field must not see it
+  std::optional<BoxCall> boxCall;    // run this call of a teacher's box, then BoxAnswered
 };
 
 enum class Key { Enter, Up, Down, Delete };
@@ -119,6 +139,17 @@ class WorkbenchState {
   // Every session, attempt and orderly leaving is reported to `sink` (none: nullptr). The
   // sink must outlive the state or be replaced first.
   void SetAttemptSink(AttemptSink* sink) { sink_ = sink; }
+
+  // From now on a teacher's box is not called here: the attempt or the task waits for the
+  // screen to run the Reaction's boxCall and hand the answer to BoxAnswered (the processing
+  // image stays up meanwhile; no new attempt starts while a task is awaited).
+  void SetBoxCallsAway(bool away) { away_ = away; }
+  // The answer to the last boxCall: the attempt is made, or the task shown, and the session's
+  // random state takes the call's draws. An answer to a call since cancelled (a mode switch, a
+  // new box) is ignored.
+  Reaction BoxAnswered(const BoxAnswer& answer);
+  // True while a boxCall is out.
+  bool AwaitingBox() const { return pending_ != 0; }
   AttemptSink* GetAttemptSink() const { return sink_; }
 
   // Entry (FormActivate): only when the selection screen hands over a box, never when the
@@ -222,11 +253,14 @@ class WorkbenchState {
 
  private:
   void LayOutFields();
-  void NewTask();
+  void NewTask(Reaction& r);
+  void ShowTask(std::array<std::string, 3> in);
+  bool CallsAway() const;
+  BoxCall Call(BoxCall::Kind kind);
   // The box or the broom starts: its sound, the next phase, the timer that ends it.
   Reaction BeginStep(Phase next, const std::string& sound, Timer timer);
-  void TestingAttempt();
-  void CheckingAttempt(Reaction& r);
+  void TestingAttempt(const RuleResult* given);
+  void CheckingAttempt(Reaction& r, const RuleResult* given);
   Reaction SwitchMode(Mode m);
   FieldView& F(Edit e) { return fields_[static_cast<int>(e)]; }
   bool MarkImageShown(Control c) const;
@@ -249,6 +283,9 @@ class WorkbenchState {
   ProtocolTable testProtocol_, checkProtocol_;
   AttemptSink* sink_ = nullptr;
   std::map<Storage, std::string> storageNotices_;
+  bool away_ = false;
+  std::uint64_t pending_ = 0, lastId_ = 0;  // the boxCall out, and the last id given
+  BoxCall::Kind pendingKind_ = BoxCall::Kind::Rule;
 };
 
 }  // namespace vornax

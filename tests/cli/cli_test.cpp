@@ -192,10 +192,16 @@ TEST(Tool, RunTaskListAndUsage) {
   EXPECT_EQ(t1.out, t2.out);
   EXPECT_EQ(std::count(t1.out.begin(), t1.out.end(), '\n'), 5);
 
+  // Every built-in box, then the teacher's boxes it finds (here the installed samples).
   r = Shell(kExe + " list");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 128);
+  std::size_t built = 0;
+  for (std::size_t at = 0; (at = r.out.find("  built\n", at)) != std::string::npos; ++at) ++built;
+  EXPECT_EQ(built, 128u);
   EXPECT_NE(r.out.find("11101  inputs 1  outputs 1  level 1 (low)  built"), std::string::npos);
+  EXPECT_NE(r.out.find("11150  inputs 1  outputs 1  level 1 (low)  teacher's «Перевёртыш» "),
+            std::string::npos)
+      << r.out;
 
   for (const char* bad :
        {"", " frobnicate", " run", " run 11122 x", " run 11101 a b", " task 11101 --count x",

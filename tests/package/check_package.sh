@@ -60,7 +60,7 @@ for f in usr/share/vornax/assets/zast_86.jpg usr/share/vornax/assets/b1_01.mjpg 
   usr/share/vornax/boxes/perevyortysh.vbox usr/share/doc/vornax-data/copyright; do
   has vornax-data "$f"
 done
-for f in usr/bin/vornax-box usr/share/man/man1/vornax-box.1.gz \
+for f in usr/bin/vornax-box usr/libexec/vornax/vornax-boxhost usr/share/man/man1/vornax-box.1.gz \
   usr/share/doc/vornax-tools/copyright; do
   has vornax-tools "$f"
 done
@@ -170,8 +170,11 @@ else
     fail "no sound server: $noise lines of Qt's noise, $said Russian lines"
   [ "$failures" -eq "$before" ] || cat "$log"
 
-  boxes=$(cd / && /usr/bin/vornax-box list | grep -cE '^[1-3][1-2][1-3][0-9]{2}\b' || true)
-  [ "$boxes" -eq 128 ] || fail "installed vornax-box lists $boxes boxes, not 128"
+  boxes=$(cd / && /usr/bin/vornax-box list | grep -cE '^[1-3][1-2][1-3][0-9]{2}\b.* built$' || true)
+  [ "$boxes" -eq 128 ] || fail "installed vornax-box lists $boxes built-in boxes, not 128"
+  # A sample box of vornax-data, run by the installed box host.
+  sample=$(cd / && /usr/bin/vornax-box run 11150 кот 2>&1 || true)
+  [ "$sample" = "output 1: «ток»" ] || fail "installed vornax-box runs sample box 11150: $sample"
   for page in vornax vornax-box; do
     man -w "$page" >/dev/null 2>&1 || fail "man -w $page finds no manual page"
   done

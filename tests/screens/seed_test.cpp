@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
 
@@ -74,11 +75,36 @@ QMap<QString, QByteArray> Session(uint32_t seed) {
   return files;
 }
 
+QString UserBoxes() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/vornax/boxes";
+}
+
 }  // namespace
 
 class SeedTest : public ScreenTest {
   Q_OBJECT
  private slots:
+  // The user's box folder holds boxes whose tasks are drawn, each draw taking a few
+  // milliseconds: the program loads and checks them in the background for seconds, while the
+  // session draws its boxes and tasks. Their group is one the
+  // sessions below never pick, so the list they pick from is the same, loaded or not.
+  void initTestCase() {
+    const QString folder = UserBoxes();
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 50; i < 100; ++i) {
+      QFile f(QString("%1/drawn%2.vbox").arg(folder).arg(i));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QString("return { code = \"323%1\", name = \"Жребий\", inputs = 3, outputs = 2,\n"
+                      "  level = 3, rule = function(a, b, c) return a .. b, c end,\n"
+                      "  tasks = function() for i = 1, 200000 do end\n"
+                      "    return random_word(), random_word(), random_word() end }\n")
+                  .arg(i)
+                  .toUtf8());
+    }
+  }
+
+  void cleanupTestCase() { QDir(UserBoxes()).removeRecursively(); }
+
   void sameSeedSameProtocols() {
     const QMap<QString, QByteArray> a = Session(4294967295u);
     if (QTest::currentTestFailed()) return;

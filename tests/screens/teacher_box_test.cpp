@@ -1,9 +1,12 @@
 // A teacher's box on the screens: taken from a box folder, listed after the built-in boxes of
 // its group, tested and checked on the workbench, both protocols saved byte for byte with its
 // code, and read back by the teacher's report under its code and name.
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 
 #include "boxes/text1251.h"
 #include "cli/teacher.h"
@@ -60,9 +63,16 @@ class TeacherBoxTest : public QObject {
     WriteFile(boxes_.filePath("vechno.vbox"),
               "return { code = \"11151\", name = \"Вечный\", inputs = 1, outputs = 1, level = 1,\n"
               "  rule = function(a) while true do end end, tasks = { {\"кот\"} } }\n");
+    // Hangs inside an error handler, where no instruction count reaches: only the deadline on
+    // the box host stops it.
+    WriteFile(
+        boxes_.filePath("zavis.vbox"),
+        "return { code = \"11152\", name = \"Зависший\", inputs = 1, outputs = 1,\n"
+        "  level = 1, tasks = { {\"кот\"} },\n"
+        "  rule = function(a) xpcall(error, function() while true do end end) return a end }\n");
     WriteFile(boxes_.filePath("broken.vbox"), "return { code = ");
     const LoadedBoxes loaded = LoadBoxFolders({boxes_.path().toStdString()});
-    QCOMPARE(loaded.boxes.size(), size_t(2));
+    QCOMPARE(loaded.boxes.size(), size_t(3));
     QCOMPARE(loaded.problems.size(), size_t(1));  // the broken file, left out
     InstallTeacherBoxes(loaded);
   }
@@ -78,7 +88,7 @@ class TeacherBoxTest : public QObject {
     QStringList codes;
     for (int i = 0; i < list->count(); ++i) codes << list->item(i)->text();
     QVERIFY2(codes.size() >= 3, qPrintable(codes.join(' ')));
-    QCOMPARE(codes.mid(codes.size() - 2), (QStringList{"11150", "11151"}));
+    QCOMPARE(codes.mid(codes.size() - 3), (QStringList{"11150", "11151", "11152"}));
     QCOMPARE(codes.first(), QString("11101"));
   }
 
@@ -98,6 +108,8 @@ class TeacherBoxTest : public QObject {
     Sweep(bench);
 
     Click(&bench, "I_prover_neakt");
+    // A teacher's box draws its task away from the window: it is shown when it comes.
+    QTRY_VERIFY(!Text(&bench, "E_int1").isEmpty());
     const QString task = Text(&bench, "E_int1");
     QVERIFY2(QStringList({"кот", "молоко", "шалаш"}).contains(task), qPrintable(task));
     QString answer = task;
@@ -105,6 +117,7 @@ class TeacherBoxTest : public QObject {
     Attempt(bench, "E_out1", answer);
     QVERIFY(Shown(&bench, "L_out1_da"));
     Sweep(bench);
+    QTRY_VERIFY(!Text(&bench, "E_int1").isEmpty());
     const QString task2 = Text(&bench, "E_int1");
     Attempt(bench, "E_out1", "нет");
     QVERIFY(Shown(&bench, "L_out1_ne"));
@@ -152,6 +165,38 @@ class TeacherBoxTest : public QObject {
     Sweep(bench);
     Attempt(bench, "E_int1", "пёс");
     QVERIFY(Shown(&bench, "L_nmog_out1"));
+  }
+
+  // A box that hangs where nothing inside the box host can stop it: each call is stopped at the
+  // student's deadline and answers "не могу", and the window goes on answering meanwhile, in
+  // testing and in hypothesis checking.
+  void aBoxThatHangsNeverHoldsTheWindow() {
+    const AssetLocator assets = SourceAssets();
+    TF_pole bench(assets);
+    bench.SetCycleInterval(kShortCycle);
+    bench.Enter("11152", "no");
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &bench, [&] {
+      longest = std::max(longest, clock.elapsed() - last);
+      last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    Attempt(bench, "E_int1", "кот");
+    QVERIFY(Shown(&bench, "L_nmog_out1"));
+    QCOMPARE(Text(&bench, "E_out1"), QString());
+    Sweep(bench);
+    Click(&bench, "I_prover_neakt");
+    QTRY_COMPARE(Text(&bench, "E_int1"), QString("кот"));  // a listed task needs no call
+    Attempt(bench, "E_out1", "кот");
+    QVERIFY(Shown(&bench, "L_out1_ne"));  // the box could not answer: "кот" is not its answer
+    tick.stop();
+    QVERIFY2(clock.elapsed() > 1000, "at least one call waited for its deadline");
+    QVERIFY2(longest < 100,
+             qPrintable(QString("the window did not answer for %1 ms").arg(longest)));
   }
 
  private:

@@ -588,10 +588,10 @@ class TeacherWindowTest : public QObject {
     QVERIFY(!Get<QLineEdit>(w.Boxes(), "E_proba2")->isEnabled());
     Type(in1, QStringLiteral("кот"));
     Click(w.Boxes(), "B_proba");
-    QCOMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("выход 1: «ток»"));
+    QTRY_COMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("выход 1: «ток»"));
     in1->clear();
     QTest::keyClick(in1, Qt::Key_Return);
-    QCOMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("вход 1: не понимаю"));
+    QTRY_COMPARE(Text(w.Boxes(), "L_otvet"), QStringLiteral("вход 1: не понимаю"));
     list->setCurrentCell(1, 0);  // a box that did not load cannot be tried
     QVERIFY(!Get<QWidget>(w.Boxes(), "B_proba")->isEnabled());
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "box_util.h"
@@ -17,6 +18,9 @@
 #include "boxes/random.h"
 #include "boxes/registry.h"
 #include "boxes/selection_list.h"
+#include "teacherboxes/box_host.h"
+#include "teacherboxes/host_protocol.h"
+#include "teacherboxes/lua_messages.h"
 #include "workbench/journal.h"
 #include "workbench/judge.h"
 
@@ -215,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"recursion_through_c",
                 OneToOne("function(a) local function g(s) return (s:gsub('.', g)) end return g(a) "
                          "end"),
-                "stack overflow", true},
+                "переполнение стека", true},
         BadCase{"endless_allocation",
                 OneToOne("function(a) local t = {} while true do t[#t + 1] = a .. #t end end"),
                 "памяти", true},
@@ -237,10 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "«string.dump» недоступно", true},
         BadCase{"dump_through_metatable",
                 OneToOne("function(a) return getmetatable('').__index.dump end"),
-                "attempt to index a nil value", true},
+                "попытка взять поле у nil", true},
         BadCase{"setmetatable_on_text",
                 OneToOne("function(a) setmetatable('', {__index = {}}) return a end"),
-                "table expected", true},
+                "нужно table, а дано string", true},
         BadCase{"finaliser",
                 OneToOne("function(a) setmetatable({}, {__gc = function() end}) return a end"),
                 "__gc", true},
@@ -268,10 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no_output", OneToOne("function(a) end"), "не вернуло", true},
         BadCase{"syntax_error", "return {\n  code = \"11190\",\n  rule = function(a) return a +\n",
                 "файл обрывается", false, 4},
-        BadCase{"syntax_error_mid", "return {\n  code = = \"11190\",\n}\n", "unexpected symbol",
-                false, 2},
+        BadCase{"syntax_error_mid", "return {\n  code = = \"11190\",\n}\n",
+                "непонятный знак рядом с «=»", false, 2},
         BadCase{"binary_chunk_file", std::string("\x1bLua\x54\x00\x19\x93\r\n\x1a\n", 12),
-                "binary chunk", false},
+                "а не байт-код", false},
         BadCase{"loop_while_loading", "while true do end", "слишком долго", false, 1},
         BadCase{"memory_while_loading", "local s = 'x' while true do s = s .. s end", "памяти",
                 false},
@@ -304,6 +308,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "return { code = \"11190\", name = \"Н\", inputs = 1, outputs = 1, level = 1,\n"
                 "  rule = reverse, tasks = {{\"☃\"}} }",
                 "Windows-1251", false},
+        // Loops and costly calls the instruction count does not see: the host is stopped at
+        // the deadline and the box answers "не могу".
+        BadCase{"endless_error_handler",
+                OneToOne("function(a) xpcall(error, function() while true do end end) return a "
+                         "end"),
+                "не ответил", true},
+        BadCase{"costly_library_call_in_a_loop",
+                OneToOne("function(a) local s = string.rep('ю', 1000000) local n = 0 "
+                         "for i = 1, 1000000 do n = n + utf8.len(s) end return a end"),
+                "не ответил", true},
+        BadCase{"balanced_pattern_on_a_long_text",
+                OneToOne("function(a) return tostring(string.rep('(', 1000000):find('%b()')) end"),
+                "не ответил", true},
+        BadCase{"endless_error_handler_while_loading",
+                "xpcall(error, function() while true do end end)\n" + OneToOne("reverse"),
+                "не ответил", false},
+        BadCase{"random_in_the_rule", OneToOne("function(a) return a .. random(3) end"),
+                "в правиле случайности нет", true},
         BadCase{"no_tasks",
                 "return { code = \"11190\", name = \"Н\", inputs = 1, outputs = 1, level = 1,\n"
                 "  rule = reverse }",
@@ -347,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 входа, а у ящика 2 входа"},
         TasksCase{"loops", "function() while true do end end",
                   "функция tasks работает слишком долго"},
-        TasksCase{"errors", "function() return nil .. 1 end", "attempt to concatenate"},
+        TasksCase{"errors", "function() return nil .. 1 end", "склейка (..) с nil"},
         TasksCase{"refuses", "function() ne_ponimayu(1) end", "только внутри правила"},
         TasksCase{"outside_cp1251", "function() return \"☃\", \"б\" end", "Windows-1251"}),
     [](const testing::TestParamInfo<TasksCase>& info) { return std::string(info.param.name); });
@@ -591,6 +613,201 @@ TEST(Registry, RefusesRuntimeCodesThatAreNotOfTheirForm) {
   RunRule("DoAlg11101", ne[0], ne[1], ne[2], nm[0], nm[1], out[0], out[1], "abc", "", "");
   EXPECT_EQ(out[0], "a");
   SetRuntimeBoxes({});
+}
+
+// --- the box host: the fence, its restarts, the ceiling of all boxes ---------------------------
+
+// A field of /proc/PID/status ("Seccomp", "VmHWM"…), as its text.
+std::string Status(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, field.size() + 1, field + ":") == 0) {
+      const std::size_t at = line.find_first_not_of(" \t", field.size() + 1);
+      return at == std::string::npos ? std::string() : line.substr(at);
+    }
+  return {};
+}
+
+std::shared_ptr<TeacherBox> Load(const std::string& text, const std::string& name = "b.vbox") {
+  std::vector<BoxProblem> problems;
+  auto box = LoadBoxText(text, name, problems);
+  EXPECT_TRUE(box) << Problems(problems);
+  return box;
+}
+
+TEST(Host, RunsBehindASyscallFilterWithoutNewPrivilegesAndWithinItsLimits) {
+  auto box = Load(OneToOne("reverse"));
+  ASSERT_TRUE(box);
+  const pid_t pid = BoxHost::Shared().Pid();
+  ASSERT_GT(pid, 0);
+  EXPECT_NE(pid, getpid());
+  EXPECT_EQ(Status(pid, "Seccomp"), "2");  // a filter, not merely strict mode off
+  EXPECT_EQ(Status(pid, "NoNewPrivs"), "1");
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  const std::string all((std::istreambuf_iterator<char>(limits)), {});
+  EXPECT_NE(all.find(std::to_string(kHostAddressSpace)), std::string::npos) << all;
+  // The host has no descriptor but its pipe.
+  int open = 0;
+  for ([[maybe_unused]] const auto& e :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+    ++open;
+  EXPECT_EQ(open, 1);
+}
+
+TEST(Host, AStoppedHostIsStartedAgainAndTheOtherBoxesAnswerAsBefore) {
+  auto good = Load(OneToOne("reverse"), "good.vbox");
+  auto bad =
+      Load(OneToOne("function(a) xpcall(error, function() while true do end end) return a end"),
+           "bad.vbox");
+  ASSERT_TRUE(good && bad);
+  const pid_t first = BoxHost::Shared().Pid();
+  const BoxReply stopped = bad->Call({W("кот"), "", ""}, std::chrono::milliseconds(300));
+  EXPECT_TRUE(stopped.nmog[0]);
+  ASSERT_TRUE(stopped.problem);
+  EXPECT_NE(stopped.problem->text.find("не ответил за 300 мс"), std::string::npos);
+  const BoxReply after = good->Call({W("кот"), "", ""});
+  EXPECT_FALSE(after.problem) << after.problem->Format();
+  EXPECT_EQ(after.out[0], W("ток"));
+  EXPECT_NE(BoxHost::Shared().Pid(), first);  // a new host, the good box loaded into it again
+}
+
+TEST(Host, ABoxStoppedThreeTimesIsLeftOutOfTheSession) {
+  auto bad = Load(
+      OneToOne("function(a) local s = string.rep('ю', 1e6) while true do utf8.len(s) end end"));
+  ASSERT_TRUE(bad);
+  for (int i = 0; i < kBoxStrikes; ++i) {
+    EXPECT_TRUE(bad->OutOfSession().empty());
+    EXPECT_TRUE(bad->Call({W("кот"), "", ""}, std::chrono::milliseconds(200)).nmog[0]);
+  }
+  EXPECT_NE(bad->OutOfSession().find("исключён"), std::string::npos);
+  const BoxReply out = bad->Call({W("кот"), "", ""});
+  EXPECT_TRUE(out.nmog[0]);
+  ASSERT_TRUE(out.problem);
+  EXPECT_NE(out.problem->text.find("исключён"), std::string::npos);
+  EXPECT_TRUE(bad->DrawTask().in[0].empty() || bad->ListedTasks());
+}
+
+// Forty files that each keep 2 MB: those that fit load, the rest are left out saying why, and
+// the host stays within its ceiling however many there are.
+TEST(Host, AllBoxesTogetherStayUnderOneCeiling) {
+  TempFolder dir;
+  for (int i = 0; i < 40; ++i)
+    dir.Write("big" + std::to_string(i) + ".vbox",
+              "local keep = {} for i = 1, 16 do keep[i] = string.rep('ж', 65536) .. i end\n"
+              "return { code = \"111" +
+                  std::to_string(50 + i) +
+                  "\", name = \"Большой\", inputs = 1, outputs = 1, level = 1,\n"
+                  "  rule = function(a) return a .. #keep[1] end, tasks = { {\"кот\"} } }\n");
+  const LoadedBoxes loaded = LoadBoxFolders({dir.path()});
+  const std::size_t fit = kAllBoxesMemoryLimit / (2u << 20);
+  EXPECT_GT(loaded.boxes.size(), fit / 2);
+  EXPECT_LT(loaded.boxes.size(), fit + 1);
+  bool told = false;
+  for (const BoxProblem& p : loaded.problems)
+    told = told || p.text.find("не помещается: все ящики учителя вместе") != std::string::npos;
+  EXPECT_TRUE(told) << Problems(loaded.problems);
+  const std::string hwm = Status(BoxHost::Shared().Pid(), "VmHWM");  // "61234 kB"
+  EXPECT_LT(std::stoul(hwm), 96u * 1024) << hwm;
+  // Every box that loaded still answers.
+  for (const auto& box : loaded.boxes) EXPECT_FALSE(box->Call({W("кот"), "", ""}).problem);
+}
+
+TEST(Random, EachThreadDrawsFromItsOwnSource) {
+  SeedRandom(12345);
+  std::vector<int> expected;
+  for (int i = 0; i < 5; ++i) expected.push_back(Random(1000));
+  SeedRandom(12345);
+  std::thread other([] {
+    SeedRandom(1);
+    for (int i = 0; i < 100000; ++i) Random(7);  // a loader checking its boxes meanwhile
+  });
+  std::vector<int> drawn;
+  for (int i = 0; i < 5; ++i) drawn.push_back(Random(1000));
+  other.join();
+  EXPECT_EQ(drawn, expected);
+}
+
+// A check draws from its own generator: the caller's draws go on as if it never ran, and two
+// checks of one box draw the same tasks.
+TEST(Random, AChecksDrawsAreItsOwn) {
+  std::vector<BoxProblem> problems;
+  auto box = LoadBoxFile(kSamples / "shifr.vbox", problems);
+  ASSERT_TRUE(box) << Problems(problems);
+  SeedRandom(77);
+  const int next = Random(1 << 20);
+  SeedRandom(77);
+  const BoxCheck a = CheckBox(*box), b = CheckBox(*box);
+  EXPECT_EQ(Random(1 << 20), next);
+  EXPECT_EQ(FormatCheck(a), FormatCheck(b));
+}
+
+struct MessageCase {
+  const char* lua;      // as Lua words it, without the position
+  const char* russian;  // as the teacher reads it
+};
+
+class LuaMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(LuaMessages, AreReadInRussianWithoutEnglishWordsLeft) {
+  EXPECT_EQ(RussianLuaMessage(GetParam().lua), GetParam().russian);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Common, LuaMessages,
+    testing::Values(
+        MessageCase{"attempt to call a nil value (global 'revers')",
+                    "попытка вызвать nil (глобальная переменная «revers») — это не функция"},
+        MessageCase{"attempt to perform arithmetic on a string value (local 'a')",
+                    "арифметика с string (локальная переменная «a»)"},
+        MessageCase{"attempt to index a nil value (field 'x')",
+                    "попытка взять поле у nil (поле «x»)"},
+        MessageCase{"attempt to compare number with nil", "сравнение number с nil"},
+        MessageCase{"bad argument #1 to 'sub' (number expected, got no value)",
+                    "неверный аргумент №1 функции «sub» (нужно number, а ничего не дано)"},
+        MessageCase{"'end' expected (to close 'function' at line 3) near <eof>",
+                    "нужно «end» (чтобы закрыть «function» из строки 3) рядом с концом файла"},
+        MessageCase{"unexpected symbol near '='", "непонятный знак рядом с «=»"},
+        MessageCase{"unfinished string near '\"кот'", "незакрытая строка рядом с «\"кот»"},
+        // Texts with Russian letters are the box's own or ours: kept whole.
+        MessageCase{"сломано", "сломано"},
+        MessageCase{"string.rep: слишком длинный текст", "string.rep: слишком длинный текст"},
+        // An English text we do not know keeps its words after a Russian lead.
+        MessageCase{"broken", "ошибка Lua: broken"}));
+
+// Both sides read what the other wrote; anything cut short or left over is refused.
+TEST(HostProtocol, MessagesReadBackWholeAndBrokenOnesAreRefused) {
+  HostReply reply;
+  reply.end = LuaEnd::Refused;
+  reply.line = 7;
+  reply.message = "сломано";
+  reply.slot = 3;
+  reply.random = 0xDEADBEEF;
+  reply.ne = {true, false, true};
+  reply.results = {"кот", "", "пёс"};
+  reply.fields.table = true;
+  reply.fields.code = "11150";
+  reply.fields.shape = {1, 2, -3};
+  reply.fields.tasks = BoxFields::Tasks::List;
+  reply.fields.taskList = {{"кот"}, {"a", "b", "c"}};
+  const std::string bytes = EncodeReply(reply);
+  EXPECT_EQ(DecodeReply(bytes), reply);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, bytes.size() / 2, bytes.size() - 1})
+    EXPECT_FALSE(DecodeReply(bytes.substr(0, cut))) << cut;
+  EXPECT_FALSE(DecodeReply(bytes + "x"));
+
+  HostRequest request;
+  request.op = HostOp::Rule;
+  request.slot = 9;
+  request.inputs = 2;
+  request.in = {"a", "b", ""};
+  EXPECT_EQ(DecodeRequest(EncodeRequest(request)), request);
+  std::string badOp = EncodeRequest(request);
+  badOp[0] = 9;
+  EXPECT_FALSE(DecodeRequest(badOp));
+  std::string hugeText = EncodeRequest(request);
+  hugeText[11] = '\xff';  // the first input's length: past the message's end
+  hugeText[12] = '\xff';
+  EXPECT_FALSE(DecodeRequest(hugeText));
 }
 
 }  // namespace
