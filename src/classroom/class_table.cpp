@@ -313,6 +313,13 @@ ClassFolderReader::Look ClassFolderReader::LookAgain(const std::function<bool()>
   return look;
 }
 
+void ClassFolderReader::Forget() {
+  known_.clear();
+  problems_.clear();
+  folders_.clear();
+  walked_ = false;
+}
+
 ClassTable ClassFolderReader::Table(const TableOptions& options) const {
   std::vector<const FileSummary*> files;
   files.reserve(known_.size());

@@ -81,6 +81,9 @@ class ClassFolderReader {
     std::size_t reread = 0;  // files read and checked again by this look
   };
   Look LookAgain(const std::function<bool()>& cancelled = {});
+  // The next look reads and checks every file again (the boxes they name may have changed: a
+  // teacher's box loaded since).
+  void Forget();
 
   // The files and problems of the last look that reached the folder, tabulated (the table's
   // `files` stay here: the cells name their paths).

@@ -148,6 +148,11 @@ classroom::ClassTable TeacherFolderWatch::TakeTable() {
   return std::move(latest_);
 }
 
+void TeacherFolderWatch::LookAfresh() {
+  afresh_ = true;
+  LookNow();
+}
+
 void TeacherFolderWatch::LookNow() {
   if (running_) {
     again_ = true;
@@ -164,14 +169,16 @@ void TeacherFolderWatch::Start() {
   lookTime_.start();
   hang_->start(hangAfter_);
   const bool rebuild = std::exchange(rebuild_, false);
+  const bool afresh = std::exchange(afresh_, false);
   classroom::TableOptions options;
   options.solvedRun = solvedRun_;
   const QString folder = folder_;
   worker_.Run<Outcome>(
       this,
-      [state = state_, folder, options, rebuild, stop = worker_.StopFlag()] {
+      [state = state_, folder, options, rebuild, afresh, stop = worker_.StopFlag()] {
         Outcome o;
         const std::int64_t cpu = ThreadCpuNs();
+        if (afresh) state->reader.Forget();
         const classroom::ClassFolderReader::Look look = state->reader.LookAgain(stop);
         if (look.unreachable) {
           o.reached = false;

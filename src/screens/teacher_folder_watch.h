@@ -33,6 +33,8 @@ class TeacherFolderWatch : public QObject {
 
   // Looks again as soon as the look under way (if any) ends.
   void LookNow();
+  // The same, reading and checking every file again (after the teacher's boxes were loaded).
+  void LookAfresh();
   // "решено" after `n` right answers: the table is made again from the files already read.
   void SetSolvedRun(int n);
   // The pause between looks when nothing reports a change (tests shorten it); 0: automatic.
@@ -67,7 +69,7 @@ class TeacherFolderWatch : public QObject {
   QTimer *next_ = nullptr, *hang_ = nullptr;
   QSet<QString> watched_;
   classroom::ClassTable latest_;
-  bool running_ = false, again_ = false, rebuild_ = false;
+  bool running_ = false, again_ = false, rebuild_ = false, afresh_ = false;
   int solvedRun_ = 5, interval_ = 0, automatic_ = 1000, hangAfter_ = 5000;
   QElapsedTimer lookTime_;
   std::deque<std::int64_t> costs_;  // CPU of the last looks that found nothing new, ns

@@ -205,7 +205,7 @@ void TF_uchitel::Unreachable(const QDateTime& since, const QString& reason) {
 }
 
 void TF_uchitel::Rescan() {
-  watch_->LookNow();
+  watch_->LookAfresh();
 }
 
 void TF_uchitel::SetRescanInterval(int ms) {

@@ -36,7 +36,8 @@ class TF_uchitel : public QMainWindow {
   explicit TF_uchitel(const QString& folder, QWidget* parent = nullptr);
   ~TF_uchitel() override;
 
-  // Looks at the folder again now (off the window's thread).
+  // Reads and checks the folder's files again now (off the window's thread): "Обновить", and
+  // after the teacher's boxes were loaded.
   void Rescan();
   // The pause between looks at the folder when nothing reports a change (network shares do not
   // report them); 0: chosen by the size of the class.
