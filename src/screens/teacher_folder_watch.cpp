@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -37,22 +38,11 @@ std::int64_t ThreadCpuNs() {
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// A lesson file's identity and times, to read it again only when it changed.
-struct FileStamp {
-  bool exists = false;
-  std::uint64_t inode = 0, size = 0;
-  std::int64_t modified = 0, changed = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const std::string& path) {
+// A lesson file's stamp, to read it again only when it changed; nothing when there is none.
+std::optional<classroom::Stamp> LessonStamp(const std::string& path) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return {};
-  const auto ns = [](const timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-  };
-  return {true, static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
-          ns(st.st_mtim), ns(st.st_ctim)};
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return classroom::StampOf(st);
 }
 
 // Whether the system tells of changes in `folder`: a local file system. Network and FUSE file
@@ -82,7 +72,7 @@ struct TeacherFolderWatch::State {
   explicit State(const std::string& folder) : reader(folder) {}
   classroom::ClassFolderReader reader;
   std::vector<std::string> classes;  // of the last table
-  std::map<std::string, FileStamp> lessonStamps;
+  std::map<std::string, std::optional<classroom::Stamp>> lessonStamps;
   std::map<std::string, std::vector<std::string>> lessonCodes;  // by class folder
 };
 
@@ -214,12 +204,12 @@ void TeacherFolderWatch::Start() {
         for (const std::string& klass : state->classes)
           places.push_back({Q(klass), QDir(folder).filePath(Q(klass)).toStdString()});
         for (const auto& [klass, dir] : places) {
-          const FileStamp stamp = StampOf(dir + "/" + kLessonFileName);
+          const std::optional<classroom::Stamp> stamp = LessonStamp(dir + "/" + kLessonFileName);
           auto& known = state->lessonStamps[dir];
-          if (!(known == stamp) || !state->lessonCodes.count(dir)) {
+          if (known != stamp || !state->lessonCodes.count(dir)) {
             known = stamp;
             state->lessonCodes[dir] =
-                stamp.exists ? ReadLessonBoxes(dir, LessonCodeForm) : std::vector<std::string>{};
+                stamp ? ReadLessonBoxes(dir, LessonCodeForm) : std::vector<std::string>{};
             o.lessonsChanged = true;
           }
           QStringList codes;
