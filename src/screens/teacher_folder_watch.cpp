@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -74,6 +75,9 @@ struct TeacherFolderWatch::State {
   std::vector<std::string> classes;  // of the last table
   std::map<std::string, std::optional<classroom::Stamp>> lessonStamps;
   std::map<std::string, std::vector<std::string>> lessonCodes;  // by class folder
+  // Counts up while a look makes progress (each folder and file it takes): a look that stops
+  // counting waits on the folder.
+  std::atomic<std::uint64_t> beats{0};
 };
 
 // What one look brings back to the window's thread.
@@ -157,6 +161,7 @@ void TeacherFolderWatch::Start() {
   next_->stop();
   lookStarted_ = QDateTime::currentDateTime();
   lookTime_.start();
+  lastBeats_ = state_->beats.load();
   hang_->start(hangAfter_);
   const bool rebuild = std::exchange(rebuild_, false);
   const bool afresh = std::exchange(afresh_, false);
@@ -169,10 +174,19 @@ void TeacherFolderWatch::Start() {
         Outcome o;
         const std::int64_t cpu = ThreadCpuNs();
         if (afresh) state->reader.Forget();
-        const classroom::ClassFolderReader::Look look = state->reader.LookAgain(stop);
+        const classroom::ClassFolderReader::Look look = state->reader.LookAgain([&] {
+          ++state->beats;
+          return stop();
+        });
         if (look.unreachable) {
           o.reached = false;
           o.reason = Q(look.reason);
+          // "решено" asked anew: the last files are still here.
+          if (rebuild) {
+            o.changed = true;
+            o.table = state->reader.Table(options);
+            o.files = static_cast<int>(state->reader.Files());
+          }
           o.cpuNs = ThreadCpuNs() - cpu;
           return o;
         }
@@ -238,6 +252,10 @@ void TeacherFolderWatch::Finished(Outcome& o) {
   if (!o.reached) {
     if (!failingSince_.isValid()) failingSince_ = lookStarted_;
     emit unreachable(failingSince_, o.reason);
+    if (o.changed) {
+      latest_ = std::move(o.table);
+      emit tableRead(o.files);
+    }
   } else {
     if (failingSince_.isValid()) {
       failingSince_ = QDateTime();
@@ -266,6 +284,13 @@ void TeacherFolderWatch::Finished(Outcome& o) {
 // A look that does not end: the folder does not answer (a share whose server stopped).
 void TeacherFolderWatch::CheckHang() {
   if (!running_ || failingSince_.isValid()) return;
+  // Still reading (a large class the first time): not a hang.
+  const std::uint64_t beats = state_->beats.load();
+  if (beats != lastBeats_) {
+    lastBeats_ = beats;
+    hang_->start(hangAfter_);
+    return;
+  }
   failingSince_ = lookStarted_;
   emit unreachable(failingSince_, QStringLiteral("папка класса не отвечает"));
 }

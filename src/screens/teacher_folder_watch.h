@@ -64,7 +64,7 @@ class TeacherFolderWatch : public QObject {
 
   QString folder_;
   TeacherWorker& worker_;
-  std::shared_ptr<State> state_;  // touched on the worker thread only
+  std::shared_ptr<State> state_;  // on the worker thread only, but for its progress count
   QFileSystemWatcher* watcher_ = nullptr;
   QTimer *next_ = nullptr, *hang_ = nullptr;
   QSet<QString> watched_;
@@ -72,6 +72,7 @@ class TeacherFolderWatch : public QObject {
   bool running_ = false, again_ = false, rebuild_ = false, afresh_ = false;
   int solvedRun_ = 5, interval_ = 0, automatic_ = 1000, hangAfter_ = 5000;
   QElapsedTimer lookTime_;
+  std::uint64_t lastBeats_ = 0;     // the running look's progress at the last hang check
   std::deque<std::int64_t> costs_;  // CPU of the last looks that found nothing new, ns
   QDateTime lookStarted_, failingSince_;
 };
