@@ -88,7 +88,11 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   });
   connect(watch_, &TeacherFolderWatch::lessonsRead, model_, &TeacherTableModel::SetLessons);
   connect(watch_, &TeacherFolderWatch::unreachable, this, &TF_uchitel::Unreachable);
-  connect(watch_, &TeacherFolderWatch::reachable, model_, &TeacherTableModel::SetReachable);
+  // The folder back: the notice of its outage no longer holds.
+  connect(watch_, &TeacherFolderWatch::reachable, this, [this] {
+    model_->SetReachable();
+    ClearAnnouncement(this);
+  });
   connect(watch_, &TeacherFolderWatch::looked, this, &TF_uchitel::scanned);
   connect(model_, &TeacherTableModel::statusChanged, this, [this] {
     L_status->setText(model_->StatusText());

@@ -313,6 +313,7 @@ class TeacherWindowTest : public QObject {
     QVERIFY(QDir().rename(away, klass));
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QStringLiteral("Обновлено")), 10000);
     QCOMPARE(RowHeaders(w), QStringList{"Иванова Мария"});
+    QCOMPARE(LastAnnouncement(&w), QString());  // the notice of the outage is withdrawn
   }
 
   // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab leave the table (the arrows move within it), and
