@@ -2,7 +2,15 @@
 // STUDENTS × BOXES read from a local folder and the memory it takes, and the delay from an
 // attempt handed to the courier to its file in the class folder.
 //
-//   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES]]   (30 × 10 by default)
+//   QT_QPA_PLATFORM=offscreen class-folder-bench [STUDENTS [BOXES [IDLE_SECONDS]]]
+//   (30 × 10 by default; IDLE_SECONDS, 0 by default: the CPU the open window takes while
+//   nothing changes, measured over that time)
+//   QT_QPA_PLATFORM=offscreen class-folder-bench --folder DIR [IDLE_SECONDS [WRITE_DIR]]
+//   (a class folder that exists, such as a network share: how soon a new session shows; the
+//   sessions written through WRITE_DIR, the same folder on another mount, when given)
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +27,8 @@
 #include <vector>
 
 #include "boxes/catalogue.h"
+#include "screens/teacher_folder_watch.h"
+#include "screens/teacher_table_model.h"
 #include "screens/teacher_window.h"
 #include "workbench/class_courier.h"
 #include "workbench/workbench_state.h"
@@ -66,10 +76,66 @@ void Session(const std::string& folder, const std::string& code) {
   s.WriteCheckProtocol(folder + "/" + code + ".pro");
 }
 
+// Waits `ms` in the event loop.
+void Pause(int ms) {
+  QEventLoop pause;
+  QTimer::singleShot(ms, &pause, &QEventLoop::quit);
+  pause.exec();
+}
+
+// The CPU this process has used, in ms (every thread).
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A class folder that exists already (a network share): the first table, five new students'
+// sessions written into it (through `writeTo`, another mount of it) one after another and the
+// time each takes to show, then the idle CPU over `idle` seconds.
+int OnFolder(const QString& folder, int idle, const QString& writeTo) {
+  QElapsedTimer shown;
+  shown.start();
+  vornax::TF_uchitel window(folder);
+  window.show();
+  QEventLoop wait;
+  QObject::connect(&window, &vornax::TF_uchitel::scanned, &wait, &QEventLoop::quit);
+  wait.exec();
+  std::printf("teacher's window on %s: %d files shown in %lld ms\n", qPrintable(folder),
+              window.Files(), static_cast<long long>(shown.elapsed()));
+  const QAbstractItemModel* model = window.Model();
+  for (int k = 0; k < 5; ++k) {
+    Pause(1300 + 500 * k);  // not in step with the looks
+    const int rows = model->rowCount();
+    QElapsedTimer arrival;
+    arrival.start();
+    const QString student =
+        QDir(writeTo).filePath(QStringLiteral("7б/Новый ученик %1-%2").arg(getpid()).arg(k));
+    QDir().mkpath(student);
+    Session(student.toStdString(), "11101");
+    const qint64 written = arrival.elapsed();
+    while (model->rowCount() == rows && arrival.elapsed() < 60000) Pause(10);
+    std::printf("a new student's session shown %lld ms after it was begun (written in %lld ms)\n",
+                static_cast<long long>(arrival.elapsed()), static_cast<long long>(written));
+  }
+  const double cpu0 = CpuMs();
+  QElapsedTimer wall;
+  wall.start();
+  Pause(idle * 1000);
+  const double used = CpuMs() - cpu0;
+  std::printf("idle over %d s: %.0f ms of CPU, %.2f %% of a core; looks every %d ms\n", idle, used,
+              100.0 * used / wall.elapsed(), window.Watch()->Interval());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (argc > 2 && std::string(argv[1]) == "--folder")
+    return OnFolder(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 60,
+                    QString::fromLocal8Bit(argc > 4 ? argv[4] : argv[2]));
   const int students = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   const int boxes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
   QTemporaryDir dir;
@@ -93,7 +159,19 @@ int main(int argc, char** argv) {
   std::printf(
       "teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
       "peak memory %ld KiB (%ld KiB before the window)\n",
-      students, boxes, window.Table().files.size(), static_cast<long long>(ms), PeakKiB(), before);
+      students, boxes, window.Files(), static_cast<long long>(ms), PeakKiB(), before);
+
+  // The window left open on a class where nothing changes: the CPU it takes (every thread).
+  const int idle = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+  if (idle > 0) {
+    const double cpu0 = CpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    Pause(idle * 1000);
+    const double used = CpuMs() - cpu0;
+    std::printf("idle over %d s: %.0f ms of CPU, %.2f %% of a core; looks every %d ms\n", idle,
+                used, 100.0 * used / wall.elapsed(), window.Watch()->Interval());
+  }
 
   // Delay from an attempt handed over to its file, on a local folder, 50 times.
   vornax::DiskWriter writer;

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -24,29 +25,77 @@ std::vector<std::string> AllCodes(const ClassTable& table) {
   return {codes.begin(), codes.end()};
 }
 
-// A sheet name Excel accepts: at most 31 characters, none of []:*?/\, not empty, unique.
-std::string SheetName(const std::string& klass, std::set<std::string>& used) {
-  std::string base;
-  int chars = 0;
-  for (size_t i = 0; i < klass.size() && chars < 28;) {
-    const unsigned char c = static_cast<unsigned char>(klass[i]);
-    const size_t len = c < 0x80         ? 1
-                       : (c >> 5) == 6  ? 2
-                       : (c >> 4) == 14 ? 3
-                       : (c >> 3) == 30 ? 4
-                                        : 1;
-    std::string ch = klass.substr(i, len);
-    if (len == 1 && (std::string("[]:*?/\\'").find(ch[0]) != std::string::npos || c < 0x20))
-      ch = "_";
-    base += ch;
+// The UTF-8 characters of `s`, each as its bytes (a broken byte stands alone).
+std::vector<std::string> Characters(const std::string& s) {
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    chars.push_back(s.substr(i, len));
     i += len;
-    ++chars;
   }
-  if (base.empty()) base = "Без класса";
-  std::string name = base;
-  for (int n = 2; !used.insert(name).second; ++n) name = base + " " + std::to_string(n);
-  return name;
+  return chars;
 }
+
+// A character as spreadsheets compare sheet names: Latin and Cyrillic letters in lower case
+// ("7А" and "7а", "Ё" and "ё" are one name to them).
+std::string Folded(const std::string& ch) {
+  if (ch.size() == 1)
+    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(ch[0]))));
+  if (ch.size() != 2) return ch;
+  const unsigned code = ((static_cast<unsigned char>(ch[0]) & 0x1Fu) << 6) |
+                        (static_cast<unsigned char>(ch[1]) & 0x3Fu);
+  unsigned lower = code;
+  if (code >= 0x410 && code <= 0x42F)
+    lower = code + 0x20;  // А..Я
+  else if (code >= 0x400 && code <= 0x40F)
+    lower = code + 0x50;  // Ѐ..Џ, Ё among them
+  if (lower == code) return ch;
+  return {static_cast<char>(0xC0 | (lower >> 6)), static_cast<char>(0x80 | (lower & 0x3F))};
+}
+
+std::string FoldedName(const std::string& name) {
+  std::string folded;
+  for (const std::string& ch : Characters(name)) folded += Folded(ch);
+  return folded;
+}
+
+// At most `n` characters of `chars` from the start.
+std::string Prefix(const std::vector<std::string>& chars, size_t n) {
+  std::string s;
+  for (size_t i = 0; i < chars.size() && i < n; ++i) s += chars[i];
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> SheetNames(const std::vector<std::string>& classes) {
+  constexpr size_t kMax = 31;  // characters in a sheet name
+  std::vector<std::string> names;
+  std::set<std::string> used{"history"};  // the spreadsheet's own name for its change log
+  for (const std::string& klass : classes) {
+    std::vector<std::string> chars;
+    for (std::string ch : Characters(klass)) {
+      const unsigned char c = static_cast<unsigned char>(ch[0]);
+      if (ch.size() == 1 && (std::string("[]:*?/\\'").find(ch[0]) != std::string::npos ||
+                             c < 0x20 || c == 0x7F || c >= 0x80))
+        ch = "_";
+      chars.push_back(ch);
+    }
+    if (chars.empty()) chars = Characters("Без класса");
+    std::string name = Prefix(chars, kMax);
+    // Taken already, without regard to case: a number after the name, cut to make room.
+    for (int n = 2; !used.insert(FoldedName(name)).second; ++n) {
+      const std::string suffix = " (" + std::to_string(n) + ")";
+      name = Prefix(chars, kMax - suffix.size()) + suffix;
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+namespace {
 
 // The XLSX module next to the running program (the build tree), else in the installed module
 // folder; loaded at the first export and kept. Null when there is none.
@@ -74,7 +123,9 @@ WriteXlsxFunction XlsxModule() {
 
 std::string CsvCell(const std::string& utf8) {
   std::string v = utf8;
-  if (!v.empty() && std::string("=+-@\t\r").find(v[0]) != std::string::npos) v = "'" + v;
+  const size_t first = v.find_first_not_of(' ');
+  if (first != std::string::npos && std::string("=+-@\t\r").find(v[first]) != std::string::npos)
+    v = "'" + v;
   if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
   std::string quoted = "\"";
   for (const char ch : v) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
@@ -118,13 +169,15 @@ std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path
     return "файл не записан: папки " + folder.string() + " нет";
   const WriteXlsxFunction write = XlsxModule();
   if (!write) return "файл не записан: нет модуля XLSX (libvornax-xlsx.so)";
-  std::set<std::string> used;
   std::vector<ClassSheet> sheets = table.sheets;
   if (sheets.empty()) sheets.push_back({});
+  std::vector<std::string> classes;
+  for (const ClassSheet& sheet : sheets) classes.push_back(sheet.klass);
+  const std::vector<std::string> names = SheetNames(classes);
   std::vector<XlsxSheet> book;
   for (const ClassSheet& sheet : sheets) {
     XlsxSheet& out = book.emplace_back();
-    out.name = SheetName(sheet.klass, used);
+    out.name = names[book.size() - 1];
     out.header = {"Класс", "Ученик"};
     out.header.insert(out.header.end(), sheet.codes.begin(), sheet.codes.end());
     out.header.insert(out.header.end(), {"решено", "попыток", "не сходится с ящиком"});

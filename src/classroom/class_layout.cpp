@@ -213,7 +213,7 @@ class Walker {
       tooMany_ = true;
       return;
     }
-    walk_.files.push_back({path, PlaceOf(path)});
+    walk_.files.push_back({path, PlaceOf(path), StampOf(st)});
   }
 
   const Limits& limits_;
@@ -227,6 +227,14 @@ class Walker {
 };
 
 }  // namespace
+
+Stamp StampOf(const struct stat& st) {
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
 
 Place PlaceOf(const std::string& path) {
   Place place;

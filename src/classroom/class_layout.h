@@ -4,6 +4,8 @@
 // Plain C++, no Qt: a worker thread may call it while the window stays responsive.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,9 +47,21 @@ struct Problem {
 // A file larger than limits.maxFileBytes: not read, and why.
 Problem TooLarge(const std::string& path, const Limits& limits);
 
+// What the walk saw of a file without opening it: a file whose stamp is unchanged since the last
+// walk has not been written since (a replaced file has a new inode, a rewritten one a new time).
+struct Stamp {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified = 0, changed = 0;  // nanoseconds since 1970
+  bool operator==(const Stamp&) const = default;
+};
+
+// The stamp of what `st` describes.
+Stamp StampOf(const struct stat& st);
+
 struct FoundFile {
   std::string path;
   Place place;
+  Stamp stamp;
 };
 
 struct Walk {

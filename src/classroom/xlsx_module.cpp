@@ -19,7 +19,11 @@ extern "C" __attribute__((visibility("default"))) void VornaxWriteXlsx(
   format_set_bold(bold);
   for (const vornax::classroom::XlsxSheet& sheet : sheets) {
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.c_str());
-    if (!ws) continue;
+    if (!ws) {  // a class is never left out without a word
+      error = "файл не записан: лист «" + sheet.name + "» не принят";
+      workbook_close(book);
+      return;
+    }
     for (size_t c = 0; c < sheet.header.size(); ++c)
       worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), sheet.header[c].c_str(), bold);
     for (size_t c = 0; c < sheet.widths.size(); ++c)

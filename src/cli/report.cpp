@@ -169,35 +169,70 @@ std::string Csv(const std::vector<std::vector<std::string>>& rows) {
   return csv;
 }
 
-// A table that fits `columns`: the first column (a path, shortened from the left) and the last
-// (notes, wrapped) share what the others leave.
-std::string Narrow(const std::vector<std::vector<std::string>>& rows, size_t columns) {
-  const size_t n = rows.empty() ? 0 : rows[0].size();
-  std::vector<size_t> widths(n, 0);
-  for (const auto& row : rows)
-    for (size_t c = 0; c < n && c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-  bool notes = false;
-  for (size_t r = 1; r < rows.size(); ++r) notes = notes || !rows[r].back().empty();
-  std::vector<std::vector<std::string>> shown = rows;
-  size_t used = 0;
-  const size_t middle = n - 1;
-  if (!notes)
-    for (auto& row : shown) row.pop_back();
-  for (size_t c = 1; c < middle; ++c) used += widths[c] + 3;
-  // What the first column and the notes share; each keeps a readable minimum even when the
-  // other columns alone fill the width.
-  const size_t avail = columns > used + 3 ? columns - used - (notes ? 3 : 0) : 0;
-  std::vector<size_t> limits(shown[0].size(), 0);
-  if (notes) {
-    const size_t first = std::min(widths[0], std::max<size_t>(12, avail > 24 ? avail - 24 : 0));
-    limits[0] = first;
-    limits.back() = std::max<size_t>(12, avail > first ? avail - first : 0);
-  } else {
-    limits[0] = std::max<size_t>(12, avail);
+// How a column of a narrow table gives way: numbers keep their width; paths lose their left
+// part, names their end; the last column (notes, reasons) is wrapped.
+enum class Fit { Keep, Left, Right, Wrap };
+
+// A table that fits `columns`: while it is too wide, the widest column that may give way does,
+// down to a readable minimum. A column that gives way and is empty in every row is left out.
+std::string Narrow(const std::vector<std::vector<std::string>>& rows, std::vector<Fit> fits,
+                   size_t columns) {
+  std::vector<std::vector<std::string>> shown(rows.size());
+  std::vector<Fit> kept;
+  for (size_t c = 0; c < fits.size(); ++c) {
+    bool empty = true;
+    for (size_t r = 1; r < rows.size() && empty; ++r)
+      empty = c >= rows[r].size() || rows[r][c].empty();
+    if (empty && fits[c] != Fit::Keep) continue;
+    kept.push_back(fits[c]);
+    for (size_t r = 0; r < rows.size(); ++r)
+      shown[r].push_back(c < rows[r].size() ? rows[r][c] : "");
   }
-  std::vector<bool> shorten(shown[0].size(), false);
-  shorten[0] = true;
-  return Fitted(shown, limits, shorten);
+  const size_t n = kept.size();
+  std::vector<size_t> widths(n, 0), least(n, 0);
+  for (const auto& row : shown)
+    for (size_t c = 0; c < n; ++c) widths[c] = std::max(widths[c], Width(row[c]));
+  for (size_t c = 0; c < n; ++c)
+    least[c] = kept[c] == Fit::Keep ? widths[c]
+                                    : std::min(widths[c], std::max<size_t>(12, Width(shown[0][c])));
+  size_t total = n ? 3 * (n - 1) : 0;
+  for (const size_t w : widths) total += w;
+  // The wrapped notes give way first down to a comfortable width, then paths and names, then
+  // the notes again.
+  const auto giveWay = [&](bool notes, size_t floor) {
+    const auto low = [&](size_t c) { return std::max(least[c], std::min(widths[c], floor)); };
+    while (total > columns) {
+      size_t widest = n;
+      for (size_t c = 0; c < n; ++c)
+        if ((kept[c] == Fit::Wrap) == notes && widths[c] > low(c) &&
+            (widest == n || widths[c] - low(c) > widths[widest] - low(widest)))
+          widest = c;
+      if (widest == n) return;  // nothing gives way any more
+      const size_t by = std::min(total - columns, widths[widest] - low(widest));
+      widths[widest] -= by;
+      total -= by;
+    }
+  };
+  giveWay(true, 24);
+  giveWay(false, 0);
+  giveWay(true, 0);
+  std::vector<size_t> limits(n, 0);
+  std::vector<Cut> cuts(n, Cut::None);
+  for (size_t c = 0; c < n; ++c) {
+    if (kept[c] == Fit::Keep) continue;
+    limits[c] = widths[c];
+    cuts[c] = kept[c] == Fit::Left ? Cut::Left : kept[c] == Fit::Right ? Cut::Right : Cut::None;
+  }
+  return Fitted(shown, limits, cuts);
+}
+
+// The narrow per-file table's columns: the path, the kind, the box, the figures, the notes.
+std::vector<Fit> FileFits(size_t n) {
+  std::vector<Fit> fits(n, Fit::Keep);
+  fits[0] = Fit::Left;
+  fits[2] = Fit::Right;  // the box with its title
+  fits.back() = Fit::Wrap;
+  return fits;
 }
 
 std::string JsonText(const Json& json) {
@@ -255,7 +290,8 @@ std::string FileReport(const ClassTable& t, const ReportOptions& o, const BoxLab
   for (const FileRow& r : rows) cells.push_back(CellsOf(r, label, o.format == ReportFormat::Table));
   if (o.format == ReportFormat::Csv) return Csv(Rows(cells, false));
   if (o.wide) return Aligned(Rows(cells, false), std::numeric_limits<size_t>::max());
-  return Narrow(Rows(cells, true), o.columns);
+  const auto narrow = Rows(cells, true);
+  return Narrow(narrow, FileFits(narrow[0].size()), o.columns);
 }
 
 std::string Dash(const std::string& s) {
@@ -301,21 +337,37 @@ std::string Summary(const ClassTable& t, const ReportOptions& o, const BoxLabel&
   const bool table = o.format == ReportFormat::Table;
   std::vector<std::vector<std::string>> rows = {{header::kClass, kind.nameHeader, kind.countHeader,
                                                  kind.solvedHeader, header::kAttempts,
-                                                 header::kMismatch, header::kError}};
+                                                 header::kMismatch, header::kFile, header::kError}};
   for (const SummaryRow& s : summary) {
     const std::string name = kind.box ? BoxName(label, s.name) : table ? Dash(s.name) : s.name;
     rows.push_back({table ? Dash(s.klass) : s.klass, name, std::to_string(s.count),
                     std::to_string(s.solved), std::to_string(s.attempts),
-                    std::to_string(s.mismatches), ""});
+                    std::to_string(s.mismatches), "", ""});
   }
+  // A place that could not be read: its class and student (or box) when its path names them,
+  // the path under "файл", the reason under "ошибка".
   for (const Problem& p : t.problems) {
-    rows.emplace_back(rows[0].size());
-    rows.back()[0] = table ? PrintablePath(p.path) : p.path;
-    rows.back().back() = RussianError(p);
+    const classroom::Place place = classroom::PlaceOf(p.path);
+    std::vector<std::string>& row = rows.emplace_back(rows[0].size());
+    row[0] = place.InLayout() ? place.klass : "";
+    row[1] = !place.InLayout() ? "" : kind.box ? place.code : place.student;
+    if (table) {
+      row[0] = Dash(row[0]);
+      row[1] = Dash(row[1]);
+    }
+    row[6] = table ? PrintablePath(p.path) : p.path;
+    row[7] = RussianError(p);
   }
   if (o.format == ReportFormat::Csv) return Csv(rows);
   if (o.wide) return Aligned(rows, std::numeric_limits<size_t>::max());
-  return Narrow(rows, o.columns);
+  // The narrow table: the path (its end) before the reason, wrapped together.
+  rows[0][5] = "не сходится";  // as wide as its numbers need
+  for (size_t r = 1; r < rows.size(); ++r)
+    if (!rows[r][6].empty()) rows[r][7] = ShortenLeft(rows[r][6], 40) + ": " + rows[r][7];
+  for (auto& row : rows) row.erase(row.begin() + 6);
+  return Narrow(rows,
+                {Fit::Right, Fit::Right, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Keep, Fit::Wrap},
+                o.columns);
 }
 
 std::string Summaries(const ClassTable& t, const ReportOptions& o, const BoxLabel& label) {

@@ -80,14 +80,29 @@ std::string ShortenLeft(const std::string& utf8, size_t width) {
   return "…" + utf8.substr(at);
 }
 
+std::string ShortenRight(const std::string& utf8, size_t width) {
+  if (Width(utf8) <= width || width == 0) return utf8;
+  size_t at = 0;
+  for (size_t kept = 0; kept + 1 < width && at < utf8.size(); ++kept) {
+    ++at;
+    while (at < utf8.size() && Continuation(utf8[at])) ++at;
+  }
+  std::string head = utf8.substr(0, at);
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return head + "…";
+}
+
 std::string Fitted(const std::vector<std::vector<std::string>>& rows,
-                   const std::vector<size_t>& limits, const std::vector<bool>& shorten) {
+                   const std::vector<size_t>& limits, const std::vector<Cut>& cuts) {
   std::vector<std::vector<std::string>> cut = rows;
   const size_t columns = limits.size();
   for (auto& row : cut) {
     row.resize(columns);
-    for (size_t c = 0; c + 1 < columns; ++c)
-      if (limits[c] && c < shorten.size() && shorten[c]) row[c] = ShortenLeft(row[c], limits[c]);
+    for (size_t c = 0; c + 1 < columns; ++c) {
+      if (!limits[c] || c >= cuts.size()) continue;
+      if (cuts[c] == Cut::Left) row[c] = ShortenLeft(row[c], limits[c]);
+      if (cuts[c] == Cut::Right) row[c] = ShortenRight(row[c], limits[c]);
+    }
   }
   std::vector<size_t> widths(columns, 0);
   for (const auto& row : cut)

@@ -16,14 +16,19 @@ std::string PadRight(const std::string& s, size_t width);
 // is never wider than `cap` for the alignment's sake; a longer cell just pushes its row.
 std::string Aligned(const std::vector<std::vector<std::string>>& rows, size_t cap = 40);
 
-// Rows whose column c is at most widths[c] wide (0: as wide as its cells): a longer path cell
-// (`shorten` columns) loses its left part to "…", a longer cell of the last column is wrapped
-// onto lines of its own under that column.
+// How a cell longer than its column is cut: a path loses its left part, a name its end.
+enum class Cut { None, Left, Right };
+
+// Rows whose column c is at most widths[c] wide (0: as wide as its cells): a longer cell is cut
+// as cuts[c] says, a longer cell of the last column is wrapped onto lines of its own under that
+// column.
 std::string Fitted(const std::vector<std::vector<std::string>>& rows,
-                   const std::vector<size_t>& widths, const std::vector<bool>& shorten);
+                   const std::vector<size_t>& widths, const std::vector<Cut>& cuts);
 
 // "/home/t/class/7А/Иванов/11101.pro" in 20 columns: "…/Иванов/11101.pro".
 std::string ShortenLeft(const std::string& utf8, size_t width);
+// "Константинопольская Александра" in 20 columns: "Константинопольская…".
+std::string ShortenRight(const std::string& utf8, size_t width);
 
 // A file name for a terminal: control characters made visible, like the files' own texts.
 std::string PrintablePath(const std::string& path);

@@ -152,6 +152,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 
 // The teacher's window over the class folder given, or the configured one, or one chosen.
 int RunTeacher(const Options& options) {
+  // Qt's own dialogs in Russian, Arial's stand-in: as in the student's program.
+  vornax::SetUpRussian();
   QString folder = options.teacherArg ? QString::fromLocal8Bit(options.teacherArg)
                                       : vornax::ConfiguredClassFolder();
   if (folder.isEmpty())

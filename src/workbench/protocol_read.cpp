@@ -140,8 +140,10 @@ bool ProtocolLineReader::ReadHeader() {
         StartsWith(line, Cp1251ToUtf8(kCheckProtocolHeader)))
       return Fail(1, "the file is in UTF-8; protocols are written in Windows-1251",
                   "файл в кодировке UTF-8, а протоколы пишутся в Windows-1251");
-    return Fail(1, "not a protocol: the first line " + Quote(line) + " is neither protocol header",
-                "не протокол: первая строка " + Quote(line) + " — не заголовок протокола");
+    // Nothing of the line is quoted: a file that is no protocol may be anybody's (a link to
+    // a private file put among the protocols).
+    return Fail(1, "not a protocol: the first line is neither protocol header",
+                "не протокол: первая строка — не заголовок протокола");
   };
   const LineEnd first = ReadLine();
   if (first == LineEnd::End)

@@ -138,7 +138,7 @@ struct ThreeStudents : ClassDir {
     Work(*this, "7А/Иванова Мария", "21101", 2, "++", 2);      // not yet
     Work(*this, "7А/Петров Пётр", "11101", 4, "+++-", 3);      // wrong last
     const Worked first = Work(*this, "7Б/Сидоров Иван", "12101", 1, "--+++", 4);
-    // The next session of the same box continues the run of right answers.
+    // The next session of the same box: runs of right answers do not add up across sessions.
     fs::rename(first.pro, dir / "7Б/Сидоров Иван/12101 (0).pro.keep");
     Work(*this, "7Б/Сидоров Иван", "12101", 0, "++", 5);
     fs::rename(dir / "7Б/Сидоров Иван/12101.pro", dir / "7Б/Сидоров Иван/12101 (2).pro");
@@ -172,8 +172,8 @@ TEST(ClassTable, RowsColumnsAndSolved) {
   const Cell* sessions = t.sheets[1].rows[0].Find("12101");
   ASSERT_TRUE(sessions);
   EXPECT_EQ(sessions->checking, 7);
-  EXPECT_EQ(sessions->finalRun, 5);  // 3 at the end of the first session, 2 in the second
-  EXPECT_TRUE(sessions->solved);
+  EXPECT_EQ(sessions->finalRun, 3);  // 3 at the end of the first session, 2 in the second
+  EXPECT_FALSE(sessions->solved);
   EXPECT_EQ(sessions->files.size(), 3u);
 
   // A stricter teacher: seven right in a row.
@@ -220,7 +220,89 @@ TEST(ClassTable, SortingAndSummaries) {
   EXPECT_EQ(b[0].students, 2);
   EXPECT_EQ(b[0].solved, 1);
   EXPECT_EQ(b[2].klass, "7Б");
-  EXPECT_EQ(b[2].solved, 1);
+  EXPECT_EQ(b[2].solved, 0);
+}
+
+// "решено" when some session of the box, agreeing with the box, ends with the run; sessions of
+// one name on two computers are numbered in any order, and an edited session never counts.
+TEST(ClassTable, SolvedByAnySessionThatAgreesWithTheBox) {
+  ClassDir c;
+  const auto session = [&c](const std::string& student, const std::string& answers, int n) {
+    const Worked w = Work(c, "7А/" + student, "11101", 0, answers, static_cast<uint32_t>(n));
+    const fs::path folder = c.dir / "7А" / student;
+    const std::string stem = "11101 (" + std::to_string(n) + ")";
+    fs::rename(w.pro, folder / (stem + ".pro"));
+    fs::rename(w.tes, folder / (stem + ".tes"));
+    return (folder / (stem + ".pro")).string();
+  };
+  session("Иванова", "-+++++", 2);  // solved in the earlier session
+  session("Иванова", "+-", 3);
+  session("Петров", "+++", 2);
+  session("Петров", "++", 3);
+  const std::string edited = session("Сидоров", "++++-", 2);
+  std::string bytes = ReadFile(edited);
+  bytes.erase(bytes.rfind(W(" - неверно")), W(" - неверно").size());
+  WriteFile(edited, bytes);
+  const ClassTable t = ScanClass({c.dir.string()});
+  ASSERT_EQ(t.sheets.at(0).rows.size(), 3u);
+  const Cell* ivanova = t.sheets[0].rows[0].Find("11101");
+  const Cell* petrov = t.sheets[0].rows[1].Find("11101");
+  const Cell* sidorov = t.sheets[0].rows[2].Find("11101");
+  EXPECT_TRUE(ivanova->solved);
+  EXPECT_EQ(ivanova->finalRun, 5);
+  EXPECT_FALSE(petrov->solved);
+  EXPECT_EQ(petrov->finalRun, 3);
+  EXPECT_FALSE(sidorov->solved);
+  EXPECT_EQ(sidorov->finalRun, 5);
+}
+
+// The folder followed during a lesson: a look that finds nothing new reads no file; a file
+// rewritten or added is read again alone, a file gone leaves; a folder gone away keeps the
+// last files, and nothing is read again when it is back.
+TEST(ClassFolderReader, ReadsAgainOnlyWhatChanged) {
+  ClassDir c;
+  const Worked ivanova = Work(c, "7А/Иванова Мария", "11101", 2, "++", 1);
+  Work(c, "7А/Петров Пётр", "11101", 1, "+", 2);
+  ClassFolderReader reader(c.dir.string());
+  ClassFolderReader::Look look = reader.LookAgain();
+  EXPECT_TRUE(look.changed);
+  EXPECT_EQ(look.reread, 4u);
+  look = reader.LookAgain();
+  EXPECT_FALSE(look.changed);
+  EXPECT_EQ(look.reread, 0u);
+
+  Work(c, "7А/Петров Пётр", "11101", 3, "+-", 3);  // both of his files written anew
+  fs::remove(ivanova.tes);
+  Work(c, "7Б/Орлов Олег", "21101", 0, "+", 4);
+  look = reader.LookAgain();
+  EXPECT_TRUE(look.changed);
+  EXPECT_EQ(look.reread, 4u);  // Петров's two, Орлов's two
+  ClassTable t = reader.Table();
+  ASSERT_EQ(t.sheets.size(), 2u);
+  EXPECT_EQ(t.sheets[0].rows[0].Find("11101")->testing, 0);
+  EXPECT_EQ(t.sheets[0].rows[1].Find("11101")->testing, 3);
+
+  // A file rewritten in place, its folder unchanged, is found within ten looks.
+  const std::string tes = (c.dir / "7А/Петров Пётр/11101.tes").string();
+  WriteFile(tes, ReadFile(tes) + "\r\n");
+  int looks = 0;
+  do {
+    look = reader.LookAgain();
+  } while (!look.changed && ++looks < 20);
+  EXPECT_TRUE(look.changed);
+  EXPECT_LT(looks, 10);
+  EXPECT_EQ(look.reread, 1u);
+
+  fs::rename(c.dir, c.dir.string() + "-away");
+  look = reader.LookAgain();
+  fs::rename(c.dir.string() + "-away", c.dir);
+  EXPECT_TRUE(look.unreachable);
+  EXPECT_FALSE(look.reason.empty());
+  EXPECT_EQ(reader.Table().sheets.size(), 2u);
+  look = reader.LookAgain();
+  EXPECT_FALSE(look.unreachable);
+  EXPECT_FALSE(look.changed);
+  EXPECT_EQ(look.reread, 0u);
 }
 
 }  // namespace

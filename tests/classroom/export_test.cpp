@@ -2,6 +2,7 @@
 // the XLSX opened by LibreOffice Calc (headless) and read back cell for cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -26,6 +27,9 @@ TEST(Export, CsvCellsNeverStartAFormula) {
       {"\rCR", "\"'\rCR\""},
       {"a,b", "\"a,b\""},
       {"1=1", "1=1"},
+      {" =1+1", "' =1+1"},  // spreadsheets skip the spaces and read the formula
+      {"   -2", "'   -2"},
+      {"  ", "  "},
       {"тест 3, гипотеза 5", "\"тест 3, гипотеза 5\""},
   };
   for (const auto& [text, cell] : cases) EXPECT_EQ(CsvCell(text), cell) << text;
@@ -57,6 +61,32 @@ ClassTable Table() {
   add("7А", "@SUM(1;2)", "21101", ProtocolKind::Testing, 3, 0);
   add("7Б", "-1+2 Петров", "12101", ProtocolKind::Checking, 5, 5);
   return BuildClassTable(files);
+}
+
+// Sheet names a spreadsheet accepts for any class: unique without regard to case, at most 31
+// characters, no []:*?/\' in them, and no class left without one.
+TEST(Export, SheetNamesForEveryClass) {
+  const std::string longName(40, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"7a", "7a"},
+      {"7A", "7A (2)"},
+      {"7Б", "7Б"},
+      {"7б", "7б (2)"},
+      {"7Ё", "7Ё"},
+      {"7ё", "7ё (2)"},
+      {"history", "history (2)"},  // the spreadsheet's own
+      {"a[b]:c*d?e/f\\g'", "a_b__c_d_e_f_g_"},
+      {"", "Без класса"},
+      {longName, std::string(31, 'x')},
+      {longName + "y", std::string(27, 'x') + " (2)"},
+      {"Ж" + longName, "Ж" + std::string(30, 'x')},
+  };
+  std::vector<std::string> classes, expected;
+  for (const auto& [klass, name] : cases) {
+    classes.push_back(klass);
+    expected.push_back(name);
+  }
+  EXPECT_EQ(SheetNames(classes), expected);
 }
 
 // Rows of a CSV file as LibreOffice writes it (UTF-8, comma, quotes doubled).
@@ -117,8 +147,24 @@ TEST(Export, LibreOfficeReadsTheCsvAndTheXlsxBackCellForCell) {
   const fs::path control = c.dir / "control.csv";
   WriteFile(control, "\xEF\xBB\xBFx\r\n=1+1\r\n");
 
+  // Classes whose sheet names a spreadsheet would refuse or take for one another.
+  const std::vector<std::string> tricky = {
+      "7a", "7A", "7Б", "7б", "a[b]:c*d?e/f\\g", "Класс с очень длинным названием для проверки"};
+  std::vector<FileSummary> trickyFiles;
+  for (size_t k = 0; k < tricky.size(); ++k) {
+    FileSummary f;
+    f.ok = true;
+    f.path = "/c/" + std::to_string(k) + ".tes";
+    f.place = {tricky[k], "Ученик " + std::to_string(k + 1), "11101", 1, ProtocolKind::Testing};
+    f.code = "11101";
+    f.attempts = 1;
+    trickyFiles.push_back(f);
+  }
+  const fs::path names = c.dir / "листы.xlsx";
+  ASSERT_EQ(WriteClassTableXlsx(BuildClassTable(trickyFiles), names.string()), "");
+
   Convert(c.dir / "profile", {csv, control}, c.dir / "from-csv", "--infilter=\"CSV:44,34,76,1\"");
-  Convert(c.dir / "profile", {xlsx}, c.dir / "from-xlsx", "");
+  Convert(c.dir / "profile", {xlsx, names}, c.dir / "from-xlsx", "");
   ASSERT_EQ(ReadCsv(c.dir / "from-csv/control-control.csv").at(1).at(0), "2");
 
   // The CSV: every cell back as written, formula-like names as text behind their apostrophe.
@@ -151,6 +197,22 @@ TEST(Export, LibreOfficeReadsTheCsvAndTheXlsxBackCellForCell) {
   EXPECT_EQ(a[3].at(5), "10");
   EXPECT_EQ(b[1].at(1), "-1+2 Петров");
   EXPECT_EQ(b[1].at(2), CellText(*t.sheets[1].rows[0].Find("12101")));
+
+  // Every tricky class is a sheet of its own, its student on it.
+  std::vector<std::string> classes;
+  for (const ClassSheet& sheet : BuildClassTable(trickyFiles).sheets)
+    classes.push_back(sheet.klass);
+  const std::vector<std::string> sheets = SheetNames(classes);
+  ASSERT_EQ(sheets.size(), tricky.size());
+  for (size_t k = 0; k < sheets.size(); ++k) {
+    const fs::path read = c.dir / "from-xlsx" / ("листы-" + sheets[k] + ".csv");
+    ASSERT_TRUE(fs::exists(read)) << read;
+    const auto rows = ReadCsv(read);
+    ASSERT_EQ(rows.size(), 2u) << read;
+    EXPECT_EQ(rows[1].at(0), classes[k]);
+    const size_t index = std::find(tricky.begin(), tricky.end(), classes[k]) - tricky.begin();
+    EXPECT_EQ(rows[1].at(1), "Ученик " + std::to_string(index + 1));
+  }
 }
 
 TEST(Export, AnXlsxThatCannotBeWrittenSaysWhy) {

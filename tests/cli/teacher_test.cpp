@@ -98,12 +98,14 @@ TEST(Show, OnlyPlainFilesAreRead) {
     EXPECT_FALSE(f.protocol) << path;
     EXPECT_EQ(f.error.line, 0) << path;
   }
-  // A large file that is no protocol is judged by its first line alone.
+  // A large file that is no protocol is judged by its first line alone, and nothing of it is
+  // quoted (it may be anybody's file).
   const std::string big = s.Write("film.pro", "RIFF" + std::string(50'000'000, 'x'));
   const FileReading f = ReadProtocolPath(big);
   EXPECT_FALSE(f.protocol);
   EXPECT_EQ(f.error.line, 1);
-  EXPECT_TRUE(Has(f.error.reason, "«RIFFxxxx")) << f.error.reason;
+  EXPECT_TRUE(Has(f.error.reason, "neither protocol header")) << f.error.reason;
+  EXPECT_FALSE(Has(f.error.reason + f.error.reasonRu, "RIFF")) << f.error.reason;
   // Short files that start like a protocol are judged whole, as the reader judges the bytes.
   for (const std::string& bytes : {W("Протокол тест"), W("Протокол тестирования черного ящика № 1"),
                                    W("Протокол тестирования черного ящика № 11101\r\n")}) {
@@ -346,6 +348,46 @@ TEST(Report, TheTableFitsAHundredColumns) {
   ReportOptions wide{ReportFormat::Table};
   wide.wide = true;
   EXPECT_TRUE(Has(FormatReport(t, wide), c.dir.string() + "/" + deep + "/7А/Петрова/11101.pro"));
+}
+
+// A long student's name is shortened in the summaries as a path is in the files' table; a place
+// that could not be read goes under "файл" with its reason under "ошибка", its class and student
+// where they belong; the lines of a file that is no protocol are never quoted (a link may lead
+// to anybody's file).
+TEST(Report, LongNamesErrorRowsAndFilesThatAreNoProtocol) {
+  LayoutClass c;
+  const std::string longName =
+      "Константинопольская-Александровская Мария-Антуанетта " + std::string(50, 'z');
+  c.Write("7А/" + longName + "/12101.pro",
+          Protocol(ProtocolKind::Checking, "12101", {{"2", "4", "8"}}));
+  const std::string secret = c.Write("private/passwd", "root:x:0:0:the teacher's secret\n");
+  fs::create_symlink(secret, c.dir / "7А/Петров Пётр/11101.pro");
+  const classroom::ClassTable t = CollectProtocols({c.dir.string()});
+  for (const ReportBy by : {ReportBy::File, ReportBy::Student, ReportBy::Box}) {
+    for (const ReportFormat format : {ReportFormat::Table, ReportFormat::Csv, ReportFormat::Json}) {
+      const std::string out = FormatReport(t, {format, by});
+      EXPECT_FALSE(Has(out, "root:x")) << out;
+      EXPECT_FALSE(Has(out, "secret")) << out;
+      if (format != ReportFormat::Table) continue;
+      std::istringstream lines(out);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(Width(line), 100u) << line;
+      if (by == ReportBy::Student) {
+        EXPECT_TRUE(Has(out, "Константинопольская")) << out;
+        EXPECT_FALSE(Has(out, longName)) << out;
+      }
+    }
+  }
+  const std::string csv = FormatReport(t, {ReportFormat::Csv, ReportBy::Student});
+  std::istringstream rows(csv);
+  std::string header, line, error;
+  std::getline(rows, header);
+  EXPECT_TRUE(Has(header, "класс,ученик,ящиков,решено,попыток,не сходится с ящиком,файл,ошибка"))
+      << header;
+  while (std::getline(rows, line))
+    if (Has(line, "11101.pro")) error = line;
+  EXPECT_EQ(error.rfind("7А,Петров Пётр,,,,,", 0), 0u) << error;
+  EXPECT_TRUE(Has(error, "," + (c.dir / "7А/Петров Пётр/11101.pro").string() + ",")) << error;
+  EXPECT_TRUE(Has(error, "не протокол")) << error;
 }
 
 // Every place the walk cannot read is a row with its reason and makes the status 1; a path

@@ -1,17 +1,26 @@
 // The teacher's window on a class folder made of real sessions: the counts and "решено" of each
-// cell, a refresh when a file arrives, an edited attempt marked, the .xlsx read back, the
-// printed pages, the lesson's box, and the table as a screen reader finds it.
+// cell, a refresh when a file arrives that changes only what changed (the current cell, the
+// selection and focus stay), the folder's outage, an edited attempt marked, the .xlsx read back,
+// the printed pages read back in points, the lesson's box, the keyboard, and the table as a
+// screen reader finds it.
 #include "screens/teacher_window.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QXmlStreamReader>
 
@@ -20,6 +29,8 @@
 #include "screen_util.h"
 #include "screens/accessibility.h"
 #include "screens/teacher_boxes_panel.h"
+#include "screens/teacher_folder_watch.h"
+#include "screens/teacher_table_model.h"
 #include "screens/text_edge.h"
 #include "workbench/class_folder.h"
 #include "workbench/workbench_state.h"
@@ -69,20 +80,34 @@ void Session(const QString& folder, const std::string& code, const QStringList& 
   QVERIFY(s.WriteCheckProtocol((base + ".pro").toStdString()).ok);
 }
 
-// The cell's text in the window's table, by its row and column headings.
-QString CellOf(const QTableWidget* t, const QString& row, const QString& column) {
-  for (int r = 0; r < t->rowCount(); ++r) {
-    if (!t->verticalHeaderItem(r) || t->verticalHeaderItem(r)->text() != row) continue;
-    for (int c = 0; c < t->columnCount(); ++c)
-      if (t->horizontalHeaderItem(c)->text() == column)
-        return t->item(r, c) ? t->item(r, c)->text() : QString();
-  }
-  return QStringLiteral("<no such cell>");
+QAbstractItemModel* ModelOf(const TF_uchitel& w) {
+  return Get<QTableView>(&w, "SG_klass")->model();
 }
 
-QStringList RowHeaders(const QTableWidget* t) {
+int RowOf(const QAbstractItemModel* m, const QString& row) {
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->headerData(r, Qt::Vertical).toString() == row) return r;
+  return -1;
+}
+
+int ColumnOf(const QAbstractItemModel* m, const QString& column) {
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == column) return c;
+  return -1;
+}
+
+// The cell's text in the window's table, by its row and column headings.
+QString CellOf(const TF_uchitel& w, const QString& row, const QString& column) {
+  const QAbstractItemModel* m = ModelOf(w);
+  const int r = RowOf(m, row), c = ColumnOf(m, column);
+  if (r < 0 || c < 0) return QStringLiteral("<no such cell>");
+  return m->index(r, c).data().toString();
+}
+
+QStringList RowHeaders(const TF_uchitel& w) {
+  const QAbstractItemModel* m = ModelOf(w);
   QStringList rows;
-  for (int r = 0; r < t->rowCount(); ++r) rows << t->verticalHeaderItem(r)->text();
+  for (int r = 0; r < m->rowCount(); ++r) rows << m->headerData(r, Qt::Vertical).toString();
   return rows;
 }
 
@@ -136,6 +161,15 @@ QList<QStringList> XlsxCells(const QString& path) {
   return rows;
 }
 
+// Counts the times a widget is shown.
+struct ShowCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Show) ++count;
+    return false;
+  }
+};
+
 class TeacherWindowTest : public QObject {
   Q_OBJECT
  private slots:
@@ -156,28 +190,180 @@ class TeacherWindowTest : public QObject {
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     w.show();
     QVERIFY(scanned.wait(20000));
-    auto* t = Get<QTableWidget>(&w, "SG_klass");
-    QCOMPARE(RowHeaders(t), (QStringList{"Класс 7б", "Иванова Мария", "Петров Пётр", "Класс 8а",
+    QCOMPARE(RowHeaders(w), (QStringList{"Класс 7б", "Иванова Мария", "Петров Пётр", "Класс 8а",
                                          "Сидоров Сидор"}));
-    QVERIFY2(CellOf(t, "Иванова Мария", "11101").contains("решено"),
-             qPrintable(CellOf(t, "Иванова Мария", "11101")));
-    QVERIFY(!CellOf(t, "Иванова Мария", "11102").contains("решено"));
-    QVERIFY(!CellOf(t, "Петров Пётр", "11101").contains("решено"));
-    QCOMPARE(CellOf(t, "Сидоров Сидор", "11102"), QString());
-    QCOMPARE(CellOf(t, "Иванова Мария", "Решено"), QStringLiteral("1"));
-    QCOMPARE(CellOf(t, "Иванова Мария", "Попыток"), QStringLiteral("12"));  // 2 + 7 + 3
-    QCOMPARE(CellOf(t, "Петров Пётр", "Попыток"), QStringLiteral("7"));
-    QCOMPARE(CellOf(t, "Сидоров Сидор", "Попыток"), QStringLiteral("3"));
-    QCOMPARE(CellOf(t, "Класс 7б", "11101"), QStringLiteral("решили 1 из 2"));
+    QVERIFY2(CellOf(w, "Иванова Мария", "11101").contains("решено"),
+             qPrintable(CellOf(w, "Иванова Мария", "11101")));
+    QVERIFY(!CellOf(w, "Иванова Мария", "11102").contains("решено"));
+    QVERIFY(!CellOf(w, "Петров Пётр", "11101").contains("решено"));
+    QCOMPARE(CellOf(w, "Сидоров Сидор", "11102"), QString());
+    QCOMPARE(CellOf(w, "Иванова Мария", "Решено"), QStringLiteral("1"));
+    QCOMPARE(CellOf(w, "Иванова Мария", "Попыток"), QStringLiteral("12"));  // 2 + 7 + 3
+    QCOMPARE(CellOf(w, "Петров Пётр", "Попыток"), QStringLiteral("7"));
+    QCOMPARE(CellOf(w, "Сидоров Сидор", "Попыток"), QStringLiteral("3"));
+    QCOMPARE(CellOf(w, "Класс 7б", "11101"), QStringLiteral("решили 1 из 2"));
 
     // "Решено" after 4 right answers: Петров's box counts too, and sorting puts solvers first.
     auto* n = Get<QSpinBox>(&w, "SE_reshenoN");
     n->setValue(4);
-    QVERIFY(CellOf(t, "Петров Пётр", "11101").contains("решено"));
-    QCOMPARE(CellOf(t, "Класс 7б", "11101"), QStringLiteral("решили 2 из 2"));
+    QTRY_VERIFY(CellOf(w, "Петров Пётр", "11101").contains("решено"));
+    QCOMPARE(CellOf(w, "Класс 7б", "11101"), QStringLiteral("решили 2 из 2"));
     n->setValue(5);
+    QTRY_VERIFY(!CellOf(w, "Петров Пётр", "11101").contains("решено"));
     Get<QComboBox>(&w, "CB_poryadok")->setCurrentIndex(1);
-    QCOMPARE(RowHeaders(t).mid(0, 3), (QStringList{"Класс 7б", "Иванова Мария", "Петров Пётр"}));
+    QCOMPARE(RowHeaders(w).mid(0, 3), (QStringList{"Класс 7б", "Иванова Мария", "Петров Пётр"}));
+  }
+
+  // "решено" when any session of the box ends with the run: one name on two computers makes
+  // "11107.pro" and "11107 (2).pro", and the later number does not hide the solved one. Runs
+  // do not add up across sessions.
+  void solvedWhenAnySessionEndsWithTheRun() {
+    QTemporaryDir c;
+    const QString ivanova = c.path() + "/7б/Иванова Мария", petrov = c.path() + "/7б/Петров Пётр";
+    Session(ivanova, "11107", {}, "-+++++");
+    Session(ivanova, "11107", {}, "++-+", "11107 (2)");  // the other computer's session
+    Session(petrov, "11107", {}, "-+++");
+    Session(petrov, "11107", {}, "++", "11107 (2)");
+    TF_uchitel w(c.path());
+    QSignalSpy scanned(&w, &TF_uchitel::scanned);
+    QVERIFY(scanned.wait(20000));
+    const QString solved = CellOf(w, "Иванова Мария", "11107");
+    QVERIFY2(solved.contains("решено") && solved.contains("подряд 5"), qPrintable(solved));
+    const QString notYet = CellOf(w, "Петров Пётр", "11107");
+    QVERIFY2(!notYet.contains("решено") && notYet.contains("подряд 3"), qPrintable(notYet));
+  }
+
+  // A new reading changes only what changed: a look that finds nothing new sends nothing at
+  // all (no repeated announcement of the cell a screen reader is on), a new student and a new
+  // attempt change their own rows and cells; the teacher's cell, selection and focus stay.
+  void updatesChangeOnlyWhatChangedAndKeepTheTeachersPlace() {
+    QTemporaryDir c;
+    Session(c.path() + "/7б/Петров Пётр", "11101", {"кот"}, "+");
+    Session(c.path() + "/7б/Сидоров Сидор", "11101", {"дом"}, "");
+    TF_uchitel w(c.path());
+    QSignalSpy scanned(&w, &TF_uchitel::scanned);
+    w.SetRescanInterval(200);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(scanned.wait(20000));
+    auto* view = Get<QTableView>(&w, "SG_klass");
+    QAbstractItemModel* m = view->model();
+    view->setFocus();
+    view->setCurrentIndex(m->index(RowOf(m, "Сидоров Сидор"), ColumnOf(m, "11101")));
+    QVERIFY(view->hasFocus());
+
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(m, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy heads(m, &QAbstractItemModel::headerDataChanged);
+    scanned.clear();
+    w.Rescan();
+    QVERIFY(scanned.wait(20000));
+    QVERIFY(scanned.wait(20000));  // two looks, nothing new
+    QCOMPARE(changed.size() + inserted.size() + heads.size() + reset.size() + layout.size(), 0);
+
+    // Rows changed while the teacher's cell stays: the row of each change, as it is made.
+    QStringList changedRows;
+    connect(m, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex& at) {
+      changedRows << m->headerData(at.row(), Qt::Vertical).toString();
+    });
+    Session(c.path() + "/7б/Андреев Антон", "11102", {"лес"}, "");  // above, with a new box
+    Session(c.path() + "/7б/Петров Пётр", "11101", {"кот", "лес"}, "+");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RowHeaders(w), (QStringList{"Андреев Антон", "Петров Пётр", "Сидоров Сидор"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(CellOf(w, "Петров Пётр", "Попыток"), QStringLiteral("3"), 20000);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(layout.size(), 0);
+    QVERIFY(!changedRows.isEmpty());
+    QVERIFY2(!changedRows.contains("Сидоров Сидор"), qPrintable(changedRows.join(", ")));
+    const QModelIndex at = view->currentIndex();
+    QCOMPARE(at.row(), RowOf(m, "Сидоров Сидор"));
+    QCOMPARE(at.column(), ColumnOf(m, "11101"));
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList{at});
+    QVERIFY(view->hasFocus());
+  }
+
+  // The class folder goes away (a share whose server stopped): the last table stays, the status
+  // line says since when, a screen reader hears it once; the folder back, so is the status.
+  void keepsTheLastTableWhileTheFolderIsAway() {
+    QTemporaryDir c;
+    const QString klass = c.path() + "/класс", away = c.path() + "/нет";
+    Session(klass + "/7б/Иванова Мария", "11101", {"кот"}, "");
+    TF_uchitel w(klass);
+    QSignalSpy scanned(&w, &TF_uchitel::scanned);
+    w.SetRescanInterval(100);
+    w.show();
+    QVERIFY(scanned.wait(20000));
+    auto* status = Get<QLabel>(&w, "L_status");
+    QVERIFY(QDir().rename(klass, away));
+    const QRegularExpression since(QStringLiteral("^Папка класса недоступна с \\d\\d:\\d\\d\\."));
+    QTRY_VERIFY_WITH_TIMEOUT(since.match(status->text()).hasMatch(), 10000);
+    QCOMPARE(LastAnnouncement(&w), status->text());
+    // The notice is shown anew for every announcement: it is not shown again while away.
+    auto* notice = Get<QLabel>(&w, "Announcement");
+    ShowCounter shows;
+    notice->installEventFilter(&shows);
+    scanned.clear();
+    while (scanned.size() < 3) QVERIFY(scanned.wait(20000));  // three more looks, still away
+    QCOMPARE(shows.count, 0);
+    QCOMPARE(RowHeaders(w), QStringList{"Иванова Мария"});
+    QVERIFY(CellOf(w, "Иванова Мария", "11101").contains("тест 1"));
+    QCOMPARE(LastAnnouncement(&w), status->text());
+    QVERIFY(QDir().rename(away, klass));
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QStringLiteral("Обновлено")), 10000);
+    QCOMPARE(RowHeaders(w), QStringList{"Иванова Мария"});
+    QCOMPARE(LastAnnouncement(&w), QString());  // the notice of the outage is withdrawn
+  }
+
+  // Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab leave the table (the arrows move within it), and
+  // Tab from the table reaches the buttons. Every shortcut letter of the window is used once.
+  void theKeyboardLeavesTheTableAndShortcutLettersAreUnique() {
+    TF_uchitel w(dir_.path());
+    QSignalSpy scanned(&w, &TF_uchitel::scanned);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(scanned.wait(20000));
+    auto* view = Get<QTableView>(&w, "SG_klass");
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> leave[] = {
+        {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : leave) {
+      view->setFocus();
+      view->setCurrentIndex(view->model()->index(1, 1));
+      QTest::keyClick(view, key, modifiers);
+      QVERIFY2(!view->hasFocus(), qPrintable(QKeySequence(key | modifiers).toString()));
+      QCOMPARE(view->currentIndex(), view->model()->index(1, 1));
+    }
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentIndex(), view->model()->index(1, 2));
+    QVERIFY(view->hasFocus());
+    bool button = false;
+    for (int i = 0; i < 20 && !button; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      button = qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+    }
+    QVERIFY2(button, "Tab never reached a button");
+
+    QMap<QChar, QString> letters;
+    const auto take = [&](const QString& text) {
+      const QRegularExpressionMatch m =
+          QRegularExpression(QStringLiteral("(?<!&)&([^&\\s])")).match(text);
+      if (!m.hasMatch()) return;
+      const QChar letter = m.captured(1).at(0).toLower();
+      QVERIFY2(!letters.contains(letter),
+               qPrintable(QStringLiteral("«%1» and «%2»").arg(letters.value(letter), text)));
+      letters.insert(letter, text);
+    };
+    for (auto* b : w.findChildren<QAbstractButton*>()) take(b->text());
+    for (auto* l : w.findChildren<QLabel*>())
+      if (l->buddy()) take(l->text());
+    for (auto* t : w.findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) take(t->tabText(i));
+    QVERIFY(letters.size() >= 7);
   }
 
   void refreshesByItselfWhenAFileArrives() {
@@ -186,12 +372,11 @@ class TeacherWindowTest : public QObject {
     TF_uchitel w(c.path());
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     QVERIFY(scanned.wait(20000));
-    auto* t = Get<QTableWidget>(&w, "SG_klass");
-    QCOMPARE(RowHeaders(t), QStringList{"Иванова Мария"});
+    QCOMPARE(RowHeaders(w), QStringList{"Иванова Мария"});
     Session(c.path() + "/7б/Орлов Олег", "11102", {"пух"}, "");  // a new student's first files
-    QTRY_COMPARE_WITH_TIMEOUT(RowHeaders(t), (QStringList{"Иванова Мария", "Орлов Олег"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(RowHeaders(w), (QStringList{"Иванова Мария", "Орлов Олег"}), 20000);
     Session(c.path() + "/7б/Орлов Олег", "11102", {"пух", "пах"}, "", "11102 (2)");
-    QTRY_COMPARE_WITH_TIMEOUT(CellOf(t, "Орлов Олег", "Попыток"), QStringLiteral("3"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(CellOf(w, "Орлов Олег", "Попыток"), QStringLiteral("3"), 20000);
   }
 
   void anEditedAttemptIsMarkedInTheTableAndInTheProtocols() {
@@ -214,13 +399,13 @@ class TeacherWindowTest : public QObject {
     TF_uchitel w(c.path());
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     QVERIFY(scanned.wait(20000));
-    auto* t = Get<QTableWidget>(&w, "SG_klass");
-    QVERIFY2(CellOf(t, "Хитров Хитрец", "11101").contains("не сходится"),
-             qPrintable(CellOf(t, "Хитров Хитрец", "11101")));
+    auto* t = Get<QTableView>(&w, "SG_klass");
+    QVERIFY2(CellOf(w, "Хитров Хитрец", "11101").contains("не сходится"),
+             qPrintable(CellOf(w, "Хитров Хитрец", "11101")));
 
     QSignalSpy opened(&w, &TF_uchitel::cellOpened);
     t->setFocus();
-    t->setCurrentCell(0, 0);
+    t->setCurrentIndex(t->model()->index(0, 0));
     QTest::keyClick(t, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     auto* window = w.findChild<QDialog*>(QStringLiteral("F_protokoly"));
@@ -239,7 +424,7 @@ class TeacherWindowTest : public QObject {
     QVERIFY(grid->item(0, 2)->text().endsWith(QStringLiteral(" - неверно")));
     QVERIFY(!grid->item(1, 2)->text().endsWith(QStringLiteral(" - неверно")));
     auto* key = Get<QPlainTextEdit>(window, "M_kljuch");
-    QVERIFY(key->toPlainText().contains("11101"));
+    QTRY_VERIFY(key->toPlainText().contains("11101"));
     window->close();
   }
 
@@ -256,7 +441,6 @@ class TeacherWindowTest : public QObject {
     const QList<QStringList> cells = XlsxCells(path);
     QVERIFY2(!cells.isEmpty(), "no cells read back");
     // Every student cell of the first class's sheet is in the workbook as the window shows it.
-    auto* t = Get<QTableWidget>(&w, "SG_klass");
     for (const QString& student :
          {QStringLiteral("Иванова Мария"), QStringLiteral("Петров Пётр")}) {
       const QStringList* row = nullptr;
@@ -264,14 +448,23 @@ class TeacherWindowTest : public QObject {
         if (r.contains(student)) row = &r;
       QVERIFY2(row, qPrintable(student));
       for (const char* code : {"11101", "11102"}) {
-        const QString shown = CellOf(t, student, code);
+        const QString shown = CellOf(w, student, code);
         if (!shown.isEmpty()) QVERIFY2(row->contains(shown), qPrintable(student + ": " + shown));
       }
     }
   }
 
-  void printsAPagePerClassWithItsNameAndTheDate() {
-    TF_uchitel w(dir_.path());
+  // A page per class, its name and the date on top; the text at 10-11 pt and the table within
+  // the page's width on a 1200 dpi printer; a class of many boxes split by columns, each part
+  // with the students' names.
+  void printsInPointsAPagePerClassWithinThePageWidth() {
+    QTemporaryDir c;
+    const QStringList wide = {"11101", "11102", "11103", "11104", "11105", "11106",
+                              "11107", "11108", "11109", "11110", "11111", "11112"};
+    for (const QString& code : wide)
+      Session(c.path() + "/7б/Иванова Мария", code.toStdString(), {"кот"}, "+-+");
+    Session(c.path() + "/8а/Сидоров Сидор", "11101", {"а", "б", "в"}, "");
+    TF_uchitel w(c.path());
     QSignalSpy scanned(&w, &TF_uchitel::scanned);
     QVERIFY(scanned.wait(20000));
     QTemporaryDir out;
@@ -279,19 +472,77 @@ class TeacherWindowTest : public QObject {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    w.PrintTable(printer);
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    const auto page = [&](int n) {
-      QProcess p;
-      p.start("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), pdf, "-"});
-      p.waitForFinished(30000);
-      return QString::fromUtf8(p.readAllStandardOutput());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QCOMPARE(w.PrintTable(printer), QString());
+
+    // pdftotext -bbox: every word with its box in points, page by page.
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    struct Word {
+      QString text;
+      double x0, y0, x1, y1;
     };
-    QVERIFY2(page(1).contains(QStringLiteral("Класс 7б — ") + date), qPrintable(page(1)));
-    QVERIFY(page(1).contains(QStringLiteral("Петров Пётр")));
-    QVERIFY(!page(1).contains(QStringLiteral("Сидоров")));
-    QVERIFY2(page(2).contains(QStringLiteral("Класс 8а — ") + date), qPrintable(page(2)));
-    QVERIFY(page(2).contains(QStringLiteral("Сидоров Сидор")));
+    struct Page {
+      double width = 0;
+      QList<Word> words;
+      QString Text() const {
+        QStringList t;
+        for (const Word& w : words) t << w.text;
+        return t.join(' ');
+      }
+    };
+    QList<Page> pages;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (!xml.isStartElement()) continue;
+      const auto a = xml.attributes();
+      if (xml.name() == u"page") {
+        pages.append(Page{a.value("width").toDouble(), {}});
+      } else if (xml.name() == u"word" && !pages.isEmpty()) {
+        const Word word{{},
+                        a.value("xMin").toDouble(),
+                        a.value("yMin").toDouble(),
+                        a.value("xMax").toDouble(),
+                        a.value("yMax").toDouble()};
+        pages.last().words.append(word);
+        pages.last().words.last().text = xml.readElementText();
+      }
+    }
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));  // 7б in parts, 8а
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QSet<QString> codesPrinted;
+    for (int i = 0; i < pages.size(); ++i) {
+      const Page& page = pages[i];
+      const QString text = page.Text();
+      QVERIFY2(text.contains(date), qPrintable(text));
+      for (const Word& word : page.words) {
+        // Within the page, margins kept.
+        QVERIFY2(word.x0 >= 20 && word.x1 <= page.width - 20,
+                 qPrintable(QStringLiteral("page %1: «%2» at %3–%4 of %5")
+                                .arg(i + 1)
+                                .arg(word.text)
+                                .arg(word.x0)
+                                .arg(word.x1)
+                                .arg(page.width)));
+        if (wide.contains(word.text)) codesPrinted.insert(word.text);
+        // The table's text at 10-11 pt: a word's box is the font's ascent and descent
+        // (1.15 of the size for Arial's metrics).
+        if (word.text == QStringLiteral("Иванова") || word.text == QStringLiteral("Сидоров")) {
+          const double size = (word.y1 - word.y0) / 1.15;
+          QVERIFY2(size >= 9.5 && size <= 11.5, qPrintable(QString::number(size)));
+        }
+      }
+      if (text.contains(QStringLiteral("Класс 7б"))) QVERIFY(text.contains("Иванова Мария"));
+    }
+    QCOMPARE(codesPrinted.size(), wide.size());  // every box of 7б on some page
+    QVERIFY(pages.first().Text().contains(QStringLiteral("Класс 7б — ") + date));
+    QVERIFY(!pages.first().Text().contains(QStringLiteral("Сидоров")));
+    QVERIFY2(pages.last().Text().contains(QStringLiteral("Класс 8а — ") + date),
+             qPrintable(pages.last().Text()));
+    QVERIFY2(pages.last().Text().contains(QStringLiteral("Сидоров Сидор")),
+             qPrintable(pages.last().Text()));
   }
 
   void setsTheLessonsBoxForAClass() {
@@ -353,7 +604,7 @@ class TeacherWindowTest : public QObject {
     w.show();
     QVERIFY(scanned.wait(20000));
     QAccessibleInterface* table =
-        QAccessible::queryAccessibleInterface(Get<QTableWidget>(&w, "SG_klass"));
+        QAccessible::queryAccessibleInterface(Get<QTableView>(&w, "SG_klass"));
     QVERIFY(table);
     QCOMPARE(table->role(), QAccessible::Table);
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Класс"));
@@ -370,6 +621,18 @@ class TeacherWindowTest : public QObject {
     QVERIFY(!rowHeads.isEmpty() && !colHeads.isEmpty());
     QCOMPARE(rowHeads.first()->text(QAccessible::Name), QStringLiteral("Иванова Мария"));
     QCOMPARE(colHeads.first()->text(QAccessible::Name), QStringLiteral("11101"));
+    // Every cell has a name, an empty one "нет попыток".
+    for (int r = 0; r < cells->rowCount(); ++r)
+      for (int c = 0; c < cells->columnCount(); ++c) {
+        QAccessibleInterface* each = cells->cellAt(r, c);
+        QVERIFY(each);
+        QVERIFY2(!each->text(QAccessible::Name).isEmpty(),
+                 qPrintable(QStringLiteral("%1, %2").arg(r).arg(c)));
+      }
+    const QAbstractItemModel* m = ModelOf(w);
+    QCOMPARE(
+        cells->cellAt(RowOf(m, "Сидоров Сидор"), ColumnOf(m, "11102"))->text(QAccessible::Name),
+        QStringLiteral("нет попыток"));
     // Every control of the window has a name.
     for (QWidget* control : w.findChildren<QWidget*>()) {
       if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus) continue;

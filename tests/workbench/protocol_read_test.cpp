@@ -221,13 +221,19 @@ TEST(ProtocolRead, TheLineReaderReadsTheSameInAnyPieces) {
 }
 
 TEST(ProtocolRead, QuotedTextIsShortAndHarmless) {
-  // A terminal escape and a long line: the reason shows neither raw.
+  // A terminal escape and a long line in a protocol: the reason shows neither raw.
   const std::string line = "\x1B[2J" + std::string(1000, 'x');
-  const ReadResult r = ReadProtocol(line + "\r\n");
+  const ReadResult r = ReadProtocol(kTestProtocolHeader + "11101\r\n" + line + "\r\n");
   ASSERT_FALSE(r.protocol);
+  EXPECT_EQ(r.error.line, 2);
   EXPECT_EQ(r.error.reason.find('\x1B'), std::string::npos);
   EXPECT_NE(r.error.reason.find("\\x1B[2J"), std::string::npos) << r.error.reason;
   EXPECT_LT(r.error.reason.size(), 200u);
+  // A file that is no protocol at all is not quoted: it may be anybody's.
+  const ReadResult other = ReadProtocol(line + "\r\n");
+  ASSERT_FALSE(other.protocol);
+  EXPECT_EQ(other.error.reason.find("[2J"), std::string::npos) << other.error.reason;
+  EXPECT_EQ(other.error.reasonRu.find("xxx"), std::string::npos) << other.error.reasonRu;
 }
 
 TEST(ProtocolRead, FiguresOfAHypothesisProtocol) {
