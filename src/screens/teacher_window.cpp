@@ -23,6 +23,7 @@
 
 #include "screens/accessibility.h"
 #include "screens/russian.h"
+#include "screens/settings_writer.h"
 #include "screens/teacher_boxes_panel.h"
 #include "screens/teacher_dialogs.h"
 #include "screens/teacher_folder_watch.h"
@@ -30,6 +31,7 @@
 #include "screens/teacher_table_model.h"
 #include "screens/teacher_worker.h"
 #include "workbench/class_folder.h"
+#include "workbench/disk_writer.h"
 #include "workbench/durable_file.h"
 
 namespace vornax {
@@ -260,17 +262,20 @@ void TF_uchitel::ExportTo(const QString& path) {
 void TF_uchitel::ExportClicked() {
   const QString xlsx = QStringLiteral("Книга LibreOffice Calc и Excel (*.xlsx)");
   const QString csv = QStringLiteral("CSV для программ (*.csv)");
-  QFileDialog dialog(this, QStringLiteral("Экспорт таблицы класса"));
-  dialog.setObjectName(QStringLiteral("SaveDialog1"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({xlsx, csv});
-  dialog.selectNameFilter(lastExportFilter_.isEmpty() ? xlsx : lastExportFilter_);
-  dialog.selectFile(QDir(QDir::homePath()).filePath(QStringLiteral("класс.xlsx")));
-  SpeakRussian(dialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  lastExportFilter_ = dialog.selectedNameFilter();
-  QString path = dialog.selectedFiles().first();
+  auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Экспорт таблицы класса"));
+  dialog->setObjectName(QStringLiteral("SaveDialog1"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters({xlsx, csv});
+  dialog->selectNameFilter(lastExportFilter_.isEmpty() ? xlsx : lastExportFilter_);
+  dialog->selectFile(QDir(QDir::homePath()).filePath(QStringLiteral("класс.xlsx")));
+  SpeakRussian(*dialog);
+  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  QString path = chosen ? dialog->selectedFiles().first() : QString();
+  if (chosen) lastExportFilter_ = dialog->selectedNameFilter();
+  if (!dialogSettings_) dialogSettings_ = std::make_unique<DiskWriter>();
+  CloseFileDialog(std::move(dialog), *dialogSettings_);
+  if (!chosen) return;
   const QString ext = lastExportFilter_ == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
   if (!path.endsWith(ext, Qt::CaseInsensitive)) path += ext;
   ExportTo(path);

@@ -24,6 +24,7 @@ class QTableView;
 
 namespace vornax {
 
+class DiskWriter;
 class TeacherBoxesPanel;
 class TeacherFolderWatch;
 class TeacherTableModel;
@@ -93,6 +94,8 @@ class TF_uchitel : public QMainWindow {
   QComboBox* CB_poryadok = nullptr;
   std::unique_ptr<QPrinter> printer_;
   QString lastExportFilter_;
+  // Qt's file dialog settings (QtProject.conf) are written here, never on the window's thread.
+  std::unique_ptr<DiskWriter> dialogSettings_;
 };
 
 }  // namespace vornax

@@ -1,5 +1,6 @@
 #include "teacherboxes/box_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -58,6 +59,16 @@ Io ReceiveAll(int fd, char* to, std::size_t size, Clock::time_point until) {
   return Io::Done;
 }
 
+// Moves `fd` above the standard descriptors: a program started with its output closed would
+// otherwise write its output into the pipe to the host.
+bool AboveStandard(int& fd) {
+  if (fd > 2) return true;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  fd = moved;
+  return moved >= 0;
+}
+
 }  // namespace
 
 BoxHost& BoxHost::Shared() {
@@ -90,7 +101,8 @@ bool BoxHost::Start(std::string& why) {
     return false;
   }
   int sv[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0 || !AboveStandard(sv[0]) ||
+      !AboveStandard(sv[1])) {
     why = "ящики учителя не запускаются: нет канала к " + std::string(kHostName);
     return false;
   }

@@ -45,6 +45,9 @@ constexpr int kPipe = 0;
 // test builds the boxes' own memory ceiling is the only one.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kLimitAddressSpace = false;
+#elif defined(__has_feature)
+constexpr bool kLimitAddressSpace =
+    !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer);  // clang
 #else
 constexpr bool kLimitAddressSpace = true;
 #endif
