@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
   std::printf(
       "teacher's window: %d students x %d boxes (%zu files) shown in %lld ms; "
       "peak memory %ld KiB (%ld KiB before the window)\n",
-      students, boxes, window.Files(), static_cast<long long>(ms), PeakKiB(), before);
+      students, boxes, static_cast<std::size_t>(window.Files()), static_cast<long long>(ms),
+      PeakKiB(), before);
 
   // The window left open on a class where nothing changes: the CPU it takes (every thread).
   const int idle = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
