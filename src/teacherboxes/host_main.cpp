@@ -100,8 +100,8 @@ bool Fence() {
     ok = ok && (count ? seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 1, arg)
                       : seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0)) == 0;
   };
-  allow(SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, kPipe));
-  allow(SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, kPipe));
+  allow(SCMP_SYS(read), 1, scmp_arg_cmp{0, SCMP_CMP_EQ, kPipe, 0});
+  allow(SCMP_SYS(write), 1, scmp_arg_cmp{0, SCMP_CMP_EQ, kPipe, 0});
   for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
                    SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday), SCMP_SYS(time),
                    SCMP_SYS(sigaltstack), SCMP_SYS(futex), SCMP_SYS(exit), SCMP_SYS(exit_group)})
