@@ -58,7 +58,8 @@ class WireReader {
   }
   std::string Text() {
     const std::uint32_t n = U32();
-    if (n > limit_ || !Need(n)) return {};
+    if (n > limit_) ok_ = false;  // refused whole, not read as an empty text
+    if (!ok_ || !Need(n)) return {};
     std::string s(in_.substr(at_, n));
     at_ += n;
     return s;
