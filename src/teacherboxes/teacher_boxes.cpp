@@ -110,6 +110,14 @@ BoxProblem LimitProblem(const fs::path& file, LuaEnd end, int line, const std::s
   }
 }
 
+// A box file's text loaded into the host held by `host`.
+BoxHost::Outcome LoadInHost(BoxHost::Use& host, const std::string& text) {
+  HostRequest load;
+  load.op = HostOp::Load;
+  load.text = text;
+  return host.Exchange(load, kLoadDeadline);
+}
+
 // The installed boxes, read by any thread (a bench's work queue, the teacher's checks).
 struct InstalledBoxes {
   std::mutex mutex;
@@ -260,11 +268,8 @@ std::shared_ptr<TeacherBox> LoadBoxText(const std::string& given, const fs::path
   st.text = text;
   std::optional<HostReply> reply = cachedReply ? DecodeReply(*cachedReply) : std::nullopt;
   if (!reply) {
-    HostRequest load;
-    load.op = HostOp::Load;
-    load.text = text;
     BoxHost::Use host(BoxHost::Shared());
-    BoxHost::Outcome outcome = host.Exchange(load, kLoadDeadline);
+    BoxHost::Outcome outcome = LoadInHost(host, text);
     if (!outcome.reply) {
       problem(0, "загрузка ящика: " + outcome.why);
       return nullptr;
@@ -365,10 +370,7 @@ std::optional<HostReply> TeacherBox::Ask(HostRequest request, std::chrono::milli
   BoxHost::Outcome outcome;
   if (st.generation != host.Generation()) {
     // The host that held this box was stopped since: load it into the new one.
-    HostRequest load;
-    load.op = HostOp::Load;
-    load.text = st.text;
-    outcome = host.Exchange(load, kLoadDeadline);
+    outcome = LoadInHost(host, st.text);
     if (outcome.reply && outcome.reply->end == LuaEnd::Done) {
       st.slot = outcome.reply->slot;
       st.generation = host.Generation();
