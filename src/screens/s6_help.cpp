@@ -47,10 +47,8 @@ const ControlRow kLayout[] = {
 TF_help::TF_help(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  const QString title = QStringLiteral("Справочная служба среды \"Ворнакс\"");
-  // Wide enough for the whole title beside the window manager's buttons.
-  const int width = WidthForTitle(title, kClientWidth);
-  SetUpWindow(this, QStringLiteral("F_help"), title, {width, kClientHeight}, ArialPx(13, true));
+  SetUpWindow(this, QStringLiteral("F_help"), QStringLiteral("Справочная служба среды \"Ворнакс\""),
+              {kClientWidth, kClientHeight}, ArialPx(13, true));
   OfferOnlyClose(this);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
@@ -58,8 +56,7 @@ TF_help::TF_help(QWidget* parent)
   setPalette(p);
   setAutoFillBackground(true);
 
-  for (const ControlRow& row : kLayout)
-    PlaceControl(this, nullptr, row)->resize(width, kClientHeight);
+  for (const ControlRow& row : kLayout) PlaceControl(this, nullptr, row);
   bevel_ = findChild<QFrame*>(QStringLiteral("Bevel1"));
   bevel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
   MarkAsDecoration(bevel_);
@@ -69,7 +66,17 @@ TF_help::TF_help(QWidget* parent)
   label_->setMargin(3);
 }
 
+void TF_help::FitTitle() {
+  if (std::exchange(titleFitted_, true)) return;
+  const int width = WidthForTitle(windowTitle(), kClientWidth);
+  if (width == kClientWidth) return;
+  setFixedSize(width, kClientHeight);
+  for (QWidget* w : {static_cast<QWidget*>(bevel_), static_cast<QWidget*>(label_)})
+    w->resize(width, kClientHeight);
+}
+
 void TF_help::ShowHelp(const QString& text, QWidget* below, QWidget* described, bool byKey) {
+  FitTitle();
   label_->setText(text);
   below_ = below;
   described_ = described;
@@ -98,6 +105,11 @@ void TF_help::ShowHelp(const QString& text, QWidget* below, QWidget* described, 
     activateWindow();
     setFocus(Qt::OtherFocusReason);
   }
+}
+
+void TF_help::showEvent(QShowEvent* event) {
+  FitTitle();  // also when shown other than through ShowHelp
+  QWidget::showEvent(event);
 }
 
 void TF_help::changeEvent(QEvent* event) {

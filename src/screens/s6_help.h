@@ -41,10 +41,17 @@ class TF_help : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Widens the window for its whole title beside the window manager's buttons; done before it
+  // is first shown, not when it is made: measuring the title font reads the font configuration,
+  // which the splash's first frame must not wait for.
+  void FitTitle();
+
   QFrame* bevel_;
   QLabel* label_;
+  bool titleFitted_ = false;
   QPointer<QWidget> below_;
   QPointer<QWidget> described_;
   QPointer<QWidget> giveBack_;  // shown by mouse: the window that keeps the keyboard
