@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "boxes/catalogue.h"
-#include "screens/teacher_folder_watch.h"
-#include "screens/teacher_table_model.h"
-#include "screens/teacher_window.h"
-#include "workbench/class_courier.h"
+#include "classroom/class_courier.h"
+#include "teacher/teacher_folder_watch.h"
+#include "teacher/teacher_table_model.h"
+#include "teacher/teacher_window.h"
 #include "workbench/workbench_state.h"
 
 namespace {

@@ -1,14 +1,20 @@
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "classroom/class_table.h"
 #include "classroom/xlsx_book.h"
-#include "workbench/system_reason.h"
+#include "storage/durable_file.h"
+#include "storage/numbered_name.h"
+#include "storage/system_reason.h"
 
 #ifndef VORNAX_MODULE_DIR
 #define VORNAX_MODULE_DIR ""
@@ -87,7 +93,7 @@ std::vector<std::string> SheetNames(const std::vector<std::string>& classes) {
     std::string name = Prefix(chars, kMax);
     // Taken already, without regard to case: a number after the name, cut to make room.
     for (int n = 2; !used.insert(FoldedName(name)).second; ++n) {
-      const std::string suffix = " (" + std::to_string(n) + ")";
+      const std::string suffix = NumberSuffix(n);
       name = Prefix(chars, kMax - suffix.size()) + suffix;
     }
     names.push_back(name);
@@ -161,8 +167,6 @@ std::string ClassTableCsv(const ClassTable& table) {
 
 std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path) {
   namespace fs = std::filesystem;
-  // Written beside the target and renamed over it only when whole.
-  const std::string part = path + ".part";
   std::error_code exists;
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !fs::is_directory(folder, exists))
@@ -201,19 +205,26 @@ std::string WriteClassTableXlsx(const ClassTable& table, const std::string& path
       cells.push_back(number(row.Mismatches()));
     }
   }
+  // The writer wants a file name: it writes into a folder of this process's own, and the book's
+  // bytes reach the teacher's folder as every other file does (synced, renamed over the old
+  // one only when whole).
+  std::string scratch = (fs::temp_directory_path(exists) / "vornax-xlsx-XXXXXX").string();
+  if (exists || !mkdtemp(scratch.data()))
+    return "файл не записан: " + SystemReason(exists ? exists.value() : errno);
+  const fs::path part = fs::path(scratch) / "book.xlsx";
   std::string error;
-  write(book, part, error);
+  write(book, part.string(), error);
+  std::string bytes;
+  if (error.empty()) {
+    std::ifstream in(part, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) error = "файл не записан: книгу не удалось прочитать";
+  }
   std::error_code ec;
-  if (!error.empty()) {
-    fs::remove(part, ec);
-    return error;
-  }
-  fs::rename(part, path, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    return "файл не записан: " + SystemReason(ec.value());
-  }
-  return {};
+  fs::remove_all(scratch, ec);
+  if (!error.empty()) return error;
+  const SaveResult saved = WriteFileSafely(path, bytes);
+  return saved.ok ? std::string() : "файл не записан: " + saved.Message();
 }
 
 }  // namespace vornax::classroom

@@ -11,7 +11,8 @@
 #include <utility>
 
 #include "boxes/catalogue.h"
-#include "workbench/system_reason.h"
+#include "storage/numbered_name.h"
+#include "storage/system_reason.h"
 
 namespace vornax::classroom {
 
@@ -35,13 +36,7 @@ int SessionOf(const std::string& stem, std::string& code) {
   const size_t blank = stem.find(' ');
   code = stem.substr(0, blank);
   if (!IsBoxCode(code)) return 0;
-  if (blank == std::string::npos) return 1;
-  const std::string rest = stem.substr(blank);
-  if (rest.size() < 4 || rest.size() > 8 || rest.compare(0, 2, " (") != 0 || rest.back() != ')')
-    return 0;
-  const std::string digits = rest.substr(2, rest.size() - 3);
-  if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return 0;
-  return std::stoi(digits);
+  return NumberOfName(stem, code);
 }
 
 using Key = std::pair<dev_t, ino_t>;

@@ -13,9 +13,9 @@
 #include "boxes/engine.h"
 #include "boxes/registry.h"
 #include "boxes/testsluch.h"
-#include "workbench/durable_file.h"
+#include "storage/durable_file.h"
+#include "storage/system_reason.h"
 #include "workbench/judge.h"
-#include "workbench/system_reason.h"
 #include "workbench/workbench_texts.h"
 
 namespace vornax::classroom {
@@ -273,3 +273,34 @@ FileSummary SummarizeProtocolBytes(const std::string& path, std::string_view byt
 }
 
 }  // namespace vornax::classroom
+
+namespace vornax {
+
+FileReading ReadProtocolPath(const std::string& path) {
+  FileReading f;
+  f.path = path;
+  ReadProtocolFile p;
+  const classroom::Problem problem =
+      classroom::ReadProtocolAt(path, {}, [&](ProtocolLineReader& reader) {
+        if (!reader.ReadHeader()) {
+          f.error = reader.Error();
+          return;
+        }
+        p.kind = reader.Kind();
+        p.code = reader.Code();
+        for (ReadAttempt a; reader.Next(a);) p.attempts.push_back(a);
+        if (reader.Failed()) {
+          f.error = reader.Error();
+          return;
+        }
+        f.warnings = reader.Warnings();
+        f.protocol = std::move(p);
+      });
+  if (!problem.reason.empty()) {
+    f.protocol.reset();
+    f.error = {0, problem.reasonEn, problem.reason};
+  }
+  return f;
+}
+
+}  // namespace vornax

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,18 @@ FileSummary SummarizeProtocol(const std::string& path, const Limits& limits = {}
 FileSummary SummarizeProtocolBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace vornax::classroom
+
+namespace vornax {
+
+// A file read from disk whole and checked. `error` is set (with `line` 0 when the file could
+// not be read at all) exactly when `protocol` is not. It holds every attempt: `show` and
+// `report` read files a line at a time instead.
+struct FileReading {
+  std::string path;
+  std::optional<ReadProtocolFile> protocol;
+  ReadError error;
+  std::vector<std::string> warnings;
+};
+FileReading ReadProtocolPath(const std::string& path);
+
+}  // namespace vornax

@@ -126,33 +126,6 @@ std::string ErrorText(const ReadError& e) {
 
 }  // namespace
 
-FileReading ReadProtocolPath(const std::string& path) {
-  FileReading f;
-  f.path = path;
-  ReadProtocolFile p;
-  const classroom::Problem problem =
-      classroom::ReadProtocolAt(path, {}, [&](ProtocolLineReader& reader) {
-        if (!reader.ReadHeader()) {
-          f.error = reader.Error();
-          return;
-        }
-        p.kind = reader.Kind();
-        p.code = reader.Code();
-        for (ReadAttempt a; reader.Next(a);) p.attempts.push_back(a);
-        if (reader.Failed()) {
-          f.error = reader.Error();
-          return;
-        }
-        f.warnings = reader.Warnings();
-        f.protocol = std::move(p);
-      });
-  if (!problem.reason.empty()) {
-    f.protocol.reset();
-    f.error = {0, problem.reasonEn, problem.reason};
-  }
-  return f;
-}
-
 std::string FormatProtocol(const std::string& path, const ReadProtocolFile& p) {
   RowSpool rows(Header(p.code));
   for (size_t n = 0; n < p.attempts.size(); ++n)

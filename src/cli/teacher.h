@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "boxkeys/box_key.h"
 #include "classroom/class_table.h"
-#include "cli/box_key.h"
+#include "classroom/protocol_check.h"
 #include "workbench/protocol_read.h"
 
 namespace vornax {
-
-// A file read from disk whole and checked. `error` is set (with `line` 0 when the file could
-// not be read at all) exactly when `protocol` is not. It holds every attempt: `show` and
-// `report` read files a line at a time instead.
-struct FileReading {
-  std::string path;
-  std::optional<ReadProtocolFile> protocol;
-  ReadError error;
-  std::vector<std::string> warnings;
-};
-FileReading ReadProtocolPath(const std::string& path);
 
 // One protocol as `show` prints it: the file name, the kind and box, a table of the attempts.
 std::string FormatProtocol(const std::string& path, const ReadProtocolFile& protocol);
@@ -55,13 +45,5 @@ std::string FormatReport(const classroom::ClassTable& table, const ReportOptions
                          const BoxLabel& label = {});
 // Whether the report names a problem: a file that is no protocol or a place not read.
 bool ReportHasProblems(const classroom::ClassTable& table);
-
-// `describe`: the key to box `code` (nullptr: not written yet) with its examples run through
-// the box now: the outputs shown are the box's own. A box with several right answers runs
-// from a fixed seed, so the key prints the same every time.
-std::string DescribeBox(const std::string& code, const BoxKey* key, bool markdown);
-// Every box in catalogue order under its group's heading.
-std::string DescribeAll(const std::function<const BoxKey*(const std::string&)>& keyOf,
-                        bool markdown);
 
 }  // namespace vornax

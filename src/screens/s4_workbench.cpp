@@ -22,6 +22,7 @@
 #include "screens/box_calls.h"
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
+#include "screens/local_path.h"
 #include "screens/pictures.h"
 #include "screens/russian.h"
 #include "screens/settings_writer.h"
@@ -398,7 +399,7 @@ void TF_pole::SaveDialog() {
     lastFilter_ = selectedFilter;
     const ProtocolKind kind =
         lastFilter_ == kFilterPro ? ProtocolKind::Checking : ProtocolKind::Testing;
-    const std::filesystem::path chosen(QFile::encodeName(selected).toStdString());
+    const std::filesystem::path chosen = ToPath(selected);
     const QString target = QFile::decodeName(ProtocolFileName(chosen, kind).c_str());
     bool write = true;
     if (QFileInfo::exists(target)) {

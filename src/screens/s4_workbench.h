@@ -10,7 +10,7 @@
 
 #include "screens/controls.h"
 #include "screens/exit_confirmation.h"
-#include "workbench/disk_writer.h"
+#include "storage/disk_writer.h"
 #include "workbench/workbench_state.h"
 
 class QLabel;

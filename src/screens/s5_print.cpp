@@ -19,7 +19,7 @@
 #include "screens/controls.h"
 #include "screens/russian.h"
 #include "screens/text_edge.h"
-#include "workbench/system_reason.h"
+#include "storage/system_reason.h"
 #include "workbench/workbench_state.h"
 
 namespace vornax {

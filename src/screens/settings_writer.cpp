@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "workbench/disk_writer.h"
+#include "storage/disk_writer.h"
 
 namespace vornax {
 

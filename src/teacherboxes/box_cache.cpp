@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "storage/durable_file.h"
 #include "teacherboxes/host_protocol.h"
 #include "teacherboxes/teacher_boxes.h"
 #include "teacherboxes/wire.h"
@@ -57,18 +58,7 @@ bool BoxFileCache::Write(const fs::path& file) const {
   const std::string bytes = w.Take();
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  const fs::path part = file.string() + "." + std::to_string(getpid()) + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, file, ec);
-  if (ec) fs::remove(part, ec);
-  return !ec;
+  return WriteFileSafely(file, bytes).ok;
 }
 
 const std::string* BoxFileCache::Find(const fs::path& file, const std::string& text) {

@@ -22,8 +22,8 @@
 #include "boxes/catalogue.h"
 #include "boxes/runtime_boxes.h"
 #include "boxes/text1251.h"
-#include "workbench/class_folder.h"
-#include "workbench/system_reason.h"
+#include "storage/folder_name.h"
+#include "storage/system_reason.h"
 #include "workbench/workbench_texts.h"
 
 namespace vornax {

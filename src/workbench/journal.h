@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "storage/disk_writer.h"
+#include "storage/durable_file.h"
 #include "workbench/attempt_sink.h"
-#include "workbench/disk_writer.h"
-#include "workbench/durable_file.h"
 #include "workbench/protocol_table.h"
 
 namespace vornax {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "workbench/durable_file.h"
+#include "storage/durable_file.h"
 #include "workbench/protocol_table.h"
 
 namespace vornax {

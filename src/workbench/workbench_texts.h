@@ -40,6 +40,9 @@ inline const std::string kPageHeader = std::string(Cp1251<"Страница ">);
 // Extensions appended to the name as typed in the save dialog.
 inline const std::string kTestProtocolExtension = ".tes";
 inline const std::string kCheckProtocolExtension = ".pro";
+// Beside a protocol set aside on this computer or recovered from a journal: the stem the class
+// folder holds that session under, once it does.
+inline const std::string kPlacedExtension = ".at";
 
 // Sounds of the workbench (WAV files read by bare name from the current directory).
 inline const std::string kSoundTestir = "testir.wav";

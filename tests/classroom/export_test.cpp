@@ -142,7 +142,8 @@ TEST(Export, LibreOfficeReadsTheCsvAndTheXlsxBackCellForCell) {
   const fs::path csv = c.dir / "класс.csv", xlsx = c.dir / "класс.xlsx";
   WriteFile(csv, ClassTableCsv(t));
   ASSERT_EQ(WriteClassTableXlsx(t, xlsx.string()), "");
-  EXPECT_FALSE(fs::exists(xlsx.string() + ".part"));
+  // Nothing but the two tables is left in the folder (no scratch copy of the book).
+  EXPECT_EQ(std::distance(fs::directory_iterator(c.dir), fs::directory_iterator()), 2);
   // A control: an unprotected formula in a CSV is evaluated by the import.
   const fs::path control = c.dir / "control.csv";
   WriteFile(control, "\xEF\xBB\xBFx\r\n=1+1\r\n");

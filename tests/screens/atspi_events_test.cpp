@@ -7,9 +7,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include "program/program.h"
 #include "screen_util.h"
 #include "screens/accessibility.h"
-#include "screens/program.h"
 #include "screens/text_edge.h"
 
 using namespace vornax;

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "boxes/text1251.h"
+#include "program/program.h"
 #include "screens/help_texts.h"
-#include "screens/program.h"
 
 using namespace vornax;
 

@@ -15,10 +15,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "program/recovery.h"
 #include "screen_util.h"
 #include "screens/accessibility.h"
-#include "screens/recovery.h"
-#include "workbench/durable_file.h"
+#include "storage/durable_file.h"
 #include "workbench/journal.h"
 
 using namespace vornax;

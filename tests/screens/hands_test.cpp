@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "boxes/random.h"
+#include "program/recovery.h"
 #include "screen_util.h"
 #include "screens/controls.h"
-#include "screens/recovery.h"
 #include "screens/s6_help.h"
 
 using namespace vornax;

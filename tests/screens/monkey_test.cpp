@@ -44,9 +44,9 @@
 #include <thread>
 
 #include "boxes/random.h"
+#include "program/program.h"
 #include "screens/assets.h"
 #include "screens/controls.h"
-#include "screens/program.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "program/program.h"
 #include "screens/assets.h"
-#include "screens/program.h"
 #include "screens/sound.h"
 
 namespace vornax::test {

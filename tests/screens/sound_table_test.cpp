@@ -15,7 +15,7 @@
 #include "boxes/engine.h"
 #include "boxes/random.h"
 #include "boxes/text1251.h"
-#include "screens/program.h"
+#include "program/program.h"
 #include "screens/sound.h"
 
 using namespace vornax;

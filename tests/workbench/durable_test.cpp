@@ -16,8 +16,8 @@
 #include <set>
 #include <sstream>
 
-#include "workbench/disk_writer.h"
-#include "workbench/durable_file.h"
+#include "storage/disk_writer.h"
+#include "storage/durable_file.h"
 #include "workbench/journal.h"
 #include "workbench_util.h"
 

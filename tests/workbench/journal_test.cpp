@@ -18,7 +18,7 @@
 #include <set>
 #include <sstream>
 
-#include "workbench/disk_writer.h"
+#include "storage/disk_writer.h"
 #include "workbench_util.h"
 
 namespace vornax::test {

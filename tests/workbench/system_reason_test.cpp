@@ -1,6 +1,6 @@
 // The reasons shown when a save or a print to a file fails: Russian for every cause, and the
 // Russian words really reach a failed save.
-#include "workbench/system_reason.h"
+#include "storage/system_reason.h"
 
 #include <gtest/gtest.h>
 
