@@ -92,6 +92,9 @@ for soft in fonts-liberation2 qt6-translations-l10n; do
   [[ "$recommends" == *"$soft"* ]] || fail "vornax does not recommend $soft"
   [[ "$depends" != *"$soft"* ]] || fail "vornax depends on $soft, which it only recommends"
 done
+# vornax-box --help promises the sample boxes: the tool brings them along unless told not to.
+[[ "$(dpkg-deb --field "$tools_deb" Recommends)" == *"vornax-data (= $version)"* ]] ||
+  fail "vornax-tools does not recommend vornax-data (= $version)"
 tools_depends=$(dpkg-deb --field "$tools_deb" Depends)
 if grep -qiE "qt|gstreamer|libx11|libgl" <<<"$tools_depends"; then
   fail "vornax-tools pulls a desktop stack: $tools_depends"
@@ -103,11 +106,15 @@ fi
 for entry in "$root"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "desktop-file-validate rejects ${entry##*/}"
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.vornax.vornax.metainfo.xml" \
-  >"$work/as.log" 2>&1 || {
-  cat "$work/as.log"
-  fail "appstreamcli validate rejects the metainfo"
-}
+# Each package describes its own program: vornax the windows, vornax-tools the command.
+has vornax usr/share/metainfo/org.vornax.vornax.metainfo.xml
+has vornax-tools usr/share/metainfo/org.vornax.vornax_box.metainfo.xml
+for metainfo in "$root"/usr/share/metainfo/*.xml; do
+  appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 || {
+    cat "$work/as.log"
+    fail "appstreamcli validate rejects ${metainfo##*/}"
+  }
+done
 # The tree as a whole: the metainfo's launchable desktop entry and icon must be there.
 appstreamcli validate-tree --no-net "$root" >"$work/astree.log" 2>&1 || {
   cat "$work/astree.log"
@@ -115,10 +122,14 @@ appstreamcli validate-tree --no-net "$root" >"$work/astree.log" 2>&1 || {
 }
 
 # The dock groups the program's windows under its launcher only when StartupWMClass is the
-# class the windows really carry. Read it from a window of the unpacked program under Xvfb.
-wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/vornax.desktop")
-cat >"$work/wmclass.sh" <<EOF
-QT_QPA_PLATFORM=xcb "$root/usr/bin/vornax" >/dev/null 2>&1 &
+# class the windows really carry: the student's under vornax.desktop, the teacher's window under
+# vornax-teacher.desktop. Read it from a window of the unpacked program under Xvfb.
+mkdir -p "$work/class"
+for launch in "vornax.desktop:" "vornax-teacher.desktop:--teacher $work/class"; do
+  entry=${launch%%:*} args=${launch#*:}
+  wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$entry")
+  cat >"$work/wmclass.sh" <<EOF
+QT_QPA_PLATFORM=xcb HOME="$work" "$root/usr/bin/vornax" $args >/dev/null 2>&1 &
 pid=\$!
 for _ in \$(seq 50); do
   for w in \$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print \$1}'); do
@@ -128,12 +139,13 @@ for _ in \$(seq 50); do
 done
 kill \$pid
 EOF
-classes=$(cd / && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/wmclass.sh" |
-  sort -u | head -n 1) || true
-echo "window class: $classes; StartupWMClass=$wmclass"
-# WM_CLASS is "instance", "class": the desktop entry names the class.
-[ -n "$wmclass" ] && [ "$classes" = "\"vornax\", \"$wmclass\"" ] ||
-  fail "StartupWMClass=$wmclass does not match the window's WM_CLASS ($classes)"
+  classes=$(cd / && timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/wmclass.sh" |
+    sort -u | head -n 1) || true
+  echo "$entry: window class $classes; StartupWMClass=$wmclass"
+  # WM_CLASS is "instance", "class": the desktop entry names the class.
+  [ -n "$wmclass" ] && [ "$classes" = "\"vornax\", \"$wmclass\"" ] ||
+    fail "$entry: StartupWMClass=$wmclass does not match the window's WM_CLASS ($classes)"
+done
 
 # --- a real installation and removal ---------------------------------------------------------
 if [ "$(id -u)" -ne 0 ]; then
