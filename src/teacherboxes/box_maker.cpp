@@ -481,7 +481,7 @@ std::string MadeBoxText(const MadeBox& box) {
       prelude = lua.prelude;
       rule = lua.rule;
       tasks = lua.tasks;
-      about = std::string("Правило — готовое «") + p.title + "»: " + p.about +
+      about = std::string("Правило — готовое «") + p.title + "», например " + p.about +
               ".\n-- Числа и буквы правила — в переменных ниже: их можно поменять.";
       break;
     }
@@ -502,9 +502,7 @@ std::string MadeBoxText(const MadeBox& box) {
       tasksAbout = "список";
       break;
     case TaskWay::Generator:
-      tasksAbout =
-          "их придумывает функция: random_word() — случайное слово, random_number(a, b) "
-          "— число от a до b";
+      tasksAbout = "их придумывает функция (random_word() — случайное слово)";
       break;
   }
 

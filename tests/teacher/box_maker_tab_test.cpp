@@ -5,11 +5,13 @@
 #include "teacher/box_maker_tab.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,6 +70,7 @@ class BoxMakerTabTest : public QObject {
   }
 
   // Waits for the check to say "годен", saves into the class's boxes, returns the file written.
+  // Returns the file written, or an empty text when the tab asks before replacing a file.
   QString SaveToClass(BoxMakerTab* tab) {
     auto* check = Child<QLabel>(tab, "L_proverka");
     [&] {
@@ -79,9 +82,11 @@ class BoxMakerTabTest : public QObject {
     QTest::mouseClick(save, Qt::LeftButton);
     auto* saved = Child<QLabel>(tab, "L_sohraneno");
     [&] {
-      QTRY_VERIFY2_WITH_TIMEOUT(saved->text().startsWith("Сохранён: "), qPrintable(saved->text()),
-                                kWaitMs);
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          saved->text().startsWith("Сохранён: ") || saved->text().contains("уже есть"),
+          qPrintable(saved->text()), kWaitMs);
     }();
+    if (!saved->text().startsWith("Сохранён: ")) return {};
     return saved->text().mid(QStringLiteral("Сохранён: ").size());
   }
 
@@ -117,6 +122,31 @@ class BoxMakerTabTest : public QObject {
     QVERIFY(buddies >= 15);
   }
 
+  // Tab goes through the controls in reading order.
+  void tabOrderIsReadingOrder() {
+    auto tab = NewTab();
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    const QStringList expected{
+        "E_name",     "E_opisanie",  "SE_vhody", "SE_vyhody",    "SE_uroven", "E_kod",     "E_fajl",
+        "SG_tablica", "CB_zadaniya", "E_proba1", "B_poprobovat", "M_otvet",   "L_proverka"};
+    Child<QLineEdit>(tab.get(), "E_name")->setFocus();
+    QStringList seen;
+    for (int i = 0; i < 40; ++i) {
+      for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (expected.contains(w->objectName())) {
+          if (seen.isEmpty() || seen.last() != w->objectName()) seen << w->objectName();
+          break;
+        }
+      }
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Each in its turn (the tab bar and the table's buttons come between).
+    int at = 0;
+    for (const QString& name : seen)
+      if (at < expected.size() && name == expected[at]) ++at;
+    QVERIFY2(at == expected.size(), qPrintable(seen.join(", ")));
+  }
+
   void byTable() {
     auto tab = NewTab();
     Name(tab.get(), QStringLiteral("Словарик"));
@@ -139,6 +169,27 @@ class BoxMakerTabTest : public QObject {
     auto* answer = Child<QPlainTextEdit>(tab.get(), "M_otvet");
     QTRY_VERIFY_WITH_TIMEOUT(answer->toPlainText().startsWith("Ответ: «dog»"), kWaitMs);
     QVERIFY(answer->toPlainText().contains("→"));
+
+    // Saving again asks first: Esc keeps the file as it was, "Да" replaces it.
+    table->item(1, 1)->setText(QStringLiteral("puppy"));
+    QFile written(file);
+    for (const bool replace : {false, true}) {
+      QVERIFY(SaveToClass(tab.get()).isEmpty());  // stops at the question
+      QMessageBox* ask = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((ask = tab->findChild<QMessageBox*>("F_zamenit")), kWaitMs);
+      QVERIFY(ask->text().contains("slovarik.vbox"));
+      if (replace)
+        QTest::mouseClick(ask->button(QMessageBox::Yes), Qt::LeftButton);
+      else
+        QTest::keyClick(ask, Qt::Key_Escape);
+      QTRY_VERIFY_WITH_TIMEOUT(!tab->findChild<QMessageBox*>("F_zamenit"), kWaitMs);
+      if (replace)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Child<QLabel>(tab.get(), "L_sohraneno")->text().startsWith("Сохранён: "), kWaitMs);
+      QVERIFY(written.open(QIODevice::ReadOnly));
+      QCOMPARE(written.readAll().contains("puppy"), replace);
+      written.close();
+    }
   }
 
   void byChain() {
