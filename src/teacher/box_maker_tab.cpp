@@ -205,17 +205,17 @@ void BoxMakerTab::Build() {
   E_kod->setMaxLength(5);
   E_fajl = new QLineEdit(about);
   E_fajl->setObjectName(QStringLiteral("E_fajl"));
-  form->addWidget(Buddy(QStringLiteral("&Название:"), E_name, about), 0, 0);
+  form->addWidget(Buddy(QStringLiteral("Наз&вание:"), E_name, about), 0, 0);
   form->addWidget(E_name, 0, 1, 1, 5);
-  form->addWidget(Buddy(QStringLiteral("&Описание:"), E_opisanie, about), 1, 0);
+  form->addWidget(Buddy(QStringLiteral("Оп&исание:"), E_opisanie, about), 1, 0);
   form->addWidget(E_opisanie, 1, 1, 1, 5);
   form->addWidget(Buddy(QStringLiteral("В&ходов:"), SE_vhody, about), 2, 0);
   form->addWidget(SE_vhody, 2, 1);
-  form->addWidget(Buddy(QStringLiteral("Вы&ходов:"), SE_vyhody, about), 2, 2);
+  form->addWidget(Buddy(QStringLiteral("В&ыходов:"), SE_vyhody, about), 2, 2);
   form->addWidget(SE_vyhody, 2, 3);
-  form->addWidget(Buddy(QStringLiteral("&Уровень:"), SE_uroven, about), 2, 4);
+  form->addWidget(Buddy(QStringLiteral("Уровен&ь:"), SE_uroven, about), 2, 4);
   form->addWidget(SE_uroven, 2, 5);
-  form->addWidget(Buddy(QStringLiteral("&Код:"), E_kod, about), 3, 0);
+  form->addWidget(Buddy(QStringLiteral("Код я&щика:"), E_kod, about), 3, 0);
   form->addWidget(E_kod, 3, 1);
   form->addWidget(Buddy(QStringLiteral("&Файл:"), E_fajl, about), 3, 2);
   form->addWidget(E_fajl, 3, 3, 1, 3);
@@ -231,7 +231,7 @@ void BoxMakerTab::Build() {
   SG_tablica = new QTableWidget(4, 2, table);
   SG_tablica->setObjectName(QStringLiteral("SG_tablica"));
   SG_tablica->setTabKeyNavigation(false);
-  auto* tableLabel = Buddy(QStringLiteral("&Таблица: входы → выходы; на всё другое ящик скажет "
+  auto* tableLabel = Buddy(QStringLiteral("Табли&ца: входы → выходы; на всё другое ящик скажет "
                                           "«не понимаю»"),
                            SG_tablica, table);
   SG_tablica->setAccessibleName(QStringLiteral("Таблица ящика"));
@@ -263,7 +263,7 @@ void BoxMakerTab::Build() {
   chainLayout->addWidget(Buddy(QStringLiteral("&Ящик:"), CB_jashchik, chain), 0, 0);
   chainLayout->addWidget(CB_jashchik, 0, 1);
   chainLayout->addWidget(addLink, 0, 2);
-  chainLayout->addWidget(Buddy(QStringLiteral("&Цепочка по порядку:"), LB_cepochka, chain), 1, 0);
+  chainLayout->addWidget(Buddy(QStringLiteral("Цепо&чка по порядку:"), LB_cepochka, chain), 1, 0);
   chainLayout->addWidget(LB_cepochka, 1, 1);
   chainLayout->addWidget(dropLink, 1, 2, Qt::AlignTop);
   chainLayout->addWidget(L_cepochka, 2, 0, 1, 3);
@@ -278,7 +278,7 @@ void BoxMakerTab::Build() {
   L_obrazec = new QLabel(pattern);
   L_obrazec->setObjectName(QStringLiteral("L_obrazec"));
   L_obrazec->setWordWrap(true);
-  patternLayout->addWidget(Buddy(QStringLiteral("Готовое &правило:"), CB_obrazec, pattern), 0, 0);
+  patternLayout->addWidget(Buddy(QStringLiteral("&Готовое правило:"), CB_obrazec, pattern), 0, 0);
   patternLayout->addWidget(CB_obrazec, 0, 1);
   patternLayout->addWidget(L_obrazec, 1, 0, 1, 2);
   for (int i = 0; i < 2; ++i) {
@@ -303,7 +303,7 @@ void BoxMakerTab::Build() {
   L_lua->setWordWrap(true);
   L_lua->setAccessibleName(QStringLiteral("Ошибка в тексте"));
   luaLayout->addWidget(Buddy(QStringLiteral("Текст &Lua:"), M_lua, lua), 0, 0);
-  luaLayout->addWidget(Buddy(QStringLiteral("П&омощники:"), helpers, lua), 0, 1);
+  luaLayout->addWidget(Buddy(QStringLiteral("По&мощники:"), helpers, lua), 0, 1);
   luaLayout->addWidget(M_lua, 1, 0);
   luaLayout->addWidget(helpers, 1, 1);
   luaLayout->addWidget(L_lua, 2, 0, 1, 2);
@@ -326,7 +326,7 @@ void BoxMakerTab::Build() {
   M_zadaniya->setMaximumHeight(80);
   tasks->addWidget(Buddy(QStringLiteral("З&адания:"), CB_zadaniya, this));
   tasks->addWidget(CB_zadaniya);
-  tasks->addWidget(Buddy(QStringLiteral("Сп&исок заданий:"), M_zadaniya, this));
+  tasks->addWidget(Buddy(QStringLiteral("Список задани&й:"), M_zadaniya, this));
   tasks->addWidget(M_zadaniya, 1);
   layout->addLayout(tasks);
 
@@ -339,7 +339,7 @@ void BoxMakerTab::Build() {
     tryRow->addWidget(E_proba[k]);
     connect(E_proba[k], &QLineEdit::returnPressed, this, &BoxMakerTab::Try);
   }
-  B_poprobovat = Button(QStringLiteral("&Попробовать"), "B_poprobovat", this);
+  B_poprobovat = Button(QStringLiteral("Попро&бовать"), "B_poprobovat", this);
   tryRow->addWidget(B_poprobovat);
   layout->addLayout(tryRow);
   M_otvet = new QPlainTextEdit(this);
@@ -347,7 +347,7 @@ void BoxMakerTab::Build() {
   M_otvet->setReadOnly(true);
   M_otvet->setTabChangesFocus(true);
   M_otvet->setMaximumHeight(110);
-  layout->addWidget(Buddy(QStringLiteral("Ответ &ящика и задания:"), M_otvet, this));
+  layout->addWidget(Buddy(QStringLiteral("Отв&ет ящика и задания:"), M_otvet, this));
   layout->addWidget(M_otvet);
 
   // The check, always in view, and saving.
@@ -359,8 +359,8 @@ void BoxMakerTab::Build() {
   L_proverka->setAccessibleName(QStringLiteral("Проверка ящика"));
   layout->addWidget(L_proverka);
   auto* saveRow = new QHBoxLayout;
-  B_v_klass = Button(QStringLiteral("Сохранить в ящики &класса"), "B_v_klass", this);
-  B_v_moi = Button(QStringLiteral("Сохранить в &мои ящики"), "B_v_moi", this);
+  B_v_klass = Button(QStringLiteral("Сохранить в ящики к&ласса"), "B_v_klass", this);
+  B_v_moi = Button(QStringLiteral("&Сохранить в мои ящики"), "B_v_moi", this);
   L_sohraneno = new QLabel(this);
   L_sohraneno->setObjectName(QStringLiteral("L_sohraneno"));
   L_sohraneno->setWordWrap(true);

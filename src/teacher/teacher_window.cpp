@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,6 +29,7 @@
 #include "screens/settings_writer.h"
 #include "storage/disk_writer.h"
 #include "storage/durable_file.h"
+#include "teacher/box_maker_tab.h"
 #include "teacher/teacher_boxes_panel.h"
 #include "teacher/teacher_dialogs.h"
 #include "teacher/teacher_folder_watch.h"
@@ -196,6 +198,11 @@ void TF_uchitel::MakeTable() {
   tabs->addTab(SG_klass, QStringLiteral("&Таблица класса"));
   boxes_ = new TeacherBoxesPanel(QDir(folder_).filePath(QStringLiteral("ящики")), tabs);
   tabs->addTab(boxes_, QStringLiteral("Ящики &учителя"));
+  maker_ = new BoxMakerTab(
+      folder_, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), tabs);
+  tabs->addTab(maker_, QStringLiteral("&Новый ящик"));
+  // A box saved into the class's "ящики" joins the list of the class's boxes.
+  connect(maker_, &BoxMakerTab::BoxSaved, boxes_, &TeacherBoxesPanel::Reload);
   setCentralWidget(tabs);
   connect(SG_klass, &QTableView::activated, this,
           [this](const QModelIndex& index) { OpenCell(index.row(), index.column()); });

@@ -26,6 +26,7 @@ namespace vornax {
 
 class DiskWriter;
 class TeacherBoxesPanel;
+class BoxMakerTab;
 class TeacherFolderWatch;
 class TeacherTableModel;
 class TeacherWorker;
@@ -89,6 +90,7 @@ class TF_uchitel : public QMainWindow {
   bool filled_ = false;
   QTableView* SG_klass = nullptr;
   TeacherBoxesPanel* boxes_ = nullptr;
+  BoxMakerTab* maker_ = nullptr;
   QLabel* L_status = nullptr;
   QSpinBox* SE_reshenoN = nullptr;
   QComboBox* CB_poryadok = nullptr;

@@ -18,7 +18,7 @@
 
 #include "teacherboxes/box_patterns.h"
 #include "teacherboxes/teacher_boxes.h"
-#include "workbench/durable_file.h"
+#include "storage/durable_file.h"
 
 namespace vornax {
 

@@ -23,7 +23,7 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "screens/teacher_boxes_loader.h"
+#include "program/teacher_boxes_loader.h"
 #include "teacherboxes/box_maker.h"
 #include "teacherboxes/teacher_boxes.h"
 

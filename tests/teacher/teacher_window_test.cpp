@@ -348,22 +348,35 @@ class TeacherWindowTest : public QObject {
     }
     QVERIFY2(button, "Tab never reached a button");
 
-    QMap<QChar, QString> letters;
-    const auto take = [&](const QString& text) {
-      const QRegularExpressionMatch m =
-          QRegularExpression(QStringLiteral("(?<!&)&([^&\\s])")).match(text);
-      if (!m.hasMatch()) return;
-      const QChar letter = m.captured(1).at(0).toLower();
-      QVERIFY2(!letters.contains(letter),
-               qPrintable(QStringLiteral("«%1» and «%2»").arg(letters.value(letter), text)));
-      letters.insert(letter, text);
+    // A letter works only while its control is shown: the toolbar's and the tabs' letters are
+    // always there, each tab page's only with that page. Unique within what is shown together.
+    auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+    QVERIFY(tabs);
+    const auto pageOf = [&](QWidget* widget) {
+      for (QWidget* p = widget; p; p = p->parentWidget())
+        if (const int i = tabs->indexOf(p); i >= 0) return i;
+      return -1;
     };
-    for (auto* b : w.findChildren<QAbstractButton*>()) take(b->text());
+    QList<QPair<int, QString>> texts;
+    for (auto* b : w.findChildren<QAbstractButton*>()) texts.append({pageOf(b), b->text()});
     for (auto* l : w.findChildren<QLabel*>())
-      if (l->buddy()) take(l->text());
-    for (auto* t : w.findChildren<QTabWidget*>())
-      for (int i = 0; i < t->count(); ++i) take(t->tabText(i));
-    QVERIFY(letters.size() >= 7);
+      if (l->buddy()) texts.append({pageOf(l), l->text()});
+    for (int i = 0; i < tabs->count(); ++i) texts.append({-1, tabs->tabText(i)});
+    for (int page = 0; page < tabs->count(); ++page) {
+      QMap<QChar, QString> letters;
+      for (const auto& [where, text] : texts) {
+        if (where != -1 && where != page) continue;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("(?<!&)&([^&\\s])")).match(text);
+        if (!m.hasMatch()) continue;
+        const QChar letter = m.captured(1).at(0).toLower();
+        QVERIFY2(!letters.contains(letter),
+                 qPrintable(QStringLiteral("«%1» and «%2» on «%3»")
+                                .arg(letters.value(letter), text, tabs->tabText(page))));
+        letters.insert(letter, text);
+      }
+      QVERIFY(letters.size() >= 7);
+    }
   }
 
   void refreshesByItselfWhenAFileArrives() {
