@@ -54,23 +54,23 @@ long PeakKiB() {
 // delivery would be.
 void Session(const std::string& folder, const std::string& code) {
   vornax::WorkbenchState s;
-  s.FormActivate(code, "no");
+  s.EnterBox(code, "no");
   for (int i = 0; i < 6; ++i) {
     s.SetText(vornax::Edit::E_int1, std::string(1 + i, static_cast<char>(0xE0 + i)));
     if (s.InputCount() > 1) s.SetText(vornax::Edit::E_int2, "12");
     if (s.InputCount() > 2) s.SetText(vornax::Edit::E_int3, "3");
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   s.SwitchToChecking();
   for (int i = 0; i < 8; ++i) {
     s.SetText(vornax::Edit::E_out1, "\xEE\xF2\xE2\xE5\xF2");  // «ответ»
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   s.WriteTestProtocol(folder + "/" + code + ".tes");
   s.WriteCheckProtocol(folder + "/" + code + ".pro");

@@ -73,12 +73,12 @@ Reaction Change(WorkbenchState& s) {
 // A mark's clear image (*_1) sets it, its set image (*_2) clears it.
 template <Mark m>
 Reaction SetMark(WorkbenchState& s) {
-  s.I_pg_1Click(m);
+  s.SetMark(m);
   return {};
 }
 template <Mark m>
 Reaction ClearMark(WorkbenchState& s) {
-  s.I_pg_2Click(m);
+  s.ClearMark(m);
   return {};
 }
 
@@ -154,7 +154,7 @@ const BenchControl kBench[] = {
                         "обработать Ваши данные), либо над входами (данные на входах не являются "
                         "допустимыми)",
                 .tab = 8},
-     .shown = C::I_jachik, .step = Step<&WorkbenchState::I_jachikClick>},
+     .shown = C::I_jachik, .step = Step<&WorkbenchState::StartProcessing>},
     {.place = {"I_jachik_vkl", {368, 80, 80, 160}, K::ImageButton, "b3_kn_02.jpg"},
      .access = {.name = kBoxWorking, .help = "В настоящий момент ящик обрабатывает данные"},
      .shown = C::I_jachik_vkl},
@@ -163,7 +163,7 @@ const BenchControl kBench[] = {
                 .help = "Кнопка \"Очистить входы и выходы\". Для перехода к следующему этапу работы "
                         "нажмите эту кнопку",
                 .tab = 9},
-     .shown = C::I_metla, .step = Step<&WorkbenchState::I_metlaClick>},
+     .shown = C::I_metla, .step = Step<&WorkbenchState::StartClearing>},
     {.place = {"I_metla_vkl", {368, 80, 80, 160}, K::ImageButton, "b3_kn_04.jpg"},
      .access = {.name = kBroomWorking, .help = "В настоящий момент ящик очищает входы и выходы"},
      .shown = C::I_metla_vkl},
@@ -178,16 +178,16 @@ const BenchControl kBench[] = {
     // Protocols: the show / hide bars and the two grids.
     {.place = {"I_lab2_protes", {0, 272, 360, 32}, K::ImageButton, "b3_p1_02.jpg"},
      .access = {.name = "Показать протокол тестирования", .role = R::Button, .help = kHelpTestGrid, .tab = 20},
-     .shown = C::I_lab2_protes, .step = Step<&WorkbenchState::I_lab2_protesClick>},
+     .shown = C::I_lab2_protes, .step = Step<&WorkbenchState::ShowTestProtocol>},
     {.place = {"I_lab1_protes", {0, 272, 360, 32}, K::ImageButton, "b3_p1_01.jpg"},
      .access = {.name = "Скрыть протокол тестирования", .role = R::Button, .help = kHelpTestGrid, .tab = 21},
-     .shown = C::I_lab1_protes, .step = Change<&WorkbenchState::I_lab1_protesClick>},
+     .shown = C::I_lab1_protes, .step = Change<&WorkbenchState::HideTestProtocol>},
     {.place = {"I_lab2_propro", {360, 272, 430, 32}, K::ImageButton, "b3_p2_02.jpg"},
      .access = {.name = "Показать протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid, .tab = 23},
-     .shown = C::I_lab2_propro, .step = Step<&WorkbenchState::I_lab2_proproClick>},
+     .shown = C::I_lab2_propro, .step = Step<&WorkbenchState::ShowCheckProtocol>},
     {.place = {"I_lab1_propro", {360, 272, 430, 32}, K::ImageButton, "b3_p2_01.jpg"},
      .access = {.name = "Скрыть протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid, .tab = 24},
-     .shown = C::I_lab1_propro, .step = Change<&WorkbenchState::I_lab1_proproClick>},
+     .shown = C::I_lab1_propro, .step = Change<&WorkbenchState::HideCheckProtocol>},
     {.place = {"SG_testir", {16, 312, 337, 177}, K::Grid},
      .access = {.name = "Протокол тестирования",
                 .help = "Здесь располагается информация обо всех Ваших попытках в режиме "
@@ -243,7 +243,7 @@ const BenchControl kBench[] = {
                         "автоматически присваивается расширение tes, для протокола проверки "
                         "гипотезы  - расширение pro",
                 .tab = 26, .key = Qt::CTRL | Qt::Key_S},
-     .shown = C::I_zp_2, .step = Step<&WorkbenchState::I_zp_2Click>, .opens = W::Save},
+     .shown = C::I_zp_2, .step = Step<&WorkbenchState::AskSave>, .opens = W::Save},
     {.place = {"I_zp_1", {0, 510, 259, 32}, K::ImageButton, "b3_zp_01.jpg"},
      .access = {.name = "Идёт запись протокола"}, .shown = C::I_zp_1},
     {.place = {"I_pp_2", {259, 510, 259, 32}, K::ImageButton, "b3_pp_02.jpg"},
@@ -252,7 +252,7 @@ const BenchControl kBench[] = {
                         "ящика. Вы сможете выбрать: шрифт, его размер, начертание, атрибуты; "
                         "принтер, его свойства, количество копий",
                 .tab = 27, .key = Qt::CTRL | Qt::Key_P},
-     .shown = C::I_pp_2, .step = Step<&WorkbenchState::I_pp_2Click>, .opens = W::Print},
+     .shown = C::I_pp_2, .step = Step<&WorkbenchState::AskPrint>, .opens = W::Print},
     {.place = {"I_pp_1", {259, 510, 259, 32}, K::ImageButton, "b3_pp_01.jpg"},
      .access = {.name = "Открыто окно печати"}, .shown = C::I_pp_1},
     {.place = {"I_nb_1", {518, 510, 174, 32}, K::ImageButton, "b3_nb_01.jpg"},
@@ -263,7 +263,7 @@ const BenchControl kBench[] = {
      .step = Step<&WorkbenchState::LeaveForSelection>, .opens = W::Selection},
     {.place = {"I_exit2", {691, 510, 100, 32}, K::ImageButton, "b3_ex_02.jpg"},
      .access = {.name = kExit, .role = R::Button, .help = kHelpExit, .tab = 29},
-     .shown = C::I_exit2, .step = Step<&WorkbenchState::I_exit2Click>, .opens = W::Exit},
+     .shown = C::I_exit2, .step = Step<&WorkbenchState::AskExit>, .opens = W::Exit},
     {.place = {"I_exit1", {691, 510, 100, 32}, K::ImageButton, "b3_ex_01.jpg"},
      .access = {.name = kExit}, .shown = C::I_exit1},
 };

@@ -152,8 +152,8 @@ void TF_pole::Connect() {
     state_.ExitDeclined();
     Render();
   });
-  connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.Timer1Timer()); });
-  connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.Timer2Timer()); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Apply(state_.FinishProcessing()); });
+  connect(Timer2, &QTimer::timeout, this, [this] { Apply(state_.FinishClearing()); });
 }
 
 void TF_pole::AskToExit() {
@@ -214,8 +214,7 @@ void TF_pole::SetCycleInterval(int ms) {
 }
 
 void TF_pole::Enter(const QString& code, const QString& soundSwitch) {
-  const std::optional<Reaction> r =
-      state_.FormActivate(code.toStdString(), soundSwitch.toStdString());
+  const std::optional<Reaction> r = state_.EnterBox(code.toStdString(), soundSwitch.toStdString());
   if (!r) return;
   setWindowTitle(QStringLiteral("Ворнакс — ящик %1").arg(code));
   LayOutGrid(SG_testir, state_.TestProtocol());

@@ -60,7 +60,7 @@ class TF_podg_pech : public QWidget {
   // Makes the controls; once. Done by the constructor unless it was told Contents::Later.
   void Complete();
 
-  // Shows the window centred on the screen (I_pp_2Click on the workbench).
+  // Shows the window centred on the screen (AskPrint on the workbench).
   void Open();
 
   const QFont& PrintFont() const { return printFont_; }  // the font of FontDialog1

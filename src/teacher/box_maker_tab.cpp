@@ -166,7 +166,7 @@ BoxMakerTab::BoxMakerTab(const std::optional<QString>& classFolder, const QStrin
       userDataDir_(userDataDir),
       queue_(new WorkQueue(this)),
       pause_(new QTimer(this)) {
-  setObjectName(QStringLiteral("F_novyj_jashchik"));
+  setObjectName(QStringLiteral("F_novyj_jachik"));
   setAccessibleName(QStringLiteral("Новый ящик"));
   pause_->setSingleShot(true);
   pause_->setInterval(kCheckPauseMs);
@@ -248,10 +248,10 @@ void BoxMakerTab::Build() {
 
   auto* chain = new QWidget(TC_sposob);
   auto* chainLayout = new QGridLayout(chain);
-  CB_jashchik = new QComboBox(chain);
-  CB_jashchik->setObjectName(QStringLiteral("CB_jashchik"));
-  CB_jashchik->setEditable(true);
-  for (const std::string& code : AllCodes()) CB_jashchik->addItem(Q(code));
+  CB_jachik = new QComboBox(chain);
+  CB_jachik->setObjectName(QStringLiteral("CB_jachik"));
+  CB_jachik->setEditable(true);
+  for (const std::string& code : AllCodes()) CB_jachik->addItem(Q(code));
   auto* addLink = Button(QStringLiteral("Добавить в цепочку"), "B_v_cepochku", chain);
   LB_cepochka = new QListWidget(chain);
   LB_cepochka->setObjectName(QStringLiteral("LB_cepochka"));
@@ -260,8 +260,8 @@ void BoxMakerTab::Build() {
   L_cepochka->setObjectName(QStringLiteral("L_cepochka"));
   L_cepochka->setWordWrap(true);
   L_cepochka->setAccessibleName(QStringLiteral("Цепочка: почему ящик не встал"));
-  chainLayout->addWidget(Buddy(QStringLiteral("&Ящик:"), CB_jashchik, chain), 0, 0);
-  chainLayout->addWidget(CB_jashchik, 0, 1);
+  chainLayout->addWidget(Buddy(QStringLiteral("&Ящик:"), CB_jachik, chain), 0, 0);
+  chainLayout->addWidget(CB_jachik, 0, 1);
   chainLayout->addWidget(addLink, 0, 2);
   chainLayout->addWidget(Buddy(QStringLiteral("Цепо&чка по порядку:"), LB_cepochka, chain), 1, 0);
   chainLayout->addWidget(LB_cepochka, 1, 1);
@@ -414,7 +414,7 @@ void BoxMakerTab::Build() {
     Changed();
   });
   connect(addLink, &QPushButton::clicked, this, &BoxMakerTab::AddToChain);
-  connect(CB_jashchik->lineEdit(), &QLineEdit::returnPressed, this, &BoxMakerTab::AddToChain);
+  connect(CB_jachik->lineEdit(), &QLineEdit::returnPressed, this, &BoxMakerTab::AddToChain);
   connect(dropLink, &QPushButton::clicked, this, [this] {
     if (chain_.empty()) return;
     chain_.pop_back();
@@ -554,7 +554,7 @@ void BoxMakerTab::PatternChosen() {
 }
 
 void BoxMakerTab::AddToChain() {
-  const std::string code = S(CB_jashchik->currentText().trimmed());
+  const std::string code = S(CB_jachik->currentText().trimmed());
   const std::string why = ChainAppendProblem(chain_, code);
   L_cepochka->setText(why.empty() ? QString() : QStringLiteral("Не встаёт: ") + Q(why));
   L_cepochka->setAccessibleDescription(L_cepochka->text());

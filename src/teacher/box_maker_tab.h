@@ -107,7 +107,7 @@ class BoxMakerTab : public QWidget {
   QLineEdit* E_fajl;
   QTabWidget* TC_sposob;
   QTableWidget* SG_tablica;
-  QComboBox* CB_jashchik;
+  QComboBox* CB_jachik;
   QListWidget* LB_cepochka;
   QLabel* L_cepochka;
   QComboBox* CB_obrazec;

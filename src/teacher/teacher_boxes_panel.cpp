@@ -104,23 +104,23 @@ QString Answer(const BoxReply& reply, int outputs) {
 
 TeacherBoxesPanel::TeacherBoxesPanel(const QString& boxFolder, QWidget* parent)
     : QWidget(parent), folder_(boxFolder) {
-  setObjectName(QStringLiteral("P_jashchiki"));
+  setObjectName(QStringLiteral("P_jachiki"));
   setAccessibleName(QStringLiteral("Ящики учителя"));
   work_ = new WorkQueue(this);
   auto* layout = new QVBoxLayout(this);
   auto* where = new QLabel(QStringLiteral("Ящики из папки %1").arg(boxFolder), this);
   where->setWordWrap(true);
   layout->addWidget(where);
-  SG_jashchiki = new QTableWidget(0, 4, this);
-  SG_jashchiki->setObjectName(QStringLiteral("SG_jashchiki"));
-  SG_jashchiki->setAccessibleName(QStringLiteral("Ящики учителя"));
-  SG_jashchiki->setHorizontalHeaderLabels({QStringLiteral("Код"), QStringLiteral("Название"),
-                                           QStringLiteral("Файл"), QStringLiteral("Проверка")});
-  SG_jashchiki->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  SG_jashchiki->setSelectionBehavior(QAbstractItemView::SelectRows);
-  SG_jashchiki->setSelectionMode(QAbstractItemView::SingleSelection);
-  SG_jashchiki->horizontalHeader()->setStretchLastSection(true);
-  layout->addWidget(SG_jashchiki, 1);
+  SG_jachiki = new QTableWidget(0, 4, this);
+  SG_jachiki->setObjectName(QStringLiteral("SG_jachiki"));
+  SG_jachiki->setAccessibleName(QStringLiteral("Ящики учителя"));
+  SG_jachiki->setHorizontalHeaderLabels({QStringLiteral("Код"), QStringLiteral("Название"),
+                                         QStringLiteral("Файл"), QStringLiteral("Проверка")});
+  SG_jachiki->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SG_jachiki->setSelectionBehavior(QAbstractItemView::SelectRows);
+  SG_jachiki->setSelectionMode(QAbstractItemView::SingleSelection);
+  SG_jachiki->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(SG_jachiki, 1);
 
   auto* form = new QFormLayout;
   for (int k = 0; k < 3; ++k) {
@@ -144,7 +144,7 @@ TeacherBoxesPanel::TeacherBoxesPanel(const QString& boxFolder, QWidget* parent)
   L_otvet->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   form->addRow(QStringLiteral("Ответ:"), L_otvet);
   layout->addLayout(form);
-  connect(SG_jashchiki, &QTableWidget::itemSelectionChanged, this, &TeacherBoxesPanel::Select);
+  connect(SG_jachiki, &QTableWidget::itemSelectionChanged, this, &TeacherBoxesPanel::Select);
   Select();
 }
 
@@ -152,14 +152,14 @@ void TeacherBoxesPanel::Reload() {
   const QString folder = folder_;
   work_->Run<std::vector<BoxRow>>([folder] { return LoadAndCheck(folder); },
                                   [this](std::vector<BoxRow> rows) {
-                                    boxes_ = Fill(SG_jashchiki, rows);
+                                    boxes_ = Fill(SG_jachiki, rows);
                                     Select();
                                     emit loaded();
                                   });
 }
 
 void TeacherBoxesPanel::Select() {
-  const int row = SG_jashchiki->currentRow();
+  const int row = SG_jachiki->currentRow();
   const std::shared_ptr<TeacherBox> box =
       row >= 0 && row < static_cast<int>(boxes_.size()) ? boxes_[row] : nullptr;
   B_proba->setEnabled(box != nullptr);
@@ -172,7 +172,7 @@ void TeacherBoxesPanel::Select() {
 }
 
 void TeacherBoxesPanel::Try() {
-  const int row = SG_jashchiki->currentRow();
+  const int row = SG_jachiki->currentRow();
   if (row < 0 || row >= static_cast<int>(boxes_.size()) || !boxes_[row]) return;
   const TeacherBox& box = *boxes_[row];
   std::array<std::string, 3> in;

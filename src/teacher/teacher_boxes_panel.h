@@ -38,7 +38,7 @@ class TeacherBoxesPanel : public QWidget {
   void Select();
 
   QString folder_;
-  QTableWidget* SG_jashchiki = nullptr;
+  QTableWidget* SG_jachiki = nullptr;
   QLineEdit* E_proba[3] = {};
   QLabel* L_proba[3] = {};
   QLabel* L_otvet = nullptr;

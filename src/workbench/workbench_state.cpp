@@ -142,8 +142,8 @@ bool WorkbenchState::FlagShown(Control c) const {
   return false;
 }
 
-std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
-                                                     const std::string& soundSwitch) {
+std::optional<Reaction> WorkbenchState::EnterBox(const std::string& code,
+                                                 const std::string& soundSwitch) {
   if (!IsBoxCode(code)) return std::nullopt;
   currentCode_ = code;
   pending_ = 0;
@@ -161,7 +161,7 @@ std::optional<Reaction> WorkbenchState::FormActivate(const std::string& code,
   langs_ = {};
   LayOutFields();
   if (sink_) sink_->SessionStarted(currentCode_);
-  Reaction r = SB_metlaClick();
+  Reaction r = Sweep();
   r.stopTimers = true;
   return r;
 }
@@ -190,12 +190,12 @@ Reaction WorkbenchState::BeginStep(Phase next, const std::string& sound, Timer t
   return r;
 }
 
-Reaction WorkbenchState::I_jachikClick() {
+Reaction WorkbenchState::StartProcessing() {
   if (phase_ != Phase::Ready || currentCode_.empty() || pending_ != 0) return {};
   return BeginStep(Phase::Processing, kSoundJachik, Timer::Timer1);
 }
 
-Reaction WorkbenchState::Timer1Timer() {
+Reaction WorkbenchState::FinishProcessing() {
   if (phase_ != Phase::Processing || pending_ != 0) return {};
   if (CallsAway()) {
     Reaction r;
@@ -203,7 +203,7 @@ Reaction WorkbenchState::Timer1Timer() {
     return r;
   }
   phase_ = Phase::Processed;
-  return SB_puskClick();
+  return MakeAttempt();
 }
 
 bool WorkbenchState::CallsAway() const {
@@ -243,18 +243,18 @@ Reaction WorkbenchState::BoxAnswered(const BoxAnswer& answer) {
   return r;
 }
 
-Reaction WorkbenchState::I_metlaClick() {
+Reaction WorkbenchState::StartClearing() {
   if (phase_ != Phase::Processed) return {};
   return BeginStep(Phase::Clearing, kSoundMetla, Timer::Timer2);
 }
 
-Reaction WorkbenchState::Timer2Timer() {
+Reaction WorkbenchState::FinishClearing() {
   if (phase_ != Phase::Clearing) return {};
   phase_ = Phase::Ready;
-  return SB_metlaClick();
+  return Sweep();
 }
 
-Reaction WorkbenchState::SB_puskClick() {
+Reaction WorkbenchState::MakeAttempt() {
   Reaction r;
   if (mode_ == Mode::Testing)
     TestingAttempt(nullptr);
@@ -317,7 +317,7 @@ void WorkbenchState::CheckingAttempt(Reaction& r, const RuleResult* given) {
   if (sink_) sink_->AttemptRecorded(ProtocolKind::Checking, checkProtocol_.rows.back());
 }
 
-Reaction WorkbenchState::SB_metlaClick() {
+Reaction WorkbenchState::Sweep() {
   ClearBench();
   Reaction r;
   if (mode_ == Mode::Checking) {
@@ -370,7 +370,7 @@ Reaction WorkbenchState::SwitchMode(Mode m) {
   r.stopTimers = true;  // a step still pending belongs to the other mode
   marks_ = {};
   LayOutFields();
-  Merge(r, SB_metlaClick());
+  Merge(r, Sweep());
   return r;
 }
 
@@ -393,15 +393,15 @@ Reaction WorkbenchState::LeaveForSelection() {
   return r;
 }
 
-void WorkbenchState::I_pg_1Click(Mark m) {
+void WorkbenchState::SetMark(Mark m) {
   if (mode_ == Mode::Checking) marks_[static_cast<int>(m)] = true;
 }
 
-void WorkbenchState::I_pg_2Click(Mark m) {
+void WorkbenchState::ClearMark(Mark m) {
   if (mode_ == Mode::Checking) marks_[static_cast<int>(m)] = false;
 }
 
-Reaction WorkbenchState::I_lab2_protesClick() {
+Reaction WorkbenchState::ShowTestProtocol() {
   Reaction r;
   if (!Shown(Control::I_lab2_protes)) return r;
   r.sounds.push_back(soundSwitch_.Request(kSoundProtTes));
@@ -409,11 +409,11 @@ Reaction WorkbenchState::I_lab2_protesClick() {
   return r;
 }
 
-void WorkbenchState::I_lab1_protesClick() {
+void WorkbenchState::HideTestProtocol() {
   testGridShown_ = false;
 }
 
-Reaction WorkbenchState::I_lab2_proproClick() {
+Reaction WorkbenchState::ShowCheckProtocol() {
   Reaction r;
   if (!Shown(Control::I_lab2_propro)) return r;
   r.sounds.push_back(soundSwitch_.Request(kSoundProtPro));
@@ -421,28 +421,28 @@ Reaction WorkbenchState::I_lab2_proproClick() {
   return r;
 }
 
-void WorkbenchState::I_lab1_proproClick() {
+void WorkbenchState::HideCheckProtocol() {
   checkGridShown_ = false;
 }
 
-Reaction WorkbenchState::I_zp_2Click() {
+Reaction WorkbenchState::AskSave() {
   Reaction r;
   r.sounds.push_back(soundSwitch_.Request(kSoundZapis));
   saving_ = true;
   return r;
 }
 
-Reaction WorkbenchState::I_pp_2Click() {
+Reaction WorkbenchState::AskPrint() {
   Reaction r;
   r.sounds.push_back(soundSwitch_.Request(kSoundPechat));
   printing_ = true;
   return r;
 }
 
-Reaction WorkbenchState::I_exit2Click() {
+Reaction WorkbenchState::AskExit() {
   Reaction r;
   r.sounds.push_back(soundSwitch_.Request(kSoundFinal));
-  I_lab1_proproClick();
+  HideCheckProtocol();
   exitAsked_ = true;
   return r;
 }
@@ -469,14 +469,14 @@ Reaction WorkbenchState::KeyPressed(Edit field, Key key) {
     case Key::Enter:
       r.keyHandled = true;
       if (phase_ != Phase::Ready) break;
-      r = I_jachikClick();
+      r = StartProcessing();
       r.keyHandled = true;
       if (field == Edit::E_int2 || field == Edit::E_int3) r.focus = Edit::E_int1;
       if (field == Edit::E_out2) r.focus = Edit::E_out1;
       break;
     case Key::Delete:
       if (phase_ != Phase::Processed) break;  // the key edits the field as usual
-      r = I_metlaClick();
+      r = StartClearing();
       r.keyHandled = true;
       break;
     case Key::Down:

@@ -4,8 +4,8 @@
 //
 // Each operation returns a Reaction: the sounds it asks for (and whether each is to be played
 // now), the timer to start or stop, where the focus goes. The work cycle is
-//   Ready --I_jachikClick--> Processing --Timer1Timer--> Processed (attempt made)
-//         --I_metlaClick--> Clearing --Timer2Timer--> Ready (bench cleared).
+//   Ready --StartProcessing--> Processing --FinishProcessing--> Processed (attempt made)
+//         --StartClearing--> Clearing --FinishClearing--> Ready (bench cleared).
 // The 2000 ms waits are the screen's timers (kCycleMs); the state moves only when told.
 #pragma once
 
@@ -152,30 +152,34 @@ class WorkbenchState {
   bool AwaitingBox() const { return pending_ != 0; }
   AttemptSink* GetAttemptSink() const { return sink_; }
 
-  // Entry (FormActivate): only when the selection screen hands over a box, never when the
-  // bench regains the focus from the help or print window. `code` is a BoxCode of the
+  // Entry (the bench window's FormActivate): only when the selection screen hands over a box, never
+  // when the bench regains the focus from the help or print window. `code` is a BoxCode of the
   // catalogue; `soundSwitch` is "yes" or "no" (sound is on unless exactly "no"). Empties
   // both protocols and counters, puts the bench in testing mode and ready, lays out fields and
   // grids, clears the bench. Returns nothing and changes nothing when `code` is no BoxCode.
-  std::optional<Reaction> FormActivate(const std::string& code, const std::string& soundSwitch);
+  std::optional<Reaction> EnterBox(const std::string& code, const std::string& soundSwitch);
 
   // The work cycle. Each does nothing (an empty reaction) outside its phase, so a timer that
   // fires for a phase no longer current (after a mode switch) is harmless.
-  Reaction I_jachikClick();  // Ready → Processing: "jachik.wav", start Timer1
-  Reaction Timer1Timer();    // Processing → Processed, then SB_puskClick
-  Reaction I_metlaClick();   // Processed → Clearing: "metla.wav", start Timer2
-  Reaction Timer2Timer();    // Clearing → Ready, then SB_metlaClick
+  // The box's image I_jachik clicked (or Enter): Ready → Processing, "jachik.wav", start Timer1.
+  Reaction StartProcessing();
+  // Timer1 ran out: Processing → Processed, then MakeAttempt.
+  Reaction FinishProcessing();
+  // The broom's image I_metla clicked (or Delete): Processed → Clearing, "metla.wav", Timer2.
+  Reaction StartClearing();
+  // Timer2 ran out: Clearing → Ready, then Sweep.
+  Reaction FinishClearing();
 
   // One attempt (testing, or hypothesis checking with judging and its sound); writes the
-  // protocol row. Normally run by Timer1Timer.
-  Reaction SB_puskClick();
+  // protocol row. Normally run by FinishProcessing.
+  Reaction MakeAttempt();
   // ClearBench, then in hypothesis mode a new task; focus on E_int1 / E_out1.
-  Reaction SB_metlaClick();
+  Reaction Sweep();
   // Hides the nine marker labels and empties the shown fields.
   void ClearBench();
 
   // Mode switches: "testir.wav" / "prover.wav", phase back to Ready at once (timers stopped),
-  // fields re-laid, then SB_metlaClick (in hypothesis mode: the first task). A click on either
+  // fields re-laid, then Sweep (in hypothesis mode: the first task). A click on either
   // image of the current mode's pair of tabs switches to the other mode: I_testir_neakt or
   // I_prover to testing, I_prover_neakt or I_testir to hypothesis checking.
   Reaction SwitchToTesting();
@@ -186,23 +190,25 @@ class WorkbenchState {
   // entry.
   Reaction LeaveForSelection();
 
-  // Mark images (hypothesis mode only; a click on a hidden image does nothing).
-  void I_pg_1Click(Mark m);  // click on the image of a clear mark: sets it
-  void I_pg_2Click(Mark m);  // click on the image of a set mark: clears it
+  // Mark images (hypothesis mode only; a click on a hidden image does nothing): the image of a
+  // clear mark (I_pg_*_1) sets it, the image of a set one (I_pg_*_2) clears it.
+  void SetMark(Mark m);
+  void ClearMark(Mark m);
 
-  // Protocol grids: show ("prot_tes.wav" / "prot_pro.wav") and hide.
-  Reaction I_lab2_protesClick();
-  void I_lab1_protesClick();
-  Reaction I_lab2_proproClick();
-  void I_lab1_proproClick();
+  // Protocol grids: show ("prot_tes.wav" / "prot_pro.wav"; the labels I_lab2_protes and
+  // I_lab2_propro) and hide (I_lab1_protes, I_lab1_propro).
+  Reaction ShowTestProtocol();
+  void HideTestProtocol();
+  Reaction ShowCheckProtocol();
+  void HideCheckProtocol();
 
   // The buttons whose windows the screen opens itself: their sounds, the bottom row's image
   // while the window is open, and for the exit the hypothesis grid is hidden (the
   // confirmation panel lies over it).
-  Reaction I_zp_2Click();    // save: "zapis.wav"; then the screen's dialog and SaveProtocol
-  Reaction I_pp_2Click();    // print: "pechat.wav"
-  Reaction I_exit2Click();   // exit: "final.wav"
-  void SaveDialogClosed();   // I_zp_2 again
+  Reaction AskSave();       // save (I_zp_2): "zapis.wav"; then the screen's dialog and SaveProtocol
+  Reaction AskPrint();      // print (I_pp_2): "pechat.wav"
+  Reaction AskExit();       // exit (I_exit2): "final.wav"
+  void SaveDialogClosed();  // I_zp_2 again
   void PrintWindowClosed();  // I_pp_2 again
   void ExitDeclined();       // "нет" in the exit confirmation: I_exit2 again
 

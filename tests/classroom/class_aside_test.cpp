@@ -194,7 +194,7 @@ TEST_F(SetAside, ABoxLeftWhileTheShareIsAwayIsKeptHereThenReachesItsOwnFile) {
   WorkbenchState s;
   ClassAttemptSink sink(s, &journal, courier);
   s.SetAttemptSink(&sink);
-  s.FormActivate("12101", "no");
+  s.EnterBox("12101", "no");
   const auto attempt = [&](const char* in) {
     s.SetText(Edit::E_int1, in);
     Process(s);
@@ -248,7 +248,7 @@ TEST_P(JournalOwner, RecoveredIntoTheStudentsSetAsideFolderOnlyForPlainNames) {
     if (!c.student.empty()) journal.OwnerNamed(c.klass, c.student);
     WorkbenchState s;
     s.SetAttemptSink(&journal);
-    s.FormActivate("12101", "no");
+    s.EnterBox("12101", "no");
     s.SetText(Edit::E_int1, "5");
     Process(s);
     saved = s.ProtocolFileText(ProtocolKind::Testing);

@@ -50,8 +50,8 @@ inline bool AnswerTask(WorkbenchState& s, const std::string& code, bool right) {
   const Mark neMarks[3] = {Mark::Ne1, Mark::Ne2, Mark::Ne3};
   if (!byMark) {
     for (int k = 0; k < 3; ++k)
-      if (ne[k]) s.I_pg_1Click(neMarks[k]);
-    if (nm[0]) s.I_pg_1Click(Mark::Nmog);
+      if (ne[k]) s.SetMark(neMarks[k]);
+    if (nm[0]) s.SetMark(Mark::Nmog);
   }
   std::string answer[2] = {out[0], out[1]};
   if (!right && !byMark) {

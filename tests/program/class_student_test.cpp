@@ -301,13 +301,13 @@ class ClassStudentTest : public QObject {
       journal.OwnerNamed("7б", "Иванова Мария");
       WorkbenchState s;
       s.SetAttemptSink(&journal);
-      s.FormActivate("12101", "no");
+      s.EnterBox("12101", "no");
       for (const char* in : {"3", "-12"}) {
         s.SetText(Edit::E_int1, in);
-        s.I_jachikClick();
-        s.Timer1Timer();
-        s.I_metlaClick();
-        s.Timer2Timer();
+        s.StartProcessing();
+        s.FinishProcessing();
+        s.StartClearing();
+        s.FinishClearing();
       }
       expected = s.ProtocolFileText(ProtocolKind::Testing);
       s.SetAttemptSink(nullptr);

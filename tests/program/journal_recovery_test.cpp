@@ -105,14 +105,14 @@ void LeaveTornJournal(const Places& places, const QString& expected) {
   AttemptJournal journal(P(places.journals), 999999);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("12101", "no");
+  s.EnterBox("12101", "no");
   for (const char* in : {"3", "-12", "1000"}) {
     if (s.TestAttempts() == 2) QVERIFY(s.SaveProtocol(ProtocolKind::Testing, P(expected)).ok);
     s.SetText(Edit::E_int1, in);  // plain ASCII: the same in Windows-1251
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   const fs::path file = journal.Path();
   s.SetAttemptSink(nullptr);

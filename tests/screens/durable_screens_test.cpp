@@ -136,13 +136,13 @@ void LeaveJournal(const QString& journals, pid_t pid, int attempts) {
   AttemptJournal journal(fs::path(QFile::encodeName(journals).toStdString()), pid);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("11105", "no");
+  s.EnterBox("11105", "no");
   for (int n = 0; n < attempts; ++n) {
     s.SetText(Edit::E_int1, "abc");
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   s.SetAttemptSink(nullptr);
 }

@@ -37,10 +37,10 @@ QString U(const std::string& bytes) {
 // A bench with box 11101 (first character) and the given testing inputs, each one attempt.
 void Attempt(WorkbenchState& bench, Edit field, const QString& text) {
   bench.SetText(field, W(text));
-  bench.I_jachikClick();
-  bench.Timer1Timer();
-  bench.I_metlaClick();
-  bench.Timer2Timer();
+  bench.StartProcessing();
+  bench.FinishProcessing();
+  bench.StartClearing();
+  bench.FinishClearing();
 }
 
 // The text pdftotext reads from `pdf`, one list of non-empty lines per page.
@@ -105,7 +105,7 @@ class PrintTest : public QObject {
   // order and on the page the layout gave it, Cyrillic intact.
   void jobReadsBackPageByPage() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     for (int i = 1; i <= 60; ++i)
       Attempt(bench, Edit::E_int1, i % 3 ? QStringLiteral("ёжик%1").arg(i) : QString());
     const auto lines = PrintLines(ProtocolKind::Testing, "11101", bench.TestProtocol());
@@ -142,7 +142,7 @@ class PrintTest : public QObject {
   // A refused input and a wrong hypothesis answer keep their suffixes on paper.
   void suffixesArePrinted() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     Attempt(bench, Edit::E_int1, QString());  // an empty input is refused
     bench.SwitchToChecking();
     Attempt(bench, Edit::E_out1, QStringLiteral("щ"));  // «щ» is no first character of a task
@@ -163,7 +163,7 @@ class PrintTest : public QObject {
 
   void copiesAreSeparateIdenticalJobs() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     Attempt(bench, Edit::E_int1, QStringLiteral("кот"));
     const auto lines = PrintLines(ProtocolKind::Testing, "11101", bench.TestProtocol());
     QPrinter printer(QPrinter::HighResolution);
@@ -188,7 +188,7 @@ class PrintTest : public QObject {
   // The chosen font prints every line, page headers included; colour and size only as asked.
   void printsInTheChosenFont() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     for (int i = 0; i < 30; ++i) Attempt(bench, Edit::E_int1, QStringLiteral("кот"));
     QFont chosen(QStringLiteral("Liberation Serif"), 14);
     chosen.setBold(true);
@@ -301,7 +301,7 @@ class PrintTest : public QObject {
   // cancelling the dialog prints nothing.
   void printButtonPrintsTheChosenProtocolAsManyJobsAsCopies() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     Attempt(bench, Edit::E_int1, QStringLiteral("кот"));
     bench.SwitchToChecking();
     Attempt(bench, Edit::E_out1, QStringLiteral("щ"));
@@ -347,7 +347,7 @@ class PrintTest : public QObject {
 
   void printButtonWarnsWhenTheFontIsTooLarge() {
     WorkbenchState bench;
-    QVERIFY(bench.FormActivate("11101", "yes"));
+    QVERIFY(bench.EnterBox("11101", "yes"));
     TF_podg_pech window;
     window.SetBench(&bench);
     window.Open();

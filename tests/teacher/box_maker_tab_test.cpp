@@ -197,7 +197,7 @@ class BoxMakerTabTest : public QObject {
     Child<QSpinBox>(tab.get(), "SE_uroven")->setValue(2);
     Name(tab.get(), QStringLiteral("Двойной перенос"));
     Child<QTabWidget>(tab.get(), "TC_sposob")->setCurrentIndex(int(RuleWay::Chain));
-    auto* pick = Child<QComboBox>(tab.get(), "CB_jashchik");
+    auto* pick = Child<QComboBox>(tab.get(), "CB_jachik");
     auto* add = Child<QPushButton>(tab.get(), "B_v_cepochku");
     for (int i = 0; i < 2; ++i) {
       pick->setCurrentText(QStringLiteral("11107"));
@@ -292,7 +292,7 @@ class BoxMakerTabTest : public QObject {
     Name(tab.get(), QStringLiteral("Не стыкуется"));
     Child<QSpinBox>(tab.get(), "SE_vyhody")->setValue(2);
     Child<QTabWidget>(tab.get(), "TC_sposob")->setCurrentIndex(int(RuleWay::Chain));
-    auto* pick = Child<QComboBox>(tab.get(), "CB_jashchik");
+    auto* pick = Child<QComboBox>(tab.get(), "CB_jachik");
     auto* add = Child<QPushButton>(tab.get(), "B_v_cepochku");
     auto* chain = Child<QListWidget>(tab.get(), "LB_cepochka");
     pick->setCurrentText(QStringLiteral("11107"));

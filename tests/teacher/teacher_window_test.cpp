@@ -46,14 +46,14 @@ void Session(const QString& folder, const std::string& code, const QStringList& 
              const QString& verdicts, const QString& stem = {}) {
   QVERIFY(QDir().mkpath(folder));
   WorkbenchState s;
-  QVERIFY(s.FormActivate(code, "no").has_value());
+  QVERIFY(s.EnterBox(code, "no").has_value());
   QCOMPARE(s.OutputCount(), 1);
   for (const QString& t : tests) {
     QVERIFY(s.SetText(Edit::E_int1, ToCp1251(t)));
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   s.SwitchToChecking();
   for (const QChar v : verdicts) {
@@ -62,18 +62,18 @@ void Session(const QString& folder, const std::string& code, const QStringList& 
     RunRule("DoAlg" + code, ne[0], ne[1], ne[2], nm1, nm2, out1, out2, s.Field(Edit::E_int1).text,
             s.Field(Edit::E_int2).text, s.Field(Edit::E_int3).text);
     if (v == '+') {
-      if (nm1) s.I_pg_1Click(Mark::Nmog);
-      if (ne[0]) s.I_pg_1Click(Mark::Ne1);
-      if (ne[1]) s.I_pg_1Click(Mark::Ne2);
-      if (ne[2]) s.I_pg_1Click(Mark::Ne3);
+      if (nm1) s.SetMark(Mark::Nmog);
+      if (ne[0]) s.SetMark(Mark::Ne1);
+      if (ne[1]) s.SetMark(Mark::Ne2);
+      if (ne[2]) s.SetMark(Mark::Ne3);
       s.SetText(Edit::E_out1, nm1 || ne[0] || ne[1] || ne[2] ? std::string() : out1);
     } else {
       s.SetText(Edit::E_out1, out1 + "\xFA");  // one letter too many
     }
-    s.I_jachikClick();
-    s.Timer1Timer();
-    s.I_metlaClick();
-    s.Timer2Timer();
+    s.StartProcessing();
+    s.FinishProcessing();
+    s.StartClearing();
+    s.FinishClearing();
   }
   const QString base = folder + "/" + (stem.isEmpty() ? QString::fromStdString(code) : stem);
   QVERIFY(s.WriteTestProtocol((base + ".tes").toStdString()).ok);
@@ -588,7 +588,7 @@ class TeacherWindowTest : public QObject {
     w.show();
     Get<QTabWidget>(&w, "TC_uchitel")->setCurrentWidget(w.Boxes());
     QVERIFY(loaded.wait(20000));
-    auto* list = Get<QTableWidget>(w.Boxes(), "SG_jashchiki");
+    auto* list = Get<QTableWidget>(w.Boxes(), "SG_jachiki");
     QCOMPARE(list->rowCount(), 2);
     QCOMPARE(list->item(0, 0)->text(), QStringLiteral("11150"));
     QCOMPARE(list->item(0, 3)->text(), QStringLiteral("годен"));

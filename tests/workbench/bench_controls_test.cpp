@@ -15,7 +15,7 @@ TEST(Leaving, IsSilentKeepsProtocolsUntilTheNextEntryWhichEmptiesThem) {
   s.SwitchToChecking();
   s.SetText(Edit::E_out1, "?");
   Process(s);  // the broom is shown, "неверно" too
-  s.I_lab2_protesClick();
+  s.ShowTestProtocol();
 
   Reaction r = s.LeaveForSelection();
   EXPECT_TRUE(r.stopSound);
@@ -33,7 +33,7 @@ TEST(Leaving, IsSilentKeepsProtocolsUntilTheNextEntryWhichEmptiesThem) {
   EXPECT_EQ(s.CheckProtocol().AttemptCount(), 1);
 
   // Entering another box, now with the sound off: all fresh.
-  ASSERT_TRUE(s.FormActivate("32101", "no").has_value());
+  ASSERT_TRUE(s.EnterBox("32101", "no").has_value());
   EXPECT_FALSE(s.SoundOn());
   EXPECT_EQ(s.TestAttempts(), 0);
   EXPECT_EQ(s.CheckAttempts(), 0);
@@ -64,22 +64,21 @@ struct SoundCase {
 
 TEST(Sounds, EveryBenchSoundButTheVerdictsFollowsTheSwitch) {
   const std::vector<SoundCase> cases = {
-      {"box", "jachik.wav", [](WorkbenchState& s) { return s.I_jachikClick(); }},
+      {"box", "jachik.wav", [](WorkbenchState& s) { return s.StartProcessing(); }},
       {"broom", "metla.wav",
        [](WorkbenchState& s) {
-         s.I_jachikClick();
-         s.Timer1Timer();
-         return s.I_metlaClick();
+         s.StartProcessing();
+         s.FinishProcessing();
+         return s.StartClearing();
        }},
       {"hypothesis tab", "prover.wav", [](WorkbenchState& s) { return s.SwitchToChecking(); }},
       {"testing tab", "testir.wav", [](WorkbenchState& s) { return s.SwitchToTesting(); }},
-      {"testing protocol", "prot_tes.wav",
-       [](WorkbenchState& s) { return s.I_lab2_protesClick(); }},
+      {"testing protocol", "prot_tes.wav", [](WorkbenchState& s) { return s.ShowTestProtocol(); }},
       {"hypothesis protocol", "prot_pro.wav",
-       [](WorkbenchState& s) { return s.I_lab2_proproClick(); }},
-      {"save", "zapis.wav", [](WorkbenchState& s) { return s.I_zp_2Click(); }},
-      {"print", "pechat.wav", [](WorkbenchState& s) { return s.I_pp_2Click(); }},
-      {"exit", "final.wav", [](WorkbenchState& s) { return s.I_exit2Click(); }},
+       [](WorkbenchState& s) { return s.ShowCheckProtocol(); }},
+      {"save", "zapis.wav", [](WorkbenchState& s) { return s.AskSave(); }},
+      {"print", "pechat.wav", [](WorkbenchState& s) { return s.AskPrint(); }},
+      {"exit", "final.wav", [](WorkbenchState& s) { return s.AskExit(); }},
   };
   for (const SoundCase& c : cases) {
     for (const bool on : {true, false}) {
@@ -94,24 +93,24 @@ TEST(Sounds, EveryBenchSoundButTheVerdictsFollowsTheSwitch) {
 
 TEST(ProtocolDisplay, ShowAndHideImagesTakeTurnsAndTheExitHidesTheHypothesisGrid) {
   WorkbenchState s = Entered("11101");
-  EXPECT_EQ(s.I_lab2_protesClick().sounds.size(), 1u);
+  EXPECT_EQ(s.ShowTestProtocol().sounds.size(), 1u);
   EXPECT_TRUE(s.Shown(Control::SG_testir));
   EXPECT_TRUE(s.Shown(Control::I_lab1_protes));
   EXPECT_FALSE(s.Shown(Control::I_lab2_protes));
-  EXPECT_TRUE(s.I_lab2_protesClick().sounds.empty()) << "its image is hidden now";
-  s.I_lab1_protesClick();
+  EXPECT_TRUE(s.ShowTestProtocol().sounds.empty()) << "its image is hidden now";
+  s.HideTestProtocol();
   EXPECT_FALSE(s.Shown(Control::SG_testir));
   EXPECT_TRUE(s.Shown(Control::I_lab2_protes));
 
-  s.I_lab2_proproClick();
-  s.I_lab2_protesClick();
+  s.ShowCheckProtocol();
+  s.ShowTestProtocol();
   EXPECT_TRUE(s.Shown(Control::SG_prover));
-  s.I_exit2Click();
+  s.AskExit();
   EXPECT_FALSE(s.Shown(Control::SG_prover));
   EXPECT_TRUE(s.Shown(Control::I_lab2_propro));
   EXPECT_TRUE(s.Shown(Control::SG_testir)) << "only the hypothesis grid lies under the panel";
   // Mode switches and attempts leave the grids as they are.
-  s.I_lab2_proproClick();
+  s.ShowCheckProtocol();
   s.SwitchToChecking();
   Process(s);
   EXPECT_TRUE(s.Shown(Control::SG_prover));
@@ -131,19 +130,19 @@ TEST(BottomRow, EachPairShowsWhetherItsWindowIsOpen) {
   EXPECT_EQ(row(s), "010101") << "at rest before any entry";
   s = Entered("11101");
   EXPECT_EQ(row(s), "010101");
-  s.I_zp_2Click();
+  s.AskSave();
   EXPECT_EQ(row(s), "100101") << "save dialog open";
   s.SaveDialogClosed();
-  s.I_pp_2Click();
+  s.AskPrint();
   EXPECT_EQ(row(s), "011001") << "print window open";
-  s.I_exit2Click();
+  s.AskExit();
   EXPECT_EQ(row(s), "011010") << "print window and exit confirmation open";
   s.ExitDeclined();
   EXPECT_EQ(row(s), "011001");
-  s.I_exit2Click();
+  s.AskExit();
   s.LeaveForSelection();
   EXPECT_EQ(row(s), "011001") << "leaving closes the confirmation; the print window stays";
-  ASSERT_TRUE(s.FormActivate("12101", "yes").has_value());
+  ASSERT_TRUE(s.EnterBox("12101", "yes").has_value());
   EXPECT_EQ(row(s), "011001") << "a new entry leaves the print window open";
   s.PrintWindowClosed();
   EXPECT_EQ(row(s), "010101");

@@ -25,7 +25,7 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
   const bool soundOn = GetParam();
   WorkbenchState s = Entered("11101", soundOn ? "yes" : "no");
   s.SetText(Edit::E_int1, W("кот"));
-  s.I_jachikClick();  // Timer1 is running when the student switches
+  s.StartProcessing();  // Timer1 is running when the student switches
 
   const Task task = SeedForTask("11101", AcceptedLowerRus);
   Reaction r = s.SwitchToChecking();
@@ -35,7 +35,7 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
   EXPECT_EQ(r.focus, Edit::E_out1);
   EXPECT_EQ(s.GetMode(), Mode::Checking);
   EXPECT_EQ(s.GetPhase(), Phase::Ready);
-  EXPECT_TRUE(s.Timer1Timer().sounds.empty()) << "the cancelled step does nothing";
+  EXPECT_TRUE(s.FinishProcessing().sounds.empty()) << "the cancelled step does nothing";
   EXPECT_EQ(s.TestAttempts(), 0);
   EXPECT_EQ(s.CheckAttempts(), 0);
   for (Control c :
@@ -68,8 +68,8 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
 
   // The clearing hides the verdict and draws the next task.
   const Task next = SeedForTask("11101", [](const Task& t) { return t.lang[0] == "Lat"; });
-  s.I_metlaClick();
-  r = s.Timer2Timer();
+  s.StartClearing();
+  r = s.FinishClearing();
   EXPECT_EQ(r.focus, Edit::E_out1);
   EXPECT_FALSE(s.Shown(Control::L_out1_da));
   EXPECT_EQ(s.Field(Edit::E_int1).text, next.in[0]);
@@ -99,7 +99,7 @@ TEST_P(CheckingScenario, SwitchAnswerRightAndWrongAndSwitchBack) {
   EXPECT_EQ(s.Field(Edit::E_out1), (FieldView{"", FieldColor::Maroon, true, true}));
   EXPECT_EQ(s.CheckAttempts(), 2);
   EXPECT_EQ(s.CheckProtocol().AttemptCount(), 2);
-  s.I_pg_1Click(Mark::Ne1);
+  s.SetMark(Mark::Ne1);
   EXPECT_FALSE(s.MarkSet(Mark::Ne1)) << "no marks in testing mode";
 }
 
@@ -116,9 +116,9 @@ TEST(Marks, ClickingTheShownImageTogglesAndTheAttemptLeavesThem) {
       {Mark::Ne3, {Control::I_pg_np3_1, Control::I_pg_np3_2}},
   };
   for (const auto& [mark, images] : marks) {
-    s.I_pg_2Click(mark);  // the image of a set mark is hidden: nothing happens
+    s.ClearMark(mark);  // the image of a set mark is hidden: nothing happens
     EXPECT_FALSE(s.MarkSet(mark));
-    s.I_pg_1Click(mark);
+    s.SetMark(mark);
     EXPECT_TRUE(s.MarkSet(mark));
     EXPECT_FALSE(s.Shown(images.first));
     EXPECT_TRUE(s.Shown(images.second));
@@ -126,11 +126,11 @@ TEST(Marks, ClickingTheShownImageTogglesAndTheAttemptLeavesThem) {
   EXPECT_EQ(s.CurrentMarks(), (Marks{true, true, true, true}));
   Process(s);
   EXPECT_EQ(s.CurrentMarks(), (Marks{true, true, true, true})) << "an attempt reads the marks";
-  s.I_pg_2Click(Mark::Ne2);
+  s.ClearMark(Mark::Ne2);
   EXPECT_EQ(s.CurrentMarks(), (Marks{true, false, true, true}));
   Clear(s);
   EXPECT_EQ(s.CurrentMarks(), Marks{}) << "a new task clears the marks";
-  s.I_pg_1Click(Mark::Ne3);
+  s.SetMark(Mark::Ne3);
   s.SwitchToTesting();
   s.SwitchToChecking();
   EXPECT_EQ(s.CurrentMarks(), Marks{}) << "switching into hypothesis mode clears them";
@@ -206,9 +206,9 @@ TEST(Judging, MarksMustMatchTheRulesFlagsAndTheAnswerItsOutput) {
     const Task t = SeedForTask(c.code, c.task);
     s.SwitchToChecking();
     ASSERT_EQ(s.Field(Edit::E_int1).text, t.in[0]);
-    if (c.marks.ne1) s.I_pg_1Click(Mark::Ne1);
-    if (c.marks.ne3) s.I_pg_1Click(Mark::Ne3);
-    if (c.marks.nmog) s.I_pg_1Click(Mark::Nmog);
+    if (c.marks.ne1) s.SetMark(Mark::Ne1);
+    if (c.marks.ne3) s.SetMark(Mark::Ne3);
+    if (c.marks.nmog) s.SetMark(Mark::Nmog);
     const std::string answer = c.answer(t);
     s.SetText(Edit::E_out1, answer);
     const Reaction r = Process(s);

@@ -267,7 +267,7 @@ TEST_F(Durable, AnOversizedJournalIsSetAsideUnreadAndAnOverlongRecordIsDamaged) 
     AttemptJournal journal(journals, 2, &warnings);
     WorkbenchState s;
     s.SetAttemptSink(&journal);
-    s.FormActivate("11105", "no");
+    s.EnterBox("11105", "no");
     for (const char* in : {"аист", "кот"}) {
       s.SetText(Edit::E_int1, W(in));
       Process(s);

@@ -105,7 +105,7 @@ TEST_F(Journal, EveryAttemptIsOnDiskBeforeTheNextOne) {
   AttemptJournal journal(journals_, 7, &warnings_);
   WorkbenchState s;
   s.SetAttemptSink(&journal);
-  s.FormActivate("11105", "no");
+  s.EnterBox("11105", "no");
   EXPECT_EQ(journal.Path(), fs::path()) << "no file before the first attempt";
   EXPECT_TRUE(Names(journals_).empty());
   for (int n = 1; n <= 3; ++n) {
@@ -281,8 +281,8 @@ TEST_F(Journal, TwoProgramsKeepTheirOwnJournalsAndARunningOneIsLeftAlone) {
   WorkbenchState a, b;
   a.SetAttemptSink(first.get());
   b.SetAttemptSink(&second);
-  a.FormActivate("11105", "no");
-  b.FormActivate("12101", "no");
+  a.EnterBox("11105", "no");
+  b.EnterBox("12101", "no");
   for (int n = 0; n < 3; ++n) {
     a.SetText(Edit::E_int1, W("аист"));
     Process(a);

@@ -30,7 +30,7 @@ TEST(Entry, LaysOutFieldsAndBothGridsForEveryShape) {
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.code);
     WorkbenchState s;
-    const auto r = s.FormActivate(c.code, "yes");
+    const auto r = s.EnterBox(c.code, "yes");
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(r->sounds.empty());
     EXPECT_EQ(r->focus, Edit::E_int1);
@@ -75,9 +75,9 @@ TEST(Entry, RefusesWhatIsNoBoxCodeAndReadsTheSoundSwitchExactly) {
   for (const char* bad :
        {"", "1110", "111011", "41101", "13101", "10101", "1x101", "01101", "11122", "11100"}) {
     WorkbenchState s;
-    EXPECT_FALSE(s.FormActivate(bad, "yes").has_value()) << bad;
+    EXPECT_FALSE(s.EnterBox(bad, "yes").has_value()) << bad;
     EXPECT_EQ(s.CurrentCode(), "");
-    EXPECT_TRUE(s.I_jachikClick().sounds.empty()) << "no box, no processing";
+    EXPECT_TRUE(s.StartProcessing().sounds.empty()) << "no box, no processing";
     EXPECT_EQ(s.GetPhase(), Phase::Ready);
   }
   // Sound is on unless the switch text is exactly "no".
@@ -99,25 +99,25 @@ TEST_P(TestingScenario, AttemptsRefusalsThirtiethAttemptAndSounds) {
       soundOn ? std::vector<std::string>{"metla.wav"} : std::vector<std::string>{};
 
   // The broom and the timers do nothing while the box is ready; outputs cannot be typed in.
-  EXPECT_TRUE(s.I_metlaClick().sounds.empty());
-  EXPECT_TRUE(s.Timer1Timer().sounds.empty());
-  EXPECT_TRUE(s.Timer2Timer().sounds.empty());
+  EXPECT_TRUE(s.StartClearing().sounds.empty());
+  EXPECT_TRUE(s.FinishProcessing().sounds.empty());
+  EXPECT_TRUE(s.FinishClearing().sounds.empty());
   EXPECT_EQ(s.GetPhase(), Phase::Ready);
   EXPECT_FALSE(s.SetText(Edit::E_out1, W("x")));
   EXPECT_FALSE(s.SetText(Edit::E_int2, W("x"))) << "hidden on a one-input box";
 
   // Attempt 1: accepted.
   ASSERT_TRUE(s.SetText(Edit::E_int1, W("аист")));
-  Reaction r = s.I_jachikClick();
+  Reaction r = s.StartProcessing();
   EXPECT_EQ(Requested(r), std::vector<std::string>{"jachik.wav"});
   EXPECT_EQ(Played(r), jachik);
   EXPECT_TRUE(r.sounds[0].switchApplies);
   EXPECT_TRUE(s.Shown(Control::I_jachik_vkl));
   EXPECT_TRUE(s.Shown(Control::I_vunoska_jachik_vkl));
   EXPECT_FALSE(s.Shown(Control::I_jachik));
-  EXPECT_TRUE(s.I_jachikClick().sounds.empty()) << "the box is not clickable while it works";
+  EXPECT_TRUE(s.StartProcessing().sounds.empty()) << "the box is not clickable while it works";
   EXPECT_EQ(s.TestAttempts(), 0);
-  r = s.Timer1Timer();
+  r = s.FinishProcessing();
   EXPECT_TRUE(r.sounds.empty()) << "no sound belongs to a testing attempt";
   EXPECT_EQ(s.GetPhase(), Phase::Processed);
   EXPECT_TRUE(s.Shown(Control::I_metla));
@@ -127,7 +127,7 @@ TEST_P(TestingScenario, AttemptsRefusalsThirtiethAttemptAndSounds) {
   EXPECT_EQ(RowU(s.TestProtocol(), 1), (std::vector<std::string>{"1", "аист", "ст"}));
   EXPECT_FALSE(s.Shown(Control::L_int1_ne));
   EXPECT_FALSE(s.Shown(Control::L_nmog_out1));
-  EXPECT_TRUE(s.Timer1Timer().sounds.empty());
+  EXPECT_TRUE(s.FinishProcessing().sounds.empty());
   EXPECT_EQ(s.TestAttempts(), 1) << "a second Timer1 makes no second attempt";
 
   // Enter while the broom is shown does nothing; Delete starts clearing.
@@ -141,7 +141,7 @@ TEST_P(TestingScenario, AttemptsRefusalsThirtiethAttemptAndSounds) {
   EXPECT_EQ(r.startTimer, Timer::Timer2);
   EXPECT_TRUE(s.Shown(Control::I_metla_vkl));
   EXPECT_TRUE(s.Shown(Control::I_vunoska_metla_vkl));
-  r = s.Timer2Timer();
+  r = s.FinishClearing();
   EXPECT_EQ(r.focus, Edit::E_int1);
   EXPECT_EQ(TextU(s, Edit::E_int1), "");
   EXPECT_EQ(TextU(s, Edit::E_out1), "");
@@ -152,7 +152,7 @@ TEST_P(TestingScenario, AttemptsRefusalsThirtiethAttemptAndSounds) {
   EXPECT_FALSE(s.KeyPressed(Edit::E_int1, Key::Delete).keyHandled);
   r = s.KeyPressed(Edit::E_int1, Key::Enter);
   EXPECT_EQ(Played(r), jachik);
-  s.Timer1Timer();
+  s.FinishProcessing();
   EXPECT_TRUE(s.Shown(Control::L_nmog_out1));
   EXPECT_FALSE(s.Shown(Control::L_int1_ne));
   EXPECT_EQ(RowU(s.TestProtocol(), 2), (std::vector<std::string>{"2", "ая", " - не могу"}));

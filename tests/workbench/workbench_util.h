@@ -90,25 +90,25 @@ inline std::string TextU(const WorkbenchState& s, Edit e) {
 // Enters box `code` as the selection screen hands it over.
 inline WorkbenchState Entered(const std::string& code, const std::string& soundSwitch = "yes") {
   WorkbenchState s;
-  const auto r = s.FormActivate(code, soundSwitch);
+  const auto r = s.EnterBox(code, soundSwitch);
   EXPECT_TRUE(r.has_value()) << code;
   return s;
 }
 
 // Starts processing and lets Timer1 fire: the attempt. Returns the attempt's reaction.
 inline Reaction Process(WorkbenchState& s) {
-  const Reaction click = s.I_jachikClick();
+  const Reaction click = s.StartProcessing();
   EXPECT_EQ(click.startTimer, Timer::Timer1);
   EXPECT_EQ(s.GetPhase(), Phase::Processing);
-  return s.Timer1Timer();
+  return s.FinishProcessing();
 }
 
 // Clicks the broom and lets Timer2 fire.
 inline void Clear(WorkbenchState& s) {
-  const Reaction click = s.I_metlaClick();
+  const Reaction click = s.StartClearing();
   EXPECT_EQ(click.startTimer, Timer::Timer2);
   EXPECT_EQ(s.GetPhase(), Phase::Clearing);
-  s.Timer2Timer();
+  s.FinishClearing();
   EXPECT_EQ(s.GetPhase(), Phase::Ready);
 }
 
@@ -123,7 +123,7 @@ inline void SetEnv(const char* name, const char* value) {
 // Box `code` on the bench, the sound off, and one testing attempt with `input` in its first
 // field.
 inline void FirstAttempt(WorkbenchState& s, const std::string& code, const char* input) {
-  s.FormActivate(code, "no");
+  s.EnterBox(code, "no");
   s.SetText(Edit::E_int1, W(input));
   Process(s);
 }
@@ -131,7 +131,7 @@ inline void FirstAttempt(WorkbenchState& s, const std::string& code, const char*
 // Box 21101 (two inputs, one output) on the bench, the sound off, and a testing attempt for
 // each of `firsts`: it in input 1, «2» in input 2.
 inline void TwoInputAttempts(WorkbenchState& s, std::initializer_list<const char*> firsts) {
-  s.FormActivate("21101", "no");
+  s.EnterBox("21101", "no");
   for (const char* in : firsts) {
     s.SetText(Edit::E_int1, W(in));
     s.SetText(Edit::E_int2, W("2"));
@@ -153,7 +153,7 @@ inline void OneAttemptThenCrash(AttemptSink& sink) {
 // `afterBox` run after each box's attempts.
 inline void AttemptsOnTwoBoxes(WorkbenchState& s, const std::function<void()>& afterBox = {}) {
   for (const char* code : {"11105", "12101"}) {
-    s.FormActivate(code, "no");
+    s.EnterBox(code, "no");
     for (int n = 0; n < 2; ++n) {
       s.SetText(Edit::E_int1, W("3"));
       Process(s);

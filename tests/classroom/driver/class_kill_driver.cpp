@@ -24,10 +24,10 @@ namespace {
 void Attempt(WorkbenchState& s, Edit field, const char* utf8) {
   s.SetText(field, *Utf8ToCp1251(utf8));
   if (field == Edit::E_int1 && s.InputCount() == 2) s.SetText(Edit::E_int2, "2");
-  s.I_jachikClick();
-  s.Timer1Timer();
-  s.I_metlaClick();
-  s.Timer2Timer();
+  s.StartProcessing();
+  s.FinishProcessing();
+  s.StartClearing();
+  s.FinishClearing();
 }
 
 void Save(const WorkbenchState& s, const fs::path& expected) {
@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
   sink.OwnerNamed(klass, student);
   s.SetAttemptSink(&sink);
 
-  s.FormActivate("21101", "no");
+  s.EnterBox("21101", "no");
   for (const char* in : {"кот", "a%b", "Ёж"}) Attempt(s, Edit::E_int1, in);
   s.SwitchToChecking();
   for (const char* answer : {"да", "100"}) Attempt(s, Edit::E_out1, answer);
   Save(s, expected);
   s.LeaveForSelection();
 
-  s.FormActivate("11101", "no");
+  s.EnterBox("11101", "no");
   for (const char* in : {"1", "22"}) Attempt(s, Edit::E_int1, in);
   s.SwitchToChecking();
   Attempt(s, Edit::E_out1, "333");

@@ -36,15 +36,15 @@ int main(int argc, char** argv) {
   auto sink = std::make_unique<ClassAttemptSink>(s, &journal, *courier);
   sink->OwnerNamed(klass, student);
   s.SetAttemptSink(sink.get());
-  s.FormActivate("11101", "no");
+  s.EnterBox("11101", "no");
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.rfind("a ", 0) == 0) {
       s.SetText(Edit::E_int1, *Utf8ToCp1251(line.substr(2)));
-      s.I_jachikClick();
-      s.Timer1Timer();
-      s.I_metlaClick();
-      s.Timer2Timer();
+      s.StartProcessing();
+      s.FinishProcessing();
+      s.StartClearing();
+      s.FinishClearing();
       writer.Flush();
       std::printf("ok %d %zu\n", s.TestAttempts(),
                   s.ProtocolFileText(ProtocolKind::Testing).size());
