@@ -30,6 +30,7 @@
 #include "screens/teacher_print.h"
 #include "screens/teacher_table_model.h"
 #include "screens/teacher_worker.h"
+#include "teacher/overview_host.h"
 #include "workbench/class_folder.h"
 #include "workbench/disk_writer.h"
 #include "workbench/durable_file.h"
@@ -82,6 +83,7 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   connect(watch_, &TeacherFolderWatch::tableRead, this, [this](int files) {
     files_ = files;
     model_->SetTable(watch_->TakeTable(), files);
+    overview_->SetProgress(watch_->TakeProgress());
     // The first table: the keyboard starts on its first cell.
     if (!filled_ && model_->rowCount() > 0) {
       filled_ = true;
@@ -195,6 +197,9 @@ void TF_uchitel::MakeTable() {
   tabs->addTab(SG_klass, QStringLiteral("&Таблица класса"));
   boxes_ = new TeacherBoxesPanel(QDir(folder_).filePath(QStringLiteral("ящики")), tabs);
   tabs->addTab(boxes_, QStringLiteral("Ящики &учителя"));
+  // The class at a glance: its charts are a module loaded when the tab is first opened.
+  overview_ = new OverviewHost(tabs);
+  tabs->addTab(overview_, QStringLiteral("О&бзор"));
   setCentralWidget(tabs);
   connect(SG_klass, &QTableView::activated, this,
           [this](const QModelIndex& index) { OpenCell(index.row(), index.column()); });
