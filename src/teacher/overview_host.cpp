@@ -73,6 +73,7 @@ bool OverviewHost::Load() {
     return false;
   }
   layout()->addWidget(port_->Widget());
+  port_->Widget()->show();  // now, not after the next events: the numbers are drawn at once
   port_->SetSaveAsk([this] { return AskFile(); });
   if (progress_) port_->SetProgress(progress_);
   return true;

@@ -74,7 +74,7 @@ QChartView* NewView(QChart* chart, const char* name, const QString& accessibleNa
   view->setAccessibleName(accessibleName);
   view->setAccessibleDescription(description);
   view->setToolTip(description);
-  view->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches each chart and its text
+  view->setFocusPolicy(Qt::TabFocus);             // a screen reader reaches each chart and its text
   view->setMinimumHeight(height);
   view->setFixedHeight(height);
   return view;
@@ -379,13 +379,16 @@ void ClassOverview::ShowStudent(const QString& klass, const QString& student) {
 
 void ClassOverview::AddChart(QWidget* view) {
   picturesLayout_->insertWidget(picturesLayout_->count() - 1, view);
+  view->show();  // in the tab order at once, not after the next events
   charts_ << view;
 }
 
 void ClassOverview::Redraw() {
   qDeleteAll(charts_);
   charts_.clear();
-  numbers_->clear();
+  // Rows and columns taken out one by one (not a reset): a screen reader's cells follow.
+  numbers_->setRowCount(0);
+  numbers_->setColumnCount(0);
   const bool empty = !progress_ || progress_->ways.empty() || CB_kto->count() == 0;
   L_pusto->setVisible(empty);
   B_kartinka->setEnabled(!empty);
