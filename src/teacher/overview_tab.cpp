@@ -37,6 +37,9 @@ using classroom::BoxProgress;
 using classroom::StudentProgress;
 using classroom::Way;
 
+// The tallest PNG saved (about 64 MB of pixels at the widest window).
+constexpr int kMostPixels = 16000;
+
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -74,7 +77,7 @@ QChartView* NewView(QChart* chart, const char* name, const QString& accessibleNa
   view->setAccessibleName(accessibleName);
   view->setAccessibleDescription(description);
   view->setToolTip(description);
-  view->setFocusPolicy(Qt::TabFocus);             // a screen reader reaches each chart and its text
+  view->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches each chart and its text
   view->setMinimumHeight(height);
   view->setFixedHeight(height);
   return view;
@@ -606,9 +609,16 @@ void ClassOverview::Save(const QString& path, std::function<void(const QString&)
       });
     };
   } else {
-    auto image = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+    // A whole school year in one picture stays within memory: at most kMostPixels tall.
+    const double scale =
+        std::min(1.0, static_cast<double>(kMostPixels) / std::max(1, size.height()));
+    auto image = std::make_shared<QImage>(size * scale, QImage::Format_ARGB32_Premultiplied);
     image->fill(Qt::white);
-    pictures_->render(image.get());
+    {
+      QPainter painter(image.get());
+      painter.scale(scale, scale);
+      pictures_->render(&painter);
+    }
     write = [path, image] {
       return WriteWhole(path, [&](QIODevice& device) { return image->save(&device, "PNG"); });
     };
