@@ -5,7 +5,7 @@
 // never opened (two runs: the peak only grows).
 //
 //   QT_QPA_PLATFORM=offscreen overview-bench [STUDENTS [BOXES]] [--no-overview]
-//   (30 × 10 by default)
+//   (30 × 10 by default; with VORNAX_OVERVIEW_PICTURES=DIR each view is saved there as PNG)
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -101,6 +101,22 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     w.repaint();  // painted, not only laid out
     std::printf("one student drawn %.0f ms\n", Ms(t));
+    if (const QByteArray pictures = qgetenv("VORNAX_OVERVIEW_PICTURES"); !pictures.isEmpty()) {
+      const QString d = QString::fromLocal8Bit(pictures);
+      int left = 3;
+      const auto save = [&](const QString& name) {
+        QApplication::processEvents();
+        w.Overview()->Port()->Save(d + "/" + name, [&](const QString&) { --left; });
+      };
+      save(QStringLiteral("overview-student.png"));
+      o->findChild<QComboBox*>(QStringLiteral("CB_vid"))->setCurrentIndex(0);
+      save(QStringLiteral("overview-all.png"));
+      which->setCurrentIndex(1);
+      save(QStringLiteral("overview-box.png"));
+      w.grab().save(d + "/overview-window.png");
+      if (!QTest::qWaitFor([&] { return left == 0; }, 60000)) return 1;
+      return 0;
+    }
     QTemporaryDir out;
     bool saved = false;
     w.Overview()->Port()->Save(out.filePath(QStringLiteral("обзор.pdf")),

@@ -60,6 +60,7 @@ QString AnswersText(const Way& w) {
     s = QStringLiteral("(первые %1 не сохранены) ").arg(w.answers.front().number - 1);
   int last = w.answers.empty() ? 0 : w.answers.front().number - 1;
   for (const classroom::Verdict& a : w.answers) {
+    if (!s.isEmpty() && !s.endsWith(' ')) s += ' ';  // letter by letter for a screen reader
     if (a.number != last + 1) s += QStringLiteral("… ");
     s += a.right ? QStringLiteral("в") : QStringLiteral("н");
     last = a.number;
@@ -141,6 +142,7 @@ QChartView* StripChart(const std::vector<StripRow>& rows, const QString& title,
   for (int i = n - 1; i >= 0; --i) y->append(rows[i].label, n - 1 - i);
   y->setRange(-0.5, n - 0.5);
   y->setGridLineVisible(false);
+  y->setTruncateLabels(false);  // a student's name whole
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QScatterSeries* s : {right, wrong, solved}) {
@@ -176,9 +178,11 @@ QChartView* AttemptsChart(const std::vector<StripRow>& rows, const QString& titl
   chart->addSeries(series);
   auto* y = new QBarCategoryAxis;
   y->append(labels);
+  y->setTruncateLabels(false);
   auto* x = new QValueAxis;
   x->setTitleText(QStringLiteral("попыток (тестирование и гипотезы)"));
   x->setRange(0, most);
+  x->applyNiceNumbers();
   x->setLabelFormat(QStringLiteral("%d"));
   chart->addAxis(y, Qt::AlignLeft);
   chart->addAxis(x, Qt::AlignBottom);
@@ -291,6 +295,7 @@ ClassOverview::ClassOverview(QWidget* parent) : QWidget(parent) {
   split->addWidget(bottom);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
+  split->setSizes({3000, 1000});  // the pictures first, the numbers below
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(split, 1);
@@ -535,6 +540,7 @@ void ClassOverview::DrawAllBoxes(const QString& klass) {
   auto* attempts = new QValueAxis;
   attempts->setTitleText(QStringLiteral("попыток"));
   attempts->setRange(0, most + 1);
+  attempts->applyNiceNumbers();
   attempts->setLabelFormat(QStringLiteral("%d"));
   dots->addSeries(done);
   dots->addSeries(notYet);
