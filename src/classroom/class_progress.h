@@ -17,6 +17,7 @@ namespace vornax::classroom {
 struct Verdict {
   int number = 0;
   bool right = false;
+  bool operator==(const Verdict&) const = default;
 };
 
 // One student's way on one box.
@@ -31,6 +32,7 @@ struct Way {
   // session that made it); 0 when the box is not solved.
   int solvedAt = 0;
   int mismatches = 0;
+  bool operator==(const Way&) const = default;
 };
 
 // One box of one class: every student who worked on it, by name.

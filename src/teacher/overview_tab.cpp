@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
@@ -392,6 +393,17 @@ void ClassOverview::AddChart(QWidget* view) {
 }
 
 void ClassOverview::Redraw() {
+  Shown now;
+  now.view = CB_vid->currentIndex();
+  now.klass = CB_klass->currentData().toString().toStdString();
+  now.which = CB_kto->currentData().toString().toStdString();
+  if (progress_ && CB_kto->count() > 0)
+    for (const Way& w : progress_->ways)
+      if (w.klass == now.klass &&
+          (now.view == 1 ? w.student == now.which : now.which.empty() || w.code == now.which))
+        now.ways.push_back(w);
+  if (now == shown_ && !charts_.isEmpty()) return;
+  shown_ = std::move(now);
   qDeleteAll(charts_);
   charts_.clear();
   // Rows and columns taken out one by one (not a reset): a screen reader's cells follow.
@@ -571,7 +583,8 @@ void ClassOverview::SaveClicked() {
   if (path.isEmpty()) return;
   Save(path, [this](const QString& error) {
     if (!error.isEmpty())
-      B_kartinka->setToolTip(QStringLiteral("Картинка не сохранена: %1").arg(error));
+      QMessageBox::warning(this, QStringLiteral("Сохранить картинку"),
+                           QStringLiteral("Картинка не сохранена: %1").arg(error));
   });
 }
 

@@ -63,6 +63,14 @@ class ClassOverview : public QWidget, public OverviewPort {
   QTableView* TV_chisla = nullptr;
   QStandardItemModel* numbers_ = nullptr;
   QList<QWidget*> charts_;
+  // What the charts show now: a new table that changes none of it draws nothing again.
+  struct Shown {
+    int view = -1;
+    std::string klass, which;
+    std::vector<classroom::Way> ways;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown_;
 };
 
 }  // namespace vornax

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -332,18 +333,30 @@ class OverviewTest : public QObject {
     for (int i = 0; i < 3; ++i)
       QCOMPARE(bars->barSets()[0]->at(i), 100.0 * rows_[i].solved / rows_[i].students);
 
-    // A new student's session arrives: the overview follows the table.
+    // A new student's session on box 11101 arrives while box 11102 is shown: its charts stay
+    // as they are (the teacher's place on them too); all boxes then show the new share.
+    QWidget* overview = w.Overview()->Port()->Widget();
+    auto* which = overview->findChild<QComboBox*>(QStringLiteral("CB_kto"));
+    which->setCurrentIndex(which->findData(QStringLiteral("11102")));
+    const QPointer<QChartView> strips = w.findChild<QChartView*>(QStringLiteral("CV_otvety"));
+    QVERIFY(strips);
     QCOMPARE(QString::fromStdString(
                  WriteSession(dir_.filePath(QStringLiteral("7А/Ученик 99")).toStdString(), "11101",
                               0, "+++++", "11101", 3)),
              QString());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        w.findChild<QChartView*>(QStringLiteral("CV_doli")) &&
-            qobject_cast<QBarSeries*>(
-                w.findChild<QChartView*>(QStringLiteral("CV_doli"))->chart()->series().value(0))
-                    ->barSets()[0]
-                    ->at(0) == 100.0 * (rows_[0].solved + 1) / (rows_[0].students + 1),
-        30000);
+    const auto hasNewStudent = [&w] {
+      for (const classroom::StudentRow& r : w.Table().sheets.at(0).rows)
+        if (r.student == "Ученик 99") return true;
+      return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hasNewStudent(), 30000);
+    QVERIFY(strips);  // not drawn again
+    which->setCurrentIndex(0);
+    shares = w.findChild<QChartView*>(QStringLiteral("CV_doli"));
+    QVERIFY(shares);
+    bars = qobject_cast<QBarSeries*>(shares->chart()->series().value(0));
+    QCOMPARE(bars->barSets()[0]->at(0), 100.0 * (rows_[0].solved + 1) / (rows_[0].students + 1));
+    QCOMPARE(bars->barSets()[0]->at(1), 100.0 * rows_[1].solved / rows_[1].students);
     QDir(dir_.filePath(QStringLiteral("7А/Ученик 99"))).removeRecursively();
   }
 
