@@ -96,7 +96,7 @@ struct StripRow {
 QChartView* StripChart(const std::vector<StripRow>& rows, const QString& title,
                        const QString& accessibleName, const QString& description) {
   auto* chart = new QChart;
-  chart->setTitle(title);
+  chart->setTitle(title.toHtmlEscaped());  // a chart's texts are HTML: names stay text
   auto* right = new QScatterSeries;
   right->setName(QStringLiteral("верно"));
   right->setColor(QColor(0x2e, 0x8b, 0x3a));
@@ -140,7 +140,7 @@ QChartView* StripChart(const std::vector<StripRow>& rows, const QString& title,
   x->setTickInterval(most > 40 ? 10 : most > 10 ? 5 : 1);
   auto* y = new QCategoryAxis;
   y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  for (int i = n - 1; i >= 0; --i) y->append(rows[i].label, n - 1 - i);
+  for (int i = n - 1; i >= 0; --i) y->append(rows[i].label.toHtmlEscaped(), n - 1 - i);
   y->setRange(-0.5, n - 0.5);
   y->setGridLineVisible(false);
   y->setTruncateLabels(false);  // a student's name whole
@@ -157,7 +157,7 @@ QChartView* StripChart(const std::vector<StripRow>& rows, const QString& title,
 QChartView* AttemptsChart(const std::vector<StripRow>& rows, const QString& title,
                           const QString& accessibleName, const QString& description) {
   auto* chart = new QChart;
-  chart->setTitle(title);
+  chart->setTitle(title.toHtmlEscaped());  // a chart's texts are HTML: names stay text
   auto* done = new QBarSet(QStringLiteral("решено"));
   done->setColor(QColor(0x2e, 0x8b, 0x3a));
   auto* notYet = new QBarSet(QStringLiteral("ещё не решено"));
@@ -169,7 +169,7 @@ QChartView* AttemptsChart(const std::vector<StripRow>& rows, const QString& titl
     const Way& w = *it->way;
     *done << (w.solved ? w.attempts : 0);
     *notYet << (w.solved ? 0 : w.attempts);
-    labels << it->label;
+    labels << it->label.toHtmlEscaped();
     most = std::max(most, w.attempts);
   }
   auto* series = new QHorizontalStackedBarSeries;
@@ -507,7 +507,7 @@ void ClassOverview::DrawAllBoxes(const QString& klass) {
   QString words = QStringLiteral("Класс %1, ящиков %2.").arg(klass).arg(boxes.size());
   for (const BoxProgress& b : boxes) {
     *set << 100.0 * b.Share();
-    codes << Q(b.code);
+    codes << Q(b.code).toHtmlEscaped();
     words += QStringLiteral(" %1: решили %2 из %3.").arg(Q(b.code)).arg(b.solved).arg(b.students);
   }
   auto* bars = new QBarSeries;
@@ -540,7 +540,7 @@ void ClassOverview::DrawAllBoxes(const QString& klass) {
   auto* boxAxis = new QCategoryAxis;
   boxAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-    boxAxis->append(Q(boxes[i].code), i);
+    boxAxis->append(Q(boxes[i].code).toHtmlEscaped(), i);
     for (const Way& w : boxes[i].ways) {
       (w.solved ? donePoints : notYetPoints).append(QPointF(i, w.attempts));
       most = std::max(most, w.attempts);

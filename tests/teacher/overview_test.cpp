@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QJsonArray>
@@ -258,6 +259,38 @@ class OverviewTest : public QObject {
     });
     QTRY_VERIFY_WITH_TIMEOUT(saved, 30000);
     QVERIFY2(error.contains(QStringLiteral("файл")), qPrintable(error));
+  }
+
+  // A folder's name is a student's name, never markup: the charts draw it as it is written.
+  void aNameIsTextNotMarkup() {
+    QTemporaryDir dir;
+    const std::string name = "<img src=x><b>Петя & Ко";  // no "/": a folder's name
+    QCOMPARE(QString::fromStdString(
+                 WriteSession(dir.filePath(QStringLiteral("7А")).toStdString() + "/" + name,
+                              "11101", 0, "-+++++", "11101", 4)),
+             QString());
+    OverviewHost host;
+    host.SetProgress(classroom::ProgressOf(classroom::ScanClass({dir.path().toStdString()})));
+    host.resize(1000, 600);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(host.Port());
+    auto* which = host.findChild<QComboBox*>(QStringLiteral("CB_kto"));
+    which->setCurrentIndex(which->findData(QStringLiteral("11101")));
+    for (const char* chart : {"CV_otvety", "CV_popytki"}) {
+      auto* view = host.findChild<QChartView*>(QString::fromLatin1(chart));
+      QVERIFY(view);
+      // The axes' texts are laid out with the chart, after the next events.
+      const auto drawn = [view] {
+        QStringList texts;
+        for (QGraphicsItem* item : view->scene()->items())
+          if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->toPlainText().contains(QStringLiteral("Петя"))) texts << text->toPlainText();
+        return texts;
+      };
+      QTRY_VERIFY(!drawn().isEmpty());
+      QCOMPARE(drawn(), QStringList{QString::fromStdString(name)});
+    }
   }
 
   // Tab in reading order, every label with its control.
