@@ -66,6 +66,7 @@ bool OverviewHost::Load() {
                            .arg(why),
                        this);
     L_net->setObjectName(QStringLiteral("L_net_obzora"));
+    L_net->setTextFormat(Qt::PlainText);
     L_net->setWordWrap(true);
     L_net->setAlignment(Qt::AlignCenter);
     L_net->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches it with Tab

@@ -150,7 +150,7 @@ QChartView* StripChart(const std::vector<StripRow>& rows, const QString& title,
     s->attachAxis(x);
     s->attachAxis(y);
   }
-  return NewView(chart, "CV_otvety", accessibleName, description, 130 + 22 * n);
+  return NewView(chart, "CV_otvety", accessibleName, description, 200 + 22 * n);
 }
 
 // Bars of the attempts each row needed, "решено" and not yet told apart by colour.
@@ -190,7 +190,7 @@ QChartView* AttemptsChart(const std::vector<StripRow>& rows, const QString& titl
   series->attachAxis(x);
   series->attachAxis(y);
   return NewView(chart, "CV_popytki", accessibleName, description,
-                 130 + 22 * static_cast<int>(rows.size()));
+                 200 + 22 * static_cast<int>(rows.size()));
 }
 
 QStandardItem* Cell(const QString& text) {
