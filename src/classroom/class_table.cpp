@@ -329,6 +329,12 @@ ClassTable ClassFolderReader::Table(const TableOptions& options) const {
   return table;
 }
 
+const FileSummary* ClassFolderReader::Summary(const std::string& path) const {
+  const auto it = std::lower_bound(known_.begin(), known_.end(), path,
+                                   [](const auto& k, const std::string& p) { return k.first < p; });
+  return it != known_.end() && it->first == path ? &it->second.summary : nullptr;
+}
+
 void SortRows(ClassTable& table, SortBy by) {
   for (ClassSheet& sheet : table.sheets) {
     std::stable_sort(sheet.rows.begin(), sheet.rows.end(),

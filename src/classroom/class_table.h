@@ -89,6 +89,8 @@ class ClassFolderReader {
   // `files` stay here: the cells name their paths).
   ClassTable Table(const TableOptions& options = {}) const;
   std::size_t Files() const { return known_.size(); }
+  // The checked file of the last look at `path`; nullptr when there is none.
+  const FileSummary* Summary(const std::string& path) const;
 
  private:
   struct Known {

@@ -213,7 +213,7 @@ void BoxMakerTab::Build() {
   form->addWidget(SE_vhody, 2, 1);
   form->addWidget(Buddy(QStringLiteral("В&ыходов:"), SE_vyhody, about), 2, 2);
   form->addWidget(SE_vyhody, 2, 3);
-  form->addWidget(Buddy(QStringLiteral("Уровен&ь:"), SE_uroven, about), 2, 4);
+  form->addWidget(Buddy(QStringLiteral("Уров&ень:"), SE_uroven, about), 2, 4);
   form->addWidget(SE_uroven, 2, 5);
   form->addWidget(Buddy(QStringLiteral("Код я&щика:"), E_kod, about), 3, 0);
   form->addWidget(E_kod, 3, 1);
@@ -339,7 +339,7 @@ void BoxMakerTab::Build() {
     tryRow->addWidget(E_proba[k]);
     connect(E_proba[k], &QLineEdit::returnPressed, this, &BoxMakerTab::Try);
   }
-  B_poprobovat = Button(QStringLiteral("Попро&бовать"), "B_poprobovat", this);
+  B_poprobovat = Button(QStringLiteral("Попробоват&ь"), "B_poprobovat", this);
   tryRow->addWidget(B_poprobovat);
   layout->addLayout(tryRow);
   M_otvet = new QPlainTextEdit(this);
@@ -347,7 +347,7 @@ void BoxMakerTab::Build() {
   M_otvet->setReadOnly(true);
   M_otvet->setTabChangesFocus(true);
   M_otvet->setMaximumHeight(110);
-  layout->addWidget(Buddy(QStringLiteral("Отв&ет ящика и задания:"), M_otvet, this));
+  layout->addWidget(Buddy(QStringLiteral("Ответ ящика и задания:"), M_otvet, this));
   layout->addWidget(M_otvet);
 
   // The check, always in view, and saving.

@@ -87,6 +87,7 @@ struct TeacherFolderWatch::Outcome {
   QString reason;
   bool changed = false;
   classroom::ClassTable table;
+  classroom::ClassProgress progress;
   int files = 0;
   QStringList folders;  // to watch, when changed
   bool lessonsChanged = false;
@@ -186,6 +187,7 @@ void TeacherFolderWatch::Start() {
           if (rebuild) {
             o.changed = true;
             o.table = state->reader.Table(options);
+            o.progress = classroom::ProgressOf(o.table, state->reader);
             o.files = static_cast<int>(state->reader.Files());
           }
           o.cpuNs = ThreadCpuNs() - cpu;
@@ -194,6 +196,7 @@ void TeacherFolderWatch::Start() {
         if (look.changed || rebuild) {
           o.changed = true;
           o.table = state->reader.Table(options);
+          o.progress = classroom::ProgressOf(o.table, state->reader);
           o.files = static_cast<int>(state->reader.Files());
           // The folders to watch, where the system reports changes (not on a network share):
           // the class folder, its classes and their students.
@@ -255,6 +258,7 @@ void TeacherFolderWatch::Finished(Outcome& o) {
     emit unreachable(failingSince_, o.reason);
     if (o.changed) {
       latest_ = std::move(o.table);
+      progress_ = std::move(o.progress);
       emit tableRead(o.files);
     }
   } else {
@@ -271,6 +275,7 @@ void TeacherFolderWatch::Finished(Outcome& o) {
         for (const QString& d : add) watched_.insert(d);
       }
       latest_ = std::move(o.table);
+      progress_ = std::move(o.progress);
       emit tableRead(o.files);
     }
     if (o.lessonsChanged) emit lessonsRead(o.lessons);

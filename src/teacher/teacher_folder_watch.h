@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 
+#include "classroom/class_progress.h"
 #include "classroom/class_table.h"
 
 class QFileSystemWatcher;
@@ -42,6 +43,8 @@ class TeacherFolderWatch : public QObject {
   int Interval() const;
   // The table of the last tableRead, handed over.
   classroom::ClassTable TakeTable();
+  // The class's progress for the overview, computed with that table: handed over.
+  classroom::ClassProgress TakeProgress() { return std::move(progress_); }
   // How long a look may take before the folder counts as not answering.
   void SetHangAfter(int ms);
 
@@ -69,6 +72,7 @@ class TeacherFolderWatch : public QObject {
   QTimer *next_ = nullptr, *hang_ = nullptr;
   QSet<QString> watched_;
   classroom::ClassTable latest_;
+  classroom::ClassProgress progress_;
   bool running_ = false, again_ = false, rebuild_ = false, afresh_ = false;
   int solvedRun_ = 5, interval_ = 0, automatic_ = 1000, hangAfter_ = 5000;
   QElapsedTimer lookTime_;

@@ -30,6 +30,7 @@
 #include "storage/disk_writer.h"
 #include "storage/durable_file.h"
 #include "teacher/box_maker_tab.h"
+#include "teacher/overview_host.h"
 #include "teacher/teacher_boxes_panel.h"
 #include "teacher/teacher_dialogs.h"
 #include "teacher/teacher_folder_watch.h"
@@ -85,6 +86,7 @@ TF_uchitel::TF_uchitel(const QString& folder, QWidget* parent)
   connect(watch_, &TeacherFolderWatch::tableRead, this, [this](int files) {
     files_ = files;
     model_->SetTable(watch_->TakeTable(), files);
+    overview_->SetProgress(watch_->TakeProgress());
     // The first table: the keyboard starts on its first cell.
     if (!filled_ && model_->rowCount() > 0) {
       filled_ = true;
@@ -203,6 +205,9 @@ void TF_uchitel::MakeTable() {
   tabs->addTab(maker_, QStringLiteral("&Новый ящик"));
   // A box saved into the class's "ящики" joins the list of the class's boxes.
   connect(maker_, &BoxMakerTab::BoxSaved, boxes_, &TeacherBoxesPanel::Reload);
+  // The class at a glance: its charts are a module loaded when the tab is first opened.
+  overview_ = new OverviewHost(tabs);
+  tabs->addTab(overview_, QStringLiteral("О&бзор"));
   setCentralWidget(tabs);
   connect(SG_klass, &QTableView::activated, this,
           [this](const QModelIndex& index) { OpenCell(index.row(), index.column()); });

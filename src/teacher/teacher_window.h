@@ -25,6 +25,7 @@ class QTableView;
 namespace vornax {
 
 class DiskWriter;
+class OverviewHost;
 class TeacherBoxesPanel;
 class BoxMakerTab;
 class TeacherFolderWatch;
@@ -53,6 +54,7 @@ class TF_uchitel : public QMainWindow {
   // The lesson's boxes found in each class folder on the last look, by class.
   const QMap<QString, QStringList>& Lessons() const;
   TeacherBoxesPanel* Boxes() const { return boxes_; }
+  OverviewHost* Overview() const { return overview_; }
 
   // Writes the class table to `path`: .xlsx, or CSV for any other name; off the window's
   // thread, then `exported`.
@@ -91,6 +93,7 @@ class TF_uchitel : public QMainWindow {
   QTableView* SG_klass = nullptr;
   TeacherBoxesPanel* boxes_ = nullptr;
   BoxMakerTab* maker_ = nullptr;
+  OverviewHost* overview_ = nullptr;  // "Обзор"
   QLabel* L_status = nullptr;
   QSpinBox* SE_reshenoN = nullptr;
   QComboBox* CB_poryadok = nullptr;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "storage/durable_file.h"
 #include "teacherboxes/box_patterns.h"
 #include "teacherboxes/teacher_boxes.h"
-#include "storage/durable_file.h"
 
 namespace vornax {
 

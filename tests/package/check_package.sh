@@ -70,6 +70,9 @@ done
 # The XLSX module (the XLSX writer, loaded at the first export from the teacher's window).
 [ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-xlsx.so' -print -quit 2>/dev/null)" ] ||
   fail "vornax has no XLSX module (usr/lib/*/vornax/libvornax-xlsx.so)"
+# The overview module (Qt Charts, loaded when the teacher's window opens "Обзор").
+[ -n "$(find "$work/vornax/usr/lib" -path '*/vornax/libvornax-overview.so' -print -quit 2>/dev/null)" ] ||
+  fail "vornax has no overview module (usr/lib/*/vornax/libvornax-overview.so)"
 # Every desktop entry of the source lands in the program's package.
 for entry in "$source_tree"/packaging/*.desktop; do
   has vornax "usr/share/applications/${entry##*/}"
