@@ -1,18 +1,22 @@
 #include "teacher/box_maker_tab.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,7 +25,10 @@
 #include <QVBoxLayout>
 
 #include "boxes/catalogue.h"
+#include "screens/russian.h"
+#include "screens/settings_writer.h"
 #include "screens/work_queue.h"
+#include "storage/disk_writer.h"
 
 namespace vornax {
 
@@ -365,8 +372,17 @@ void BoxMakerTab::Build() {
   L_sohraneno->setObjectName(QStringLiteral("L_sohraneno"));
   L_sohraneno->setWordWrap(true);
   L_sohraneno->setAccessibleName(QStringLiteral("Сохранение"));
+  // An existing box file: into the form when this tab made it, else as its Lua text. The
+  // letters of the window are all taken: Ctrl+O opens it from the keyboard.
+  B_otkryt = Button(QStringLiteral("Открыть файл ящика…"), "B_otkryt", this);
+  B_otkryt->setToolTip(QStringLiteral("Ctrl+O"));
+  auto* open =
+      new QShortcut(QKeySequence::Open, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(open, &QShortcut::activated, B_otkryt, &QPushButton::click);
+  connect(B_otkryt, &QPushButton::clicked, this, &BoxMakerTab::AskFileToOpen);
   saveRow->addWidget(B_v_klass);
   saveRow->addWidget(B_v_moi);
+  saveRow->addWidget(B_otkryt);
   saveRow->addWidget(L_sohraneno, 1);
   layout->addLayout(saveRow);
 
@@ -727,6 +743,21 @@ void BoxMakerTab::SetClassFolder(const std::optional<QString>& classFolder) {
   classFolder_ = classFolder;
   RefreshTakenCodes(true);
   Changed();
+}
+
+void BoxMakerTab::AskFileToOpen() {
+  auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Открыть файл ящика"));
+  dialog->setObjectName(QStringLiteral("OpenDialogJachik"));
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters({QStringLiteral("Ящики (*.vbox)"), QStringLiteral("Все файлы (*)")});
+  if (classFolder_) dialog->setDirectory(QDir(*classFolder_).filePath(QStringLiteral("ящики")));
+  SpeakRussian(*dialog);
+  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  const QString path = chosen ? dialog->selectedFiles().first() : QString();
+  if (!dialogSettings_) dialogSettings_ = std::make_unique<DiskWriter>();
+  CloseFileDialog(std::move(dialog), *dialogSettings_);
+  if (!path.isEmpty()) OpenFile(path);
 }
 
 void BoxMakerTab::OpenFile(const QString& path) {

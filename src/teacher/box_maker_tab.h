@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,8 @@ class QTableWidget;
 class QTimer;
 
 namespace vornax {
+
+class DiskWriter;
 
 class WorkQueue;
 
@@ -60,6 +63,8 @@ class BoxMakerTab : public QWidget {
   void SetClassFolder(const std::optional<QString>& classFolder);
   // Opens a box file: into the form when the maker wrote it, else as Lua text.
   void OpenFile(const QString& path);
+  // "Открыть файл ящика…": the file asked for in a dialog, then OpenFile.
+  void AskFileToOpen();
 
  signals:
   // A box file was written (the teacher's window refreshes its box list).
@@ -124,6 +129,9 @@ class BoxMakerTab : public QWidget {
   QLabel* L_proverka;
   QPushButton* B_v_klass;
   QPushButton* B_v_moi;
+  QPushButton* B_otkryt;
+  std::unique_ptr<DiskWriter> dialogSettings_;  // the open dialog's place and size, written off
+                                                // the window's thread
   QLabel* L_sohraneno;
 };
 
