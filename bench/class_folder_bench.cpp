@@ -28,27 +28,15 @@
 
 #include "boxes/catalogue.h"
 #include "classroom/class_courier.h"
+#include "peak_memory.h"
 #include "teacher/teacher_folder_watch.h"
 #include "teacher/teacher_table_model.h"
 #include "teacher/teacher_window.h"
 #include "workbench/workbench_state.h"
 
-namespace {
+using vornax::bench::PeakKiB;
 
-// Peak resident memory of this process so far, in KiB (VmHWM).
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      status >> value;
-      return value;
-    }
-    std::getline(status, key);
-  }
-  return 0;
-}
+namespace {
 
 // One session on `code`: 6 testing attempts and 8 hypothesis answers, saved as a student's
 // delivery would be.

@@ -18,26 +18,14 @@
 
 #include "classroom/class_progress.h"
 #include "generated_class.h"
+#include "peak_memory.h"
 #include "teacher/overview_host.h"
 #include "teacher/overview_port.h"
 #include "teacher/teacher_window.h"
 
-namespace {
+using vornax::bench::PeakKiB;
 
-// Peak resident memory of this process so far, in KiB (VmHWM).
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      status >> value;
-      return value;
-    }
-    std::getline(status, key);
-  }
-  return 0;
-}
+namespace {
 
 double Ms(QElapsedTimer& t) {
   const double ms = t.nsecsElapsed() / 1e6;
