@@ -1,6 +1,7 @@
 // Grabs the teacher's window, a tab at a time, on a generated class, for the teacher's guide:
 //   vornax_teacher_screenshots <output folder>
-// (teacher-table.png, teacher-boxes.png, teacher-maker.png, teacher-overview.png; QT_QPA_PLATFORM=offscreen is enough).
+// (teacher-table.png, teacher-boxes.png, teacher-maker.png, teacher-overview.png;
+// QT_QPA_PLATFORM=offscreen is enough).
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
