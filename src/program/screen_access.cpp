@@ -55,17 +55,11 @@ void Present(QWidget* screen, const ControlAccess& a, QWidget* w) {
   if (a.buddy) ControlOf<QLabel>(screen, a.buddy)->setBuddy(w);
 }
 
-// The rows' Tab stops, chained in the order of their positions.
-template <class Row>
-void ChainTabs(QWidget* screen, std::span<const Row> rows) {
-  std::vector<const Row*> stops;
-  for (const Row& row : rows)
-    if (row.access.tab > 0) stops.push_back(&row);
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const Row* a, const Row* b) { return a->access.tab < b->access.tab; });
+// The screen's controls chained in its Tab order.
+void ChainTabs(QWidget* screen, TabOrder order) {
   QWidget* previous = nullptr;
-  for (const Row* row : stops) {
-    QWidget* w = ControlOf(screen, row->place.name);
+  for (const char* name : order) {
+    QWidget* w = ControlOf(screen, name);
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;
   }
@@ -152,7 +146,7 @@ void MakeSelectionAccessible(TF_otkr& selection, const ContextHelp* help) {
   QObject::connect(ControlOf<QListWidget>(&selection, "LV_kod"), &QListWidget::itemActivated,
                    &selection,
                    [&selection] { ControlOf<QAbstractButton>(&selection, "SB_ytv")->click(); });
-  ChainTabs(&selection, SelectionControls());
+  ChainTabs(&selection, SelectionTabOrder());
   Describe(&selection, help);
 }
 
@@ -162,7 +156,7 @@ WorkbenchAccess::WorkbenchAccess(TF_pole& bench, const ContextHelp* help)
   bench.setAccessibleName(QStringLiteral("Ворнакс — рабочее поле"));
   for (const BenchControl& row : BenchControls())
     Present(&bench, row.access, ControlOf(&bench, row.place.name));
-  ChainTabs(&bench, BenchControls());
+  ChainTabs(&bench, BenchTabOrder());
   BindKeys(&bench, this);
   connect(&bench, &TF_pole::rendered, this, &WorkbenchAccess::Rendered);
   connect(qApp, &QApplication::focusChanged, this, &WorkbenchAccess::FocusChanged);

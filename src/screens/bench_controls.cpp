@@ -83,28 +83,26 @@ Reaction ClearMark(WorkbenchState& s) {
 }
 
 // Every control of the bench, bottom to top. Controls that share a place are shown one at a
-// time, as the state says; they share a name and differ in their state. Tab stops follow the
-// reading order: the mode, the inputs, the box, the outputs and the marks, the protocols, the
-// bottom row; images at one place follow each other, only the shown one takes the focus.
+// time, as the state says; they share a name and differ in their state.
 // clang-format off
-const BenchControl kBench[] = {
+constexpr BenchControl kBench[] = {
     {.place = {"I_pole", {0, 0, 792, 542}, K::Picture, "pole_86.jpg"},
      .access = {.name = "Рабочее поле"}},
     {.place = {"L_kod", {692, 5, 60, 24}, K::Label, nullptr, "", 21, kWhiteText},
      .access = {.help = "Если в будущем Вы хотите еще работать с этим ящиком, запомните его код"}},
     // Mode tabs: clicking either image of the current mode's pair switches to the other mode.
     {.place = {"I_testir", {0, 0, 205, 32}, K::ImageButton, "b3_tp_01.jpg"},
-     .access = {.name = kTesting, .role = R::Tab, .on = true, .help = kHelpTestingTab, .tab = 1},
+     .access = {.name = kTesting, .role = R::Tab, .on = true, .help = kHelpTestingTab},
      .shown = C::I_testir, .step = Step<&WorkbenchState::SwitchToChecking>},
     {.place = {"I_testir_neakt", {0, 0, 205, 32}, K::ImageButton, "b3_tp_02.jpg"},
-     .access = {.name = kTesting, .role = R::Tab, .help = kHelpCheckingTab, .tab = 2,
+     .access = {.name = kTesting, .role = R::Tab, .help = kHelpCheckingTab,
                 .key = Qt::CTRL | Qt::Key_1},
      .shown = C::I_testir_neakt, .step = Step<&WorkbenchState::SwitchToTesting>},
     {.place = {"I_prover", {206, 0, 310, 32}, K::ImageButton, "b3_tp_03.jpg"},
-     .access = {.name = kChecking, .role = R::Tab, .on = true, .help = kHelpCheckingTab, .tab = 3},
+     .access = {.name = kChecking, .role = R::Tab, .on = true, .help = kHelpCheckingTab},
      .shown = C::I_prover, .step = Step<&WorkbenchState::SwitchToTesting>},
     {.place = {"I_prover_neakt", {206, 0, 310, 32}, K::ImageButton, "b3_tp_04.jpg"},
-     .access = {.name = kChecking, .role = R::Tab, .help = kHelpTestingTab, .tab = 4,
+     .access = {.name = kChecking, .role = R::Tab, .help = kHelpTestingTab,
                 .key = Qt::CTRL | Qt::Key_2},
      .shown = C::I_prover_neakt, .step = Step<&WorkbenchState::SwitchToChecking>},
     // Inputs and outputs, each with its caption and its marker labels.
@@ -113,19 +111,19 @@ const BenchControl kBench[] = {
      .shown = C::L_int1_ne, .notice = VORNAX_INPUT "1: " VORNAX_NOT_UNDERSTOOD},
     {.place = {"E_int1", {20, 80, 330, 30}, K::Edit, nullptr, nullptr, 19},
      .access = {.name = VORNAX_INPUT "1", .buddy = "L_int1", .help = VORNAX_IN_INPUT_TESTING("1"),
-                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("1"), .tab = 5}},
+                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("1")}},
     {.place = {"L_int2", {20, 128, 90, 22}, K::Label, nullptr, VORNAX_INPUT "2", 16, kWhiteText}, .access = {}},
     {.place = {"L_int2_ne", {112, 128, 120, 22}, K::Label, nullptr, VORNAX_NOT_UNDERSTOOD, 16, kRedText}, .access = {},
      .shown = C::L_int2_ne, .notice = VORNAX_INPUT "2: " VORNAX_NOT_UNDERSTOOD},
     {.place = {"E_int2", {20, 152, 330, 30}, K::Edit, nullptr, nullptr, 19},
      .access = {.name = VORNAX_INPUT "2", .buddy = "L_int2", .help = VORNAX_IN_INPUT_TESTING("2"),
-                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("2"), .tab = 6}},
+                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("2")}},
     {.place = {"L_int3", {20, 200, 90, 22}, K::Label, nullptr, VORNAX_INPUT "3", 16, kWhiteText}, .access = {}},
     {.place = {"L_int3_ne", {112, 200, 120, 22}, K::Label, nullptr, VORNAX_NOT_UNDERSTOOD, 16, kRedText}, .access = {},
      .shown = C::L_int3_ne, .notice = VORNAX_INPUT "3: " VORNAX_NOT_UNDERSTOOD},
     {.place = {"E_int3", {20, 224, 330, 30}, K::Edit, nullptr, nullptr, 19},
      .access = {.name = VORNAX_INPUT "3", .buddy = "L_int3", .help = VORNAX_IN_INPUT_TESTING("3"),
-                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("3"), .tab = 7}},
+                .hypothesisHelp = VORNAX_IN_INPUT_CHECKING("3")}},
     {.place = {"L_out1", {710, 56, 80, 22}, K::Label, nullptr, VORNAX_OUTPUT "1", 16, kWhiteText}, .access = {}},
     {.place = {"L_nmog_out1", {574, 56, 120, 22}, K::Label, nullptr, VORNAX_CANNOT, 16, kRedText}, .access = {},
      .shown = C::L_nmog_out1, .notice = VORNAX_OUTPUT "1: " VORNAX_CANNOT},
@@ -135,7 +133,7 @@ const BenchControl kBench[] = {
      .shown = C::L_out1_ne, .notice = VORNAX_OUTPUT "1: неверно"},
     {.place = {"E_out1", {470, 80, 310, 30}, K::Edit, nullptr, nullptr, 19},
      .access = {.name = VORNAX_OUTPUT "1", .buddy = "L_out1", .help = VORNAX_IN_OUTPUT_TESTING("1"),
-                .hypothesisHelp = VORNAX_IN_OUTPUT_CHECKING("1"), .tab = 10}},
+                .hypothesisHelp = VORNAX_IN_OUTPUT_CHECKING("1")}},
     {.place = {"L_out2", {710, 120, 80, 22}, K::Label, nullptr, VORNAX_OUTPUT "2", 16, kWhiteText}, .access = {}},
     {.place = {"L_nmog_out2", {574, 120, 120, 22}, K::Label, nullptr, VORNAX_CANNOT, 16, kRedText}, .access = {},
      .shown = C::L_nmog_out2, .notice = VORNAX_OUTPUT "2: " VORNAX_CANNOT},
@@ -145,15 +143,14 @@ const BenchControl kBench[] = {
      .shown = C::L_out2_ne, .notice = VORNAX_OUTPUT "2: неверно"},
     {.place = {"E_out2", {470, 141, 310, 30}, K::Edit, nullptr, nullptr, 19},
      .access = {.name = VORNAX_OUTPUT "2", .buddy = "L_out2", .help = VORNAX_IN_OUTPUT_TESTING("2"),
-                .hypothesisHelp = VORNAX_IN_OUTPUT_CHECKING("2"), .tab = 11}},
+                .hypothesisHelp = VORNAX_IN_OUTPUT_CHECKING("2")}},
     // The box and the broom, one of four shown by phase, each with its callout.
     {.place = {"I_jachik", {368, 80, 80, 160}, K::ImageButton, "b3_kn_01.jpg"},
      .access = {.name = "Ящик", .role = R::Button,
                 .help = "Кнопка \"Обработать данные\". Результаты обработки - либо на выходах (данные "
                         "на входах являются допустимыми), либо над выходами (ящик не может "
                         "обработать Ваши данные), либо над входами (данные на входах не являются "
-                        "допустимыми)",
-                .tab = 8},
+                        "допустимыми)"},
      .shown = C::I_jachik, .step = Step<&WorkbenchState::StartProcessing>},
     {.place = {"I_jachik_vkl", {368, 80, 80, 160}, K::ImageButton, "b3_kn_02.jpg"},
      .access = {.name = kBoxWorking, .help = "В настоящий момент ящик обрабатывает данные"},
@@ -161,8 +158,7 @@ const BenchControl kBench[] = {
     {.place = {"I_metla", {368, 80, 80, 160}, K::ImageButton, "b3_kn_03.jpg"},
      .access = {.name = "Метла", .role = R::Button,
                 .help = "Кнопка \"Очистить входы и выходы\". Для перехода к следующему этапу работы "
-                        "нажмите эту кнопку",
-                .tab = 9},
+                        "нажмите эту кнопку"},
      .shown = C::I_metla, .step = Step<&WorkbenchState::StartClearing>},
     {.place = {"I_metla_vkl", {368, 80, 80, 160}, K::ImageButton, "b3_kn_04.jpg"},
      .access = {.name = kBroomWorking, .help = "В настоящий момент ящик очищает входы и выходы"},
@@ -177,61 +173,59 @@ const BenchControl kBench[] = {
      .access = {.name = kBroomWorking}, .shown = C::I_vunoska_metla_vkl},
     // Protocols: the show / hide bars and the two grids.
     {.place = {"I_lab2_protes", {0, 272, 360, 32}, K::ImageButton, "b3_p1_02.jpg"},
-     .access = {.name = "Показать протокол тестирования", .role = R::Button, .help = kHelpTestGrid, .tab = 20},
+     .access = {.name = "Показать протокол тестирования", .role = R::Button, .help = kHelpTestGrid},
      .shown = C::I_lab2_protes, .step = Step<&WorkbenchState::ShowTestProtocol>},
     {.place = {"I_lab1_protes", {0, 272, 360, 32}, K::ImageButton, "b3_p1_01.jpg"},
-     .access = {.name = "Скрыть протокол тестирования", .role = R::Button, .help = kHelpTestGrid, .tab = 21},
+     .access = {.name = "Скрыть протокол тестирования", .role = R::Button, .help = kHelpTestGrid},
      .shown = C::I_lab1_protes, .step = Change<&WorkbenchState::HideTestProtocol>},
     {.place = {"I_lab2_propro", {360, 272, 430, 32}, K::ImageButton, "b3_p2_02.jpg"},
-     .access = {.name = "Показать протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid, .tab = 23},
+     .access = {.name = "Показать протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid},
      .shown = C::I_lab2_propro, .step = Step<&WorkbenchState::ShowCheckProtocol>},
     {.place = {"I_lab1_propro", {360, 272, 430, 32}, K::ImageButton, "b3_p2_01.jpg"},
-     .access = {.name = "Скрыть протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid, .tab = 24},
+     .access = {.name = "Скрыть протокол проверки гипотезы", .role = R::Button, .help = kHelpCheckGrid},
      .shown = C::I_lab1_propro, .step = Change<&WorkbenchState::HideCheckProtocol>},
     {.place = {"SG_testir", {16, 312, 337, 177}, K::Grid},
      .access = {.name = "Протокол тестирования",
                 .help = "Здесь располагается информация обо всех Ваших попытках в режиме "
-                        "\"Тестирование\"",
-                .tab = 22},
+                        "\"Тестирование\""},
      .shown = C::SG_testir},
     {.place = {"SG_prover", {392, 312, 337, 177}, K::Grid},
      .access = {.name = "Протокол проверки гипотезы",
                 .help = "Здесь располагается информация обо всех Ваших попытках в режиме "
-                        "\"Проверка гипотезы\"",
-                .tab = 25},
+                        "\"Проверка гипотезы\""},
      .shown = C::SG_prover},
     // Marks of hypothesis mode: *_1 clear, *_2 set.
     {.place = {"I_pg_nmg_1", {472, 200, 65, 25}, K::ImageButton, "b3_nmg_1.jpg"},
-     .access = {.name = "Не могу", .role = R::CheckBox, .help = kHelpCannot, .tab = 12,
+     .access = {.name = "Не могу", .role = R::CheckBox, .help = kHelpCannot,
                 .key = Qt::ALT | Qt::Key_0},
      .shown = C::I_pg_nmg_1, .step = SetMark<Mark::Nmog>},
     {.place = {"I_pg_nmg_2", {472, 200, 65, 25}, K::ImageButton, "b3_nmg_2.jpg"},
-     .access = {.name = "Не могу", .role = R::CheckBox, .on = true, .help = kHelpCannot, .tab = 13,
+     .access = {.name = "Не могу", .role = R::CheckBox, .on = true, .help = kHelpCannot,
                 .key = Qt::ALT | Qt::Key_0},
      .shown = C::I_pg_nmg_2, .step = ClearMark<Mark::Nmog>},
     {.place = {"I_pg_np1_1", {568, 181, 145, 25}, K::ImageButton, "b3_np1_1.jpg"},
      .access = {.name = VORNAX_INPUT "1: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox,
-                .help = kHelpNotUnderstood, .tab = 14, .key = Qt::ALT | Qt::Key_1},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_1},
      .shown = C::I_pg_np1_1, .step = SetMark<Mark::Ne1>},
     {.place = {"I_pg_np1_2", {568, 181, 145, 25}, K::ImageButton, "b3_np1_2.jpg"},
      .access = {.name = VORNAX_INPUT "1: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox, .on = true,
-                .help = kHelpNotUnderstood, .tab = 15, .key = Qt::ALT | Qt::Key_1},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_1},
      .shown = C::I_pg_np1_2, .step = ClearMark<Mark::Ne1>},
     {.place = {"I_pg_np2_1", {568, 213, 145, 25}, K::ImageButton, "b3_np2_1.jpg"},
      .access = {.name = VORNAX_INPUT "2: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox,
-                .help = kHelpNotUnderstood, .tab = 16, .key = Qt::ALT | Qt::Key_2},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_2},
      .shown = C::I_pg_np2_1, .step = SetMark<Mark::Ne2>},
     {.place = {"I_pg_np2_2", {568, 213, 145, 25}, K::ImageButton, "b3_np2_2.jpg"},
      .access = {.name = VORNAX_INPUT "2: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox, .on = true,
-                .help = kHelpNotUnderstood, .tab = 17, .key = Qt::ALT | Qt::Key_2},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_2},
      .shown = C::I_pg_np2_2, .step = ClearMark<Mark::Ne2>},
     {.place = {"I_pg_np3_1", {568, 245, 145, 25}, K::ImageButton, "b3_np3_1.jpg"},
      .access = {.name = VORNAX_INPUT "3: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox,
-                .help = kHelpNotUnderstood, .tab = 18, .key = Qt::ALT | Qt::Key_3},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_3},
      .shown = C::I_pg_np3_1, .step = SetMark<Mark::Ne3>},
     {.place = {"I_pg_np3_2", {568, 245, 145, 25}, K::ImageButton, "b3_np3_2.jpg"},
      .access = {.name = VORNAX_INPUT "3: " VORNAX_NOT_UNDERSTOOD, .role = R::CheckBox, .on = true,
-                .help = kHelpNotUnderstood, .tab = 19, .key = Qt::ALT | Qt::Key_3},
+                .help = kHelpNotUnderstood, .key = Qt::ALT | Qt::Key_3},
      .shown = C::I_pg_np3_2, .step = ClearMark<Mark::Ne3>},
     // The quiet line: where the attempts go when they cannot go to their usual place.
     {.place = {"L_notice", {16, 490, 760, 19}, K::Label, nullptr, "", 13, kQuietText}, .access = {}},
@@ -241,8 +235,7 @@ const BenchControl kBench[] = {
                 .help = "Запись протоколов текущего черного ящика. Вы сможете выбрать маршрут и имя "
                         "файла (без расширения). Для протокола тестирования имени файла "
                         "автоматически присваивается расширение tes, для протокола проверки "
-                        "гипотезы  - расширение pro",
-                .tab = 26, .key = Qt::CTRL | Qt::Key_S},
+                        "гипотезы  - расширение pro", .key = Qt::CTRL | Qt::Key_S},
      .shown = C::I_zp_2, .step = Step<&WorkbenchState::AskSave>, .opens = W::Save},
     {.place = {"I_zp_1", {0, 510, 259, 32}, K::ImageButton, "b3_zp_01.jpg"},
      .access = {.name = "Идёт запись протокола"}, .shown = C::I_zp_1},
@@ -250,24 +243,39 @@ const BenchControl kBench[] = {
      .access = {.name = "Печать протокола", .role = R::Button,
                 .help = "Печать протокола тестирования и/или проверки гипотезы текущего черного "
                         "ящика. Вы сможете выбрать: шрифт, его размер, начертание, атрибуты; "
-                        "принтер, его свойства, количество копий",
-                .tab = 27, .key = Qt::CTRL | Qt::Key_P},
+                        "принтер, его свойства, количество копий", .key = Qt::CTRL | Qt::Key_P},
      .shown = C::I_pp_2, .step = Step<&WorkbenchState::AskPrint>, .opens = W::Print},
     {.place = {"I_pp_1", {259, 510, 259, 32}, K::ImageButton, "b3_pp_01.jpg"},
      .access = {.name = "Открыто окно печати"}, .shown = C::I_pp_1},
     {.place = {"I_nb_1", {518, 510, 174, 32}, K::ImageButton, "b3_nb_01.jpg"},
      .access = {.name = "Новый ящик", .role = R::Button,
                 .help = "Возврат к выбору нового черного ящика. Помните, что протоколы "
-                        "тестирования и проверки гипотезы будут очищены",
-                .tab = 28, .key = Qt::CTRL | Qt::Key_N},
+                        "тестирования и проверки гипотезы будут очищены", .key = Qt::CTRL | Qt::Key_N},
      .step = Step<&WorkbenchState::LeaveForSelection>, .opens = W::Selection},
     {.place = {"I_exit2", {691, 510, 100, 32}, K::ImageButton, "b3_ex_02.jpg"},
-     .access = {.name = kExit, .role = R::Button, .help = kHelpExit, .tab = 29},
+     .access = {.name = kExit, .role = R::Button, .help = kHelpExit},
      .shown = C::I_exit2, .step = Step<&WorkbenchState::AskExit>, .opens = W::Exit},
     {.place = {"I_exit1", {691, 510, 100, 32}, K::ImageButton, "b3_ex_01.jpg"},
      .access = {.name = kExit}, .shown = C::I_exit1},
 };
 // clang-format on
+
+// Tab follows the reading order: the mode, the inputs, the box, the outputs and the marks, the
+// protocols, the bottom row. Images at one place follow each other; only the shown one takes the
+// focus.
+// clang-format off
+constexpr const char* kBenchTabOrder[] = {
+    "I_testir", "I_testir_neakt", "I_prover", "I_prover_neakt",
+    "E_int1", "E_int2", "E_int3",
+    "I_jachik", "I_metla",
+    "E_out1", "E_out2",
+    "I_pg_nmg_1", "I_pg_nmg_2", "I_pg_np1_1", "I_pg_np1_2", "I_pg_np2_1", "I_pg_np2_2",
+    "I_pg_np3_1", "I_pg_np3_2",
+    "I_lab2_protes", "I_lab1_protes", "SG_testir", "I_lab2_propro", "I_lab1_propro", "SG_prover",
+    "I_zp_2", "I_pp_2", "I_nb_1", "I_exit2",
+};
+// clang-format on
+static_assert(EveryNameIsARow(kBenchTabOrder, kBench));
 
 #undef VORNAX_NOT_UNDERSTOOD
 #undef VORNAX_CANNOT
@@ -282,6 +290,10 @@ const BenchControl kBench[] = {
 
 std::span<const BenchControl> BenchControls() {
   return kBench;
+}
+
+TabOrder BenchTabOrder() {
+  return kBenchTabOrder;
 }
 
 const BenchControl& BenchControlNamed(const char* name) {

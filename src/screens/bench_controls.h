@@ -1,6 +1,6 @@
 // Every control of the workbench in one row: where it stands and what it shows, what it is to a
-// screen reader, its help text, its key and Tab stop, and what a click on it does. Placing,
-// accessibility, context help, keys, the Tab order and the spoken notices all read these rows.
+// screen reader, its help text, its key, and what a click on it does; the Tab order beside
+// them. Placing, accessibility, context help, keys and the spoken notices all read these rows.
 #pragma once
 
 #include <optional>
@@ -25,6 +25,9 @@ struct BenchControl {
 
 // Bottom to top: later rows lie on top of earlier ones.
 std::span<const BenchControl> BenchControls();
+
+// The controls Tab reaches, in the order it reaches them.
+TabOrder BenchTabOrder();
 
 // The row of the control called `name`; stops the program for a name no row has.
 const BenchControl& BenchControlNamed(const char* name);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "screens/accessibility.h"
 
@@ -52,9 +54,25 @@ struct ControlAccess {
   const char* help = nullptr;            // "Что это такое?" (UTF-8); nullptr: none
   const char* hypothesisHelp = nullptr;  // the hypothesis-mode text where it differs
   bool helpOnMouseMove = false;          // the text is taken as the mouse passes over
-  int tab = 0;                           // place in the Tab order, from 1; 0: not chained
   std::optional<QKeyCombination> key = std::nullopt;  // the shortcut that presses it
 };
+
+// A screen's Tab order: the names of the controls Tab reaches, first to last, kept beside the
+// screen's table. A control that is not named is not reached by Tab; adding one is inserting its
+// name where Tab should reach it.
+using TabOrder = std::span<const char* const>;
+
+// Whether every name in `order` is the name of one of `rows`: a screen checks its Tab order with
+// it while compiling, so that a misspelled name stops the build.
+template <class Row, std::size_t N>
+constexpr bool EveryNameIsARow(TabOrder order, const Row (&rows)[N]) {
+  for (const std::string_view name : order) {
+    bool found = false;
+    for (const Row& row : rows) found = found || name == row.place.name;
+    if (!found) return false;
+  }
+  return true;
+}
 
 // A control of a screen whose clicks the screen binds itself: its place and what it is.
 struct ScreenControl {

@@ -1,6 +1,6 @@
 // Every control of the box selection screen in one row: where it stands and what it shows, its
-// caption on the picture, what it is to a screen reader, its help text and its Tab stop.
-// Placing, accessibility, context help and the Tab order all read these rows.
+// caption on the picture, what it is to a screen reader, its help text; the Tab order beside them.
+// Placing, accessibility and context help read these rows.
 #pragma once
 
 #include <span>
@@ -18,5 +18,8 @@ struct SelectionControl {
 
 // Bottom to top: later rows lie on top of earlier ones.
 std::span<const SelectionControl> SelectionControls();
+
+// The controls Tab reaches, in the order it reaches them.
+TabOrder SelectionTabOrder();
 
 }  // namespace vornax

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "screen_util.h"
 #include "screens/accessibility.h"
@@ -81,13 +82,16 @@ bool OnSelectionScreen(Program& p) {
          });
 }
 
-// The Tab positions the rows of a screen give, 0 (no stop) left out.
+// Each name of a screen's Tab order names one of its rows, once.
 template <typename Rows>
-std::vector<int> TabPositions(const Rows& rows) {
-  std::vector<int> v;
-  for (const auto& r : rows)
-    if (r.access.tab) v.push_back(r.access.tab);
-  return v;
+void TabOrderNamesRowsOnce(TabOrder order, const Rows& rows) {
+  std::set<std::string_view> seen;
+  for (const std::string_view name : order) {
+    QVERIFY2(seen.insert(name).second, name.data());
+    QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                         [name](const auto& r) { return name == r.place.name; }),
+             name.data());
+  }
 }
 
 }  // namespace
@@ -97,7 +101,7 @@ class ControlRowsTest : public ScreenTest {
 
  private slots:
   // A row naming a control the screen does not make, or a control without what its row gives
-  // it (name, label), shows here; the Tab stops are numbered without gaps or twins.
+  // it (name, label), shows here; each Tab order names its controls once.
   void everyRowNamesItsControl() {
     const AssetLocator assets = SourceAssets();
     Program p(assets);
@@ -105,13 +109,9 @@ class ControlRowsTest : public ScreenTest {
     EveryRowHasItsControl(&p.F_zast, SplashControls());
     EveryRowHasItsControl(&p.F_otkr, SelectionControls());
     EveryRowHasItsControl(&p.F_pole, BenchControls());
-    // The Tab stops are numbered without gaps or twins.
-    for (const std::vector<int>& positions :
-         {TabPositions(BenchControls()), TabPositions(SelectionControls())}) {
-      std::vector<int> sorted = positions;
-      std::sort(sorted.begin(), sorted.end());
-      for (size_t i = 0; i < sorted.size(); ++i) QCOMPARE(sorted[i], int(i) + 1);
-    }
+    // The Tab orders name each control once.
+    TabOrderNamesRowsOnce(BenchTabOrder(), BenchControls());
+    TabOrderNamesRowsOnce(SelectionTabOrder(), SelectionControls());
   }
 
   // A screen reader hears which fields take typing, what each window is, and no notice that no
