@@ -55,9 +55,9 @@ std::map<std::string, std::string> Tree(const fs::path& dir) {
 class SetAside : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vornax-aside-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    std::string why;
+    dir_ = MakeTempFolder("vornax-aside-", &why);
+    if (dir_.empty()) GTEST_SKIP() << why;
     chmod(dir_.c_str(), 0755);  // another user's process walks in here too
     aside_ = dir_ / "aside";
     share_ = dir_ / "share";
@@ -280,16 +280,15 @@ enum class ReadOnly { Permission, Mount };
 
 // The child's steps; exit status 0 when each went as it should, else the step that failed.
 int ReadOnlyLesson(ReadOnly how, const fs::path& share, const fs::path& aside, int ready, int go) {
+  // The test checked beforehand that this machine allows each of these.
   if (how == ReadOnly::Mount) {
     if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
-      return 77;
+      return 1;
     if (mount(share.c_str(), share.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(nullptr, share.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-      return 77;
-  } else if (geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-        setresuid(65534, 65534, 65534) != 0)
       return 1;
+  } else if (geteuid() == 0 && !BecomeAnotherAccount()) {
+    return 1;
   }
   const int expected = how == ReadOnly::Mount ? EROFS : EACCES;
   const fs::path klass = share / kClass, student = klass / kStudent;
@@ -342,13 +341,16 @@ class ReadOnlyShare : public SetAside, public ::testing::WithParamInterface<Read
 TEST_P(ReadOnlyShare, ThenWritableAgainAndNothingIsLost) {
   const ReadOnly how = GetParam();
   const bool root = geteuid() == 0;
-  if (how == ReadOnly::Mount && !root) GTEST_SKIP() << "a bind mount needs root";
+  // What the machine must allow, asked before anything is asserted or written to a child.
+  const std::string why =
+      how == ReadOnly::Mount ? WhyNoReadOnlyBindMount(share_) : WhyNoOtherAccount(dir_);
+  if (!why.empty()) GTEST_SKIP() << why;
   fs::remove_all(aside_);
   fs::create_directories(aside_);
   signal(SIGPIPE, SIG_IGN);  // a child that failed early reads no more
   if (how == ReadOnly::Permission) {
     if (root) {
-      ASSERT_EQ(chown(aside_.c_str(), 65534, 65534), 0);  // the local disk is the student's
+      ASSERT_EQ(chown(aside_.c_str(), kNobody, kNobody), 0);  // the local disk is the student's
     } else {
       ASSERT_EQ(chmod(share_.c_str(), 0555), 0);
     }
@@ -367,18 +369,19 @@ TEST_P(ReadOnlyShare, ThenWritableAgainAndNothingIsLost) {
   close(go[0]);
   char c = 0;
   const bool reached = read(ready[0], &c, 1) == 1;
-  if (reached && how == ReadOnly::Permission) {
-    // Still read-only here: the child has checked that nothing got through.
-    EXPECT_TRUE(Tree(share_).empty());
-    EXPECT_EQ(root ? chown(share_.c_str(), 65534, 65534) : chmod(share_.c_str(), 0755), 0);
-  }
-  EXPECT_EQ(write(go[1], "g", 1), 1);
+  if (reached) {
+    if (how == ReadOnly::Permission) {
+      // Still read-only here: the child has checked that nothing got through.
+      EXPECT_TRUE(Tree(share_).empty());
+      EXPECT_EQ(root ? chown(share_.c_str(), kNobody, kNobody) : chmod(share_.c_str(), 0755), 0);
+    }
+    EXPECT_EQ(write(go[1], "g", 1), 1);
+  }  // else the child has given up on a step of its own, which its status names
   close(go[1]);
   close(ready[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
   ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's step " << WEXITSTATUS(status) << " failed";
   ASSERT_TRUE(reached);
   // The set-aside session first (the older work), then the new one; nothing left at home.

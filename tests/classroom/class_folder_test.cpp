@@ -175,6 +175,7 @@ TEST_F(ClassFolder, ClaimingFailsWithTheReasonOnAReadOnlyShare) {
   const fs::path share = dir_ / "share";
   fs::create_directories(share);
   chmod(dir_.c_str(), 0755);
+  if (const std::string why = WhyNoOtherAccount(dir_); !why.empty()) GTEST_SKIP() << why;
   ASSERT_EQ(chown(share.c_str(), kNobody, kNobody) == 0 || geteuid() != 0, true);
   EXPECT_TRUE(AsAnotherAccount([&] {
     const fs::path klass = share / "7б";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "class_util.h"
 
@@ -100,14 +101,17 @@ TEST(ClassLayout, TheWalkReportsEveryUnreadablePlaceOnce) {
 }
 
 TEST(ClassLayout, AFolderWithoutRightsIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   ClassDir c;
+  // Root reads every folder: the walk is then another account's.
+  if (const std::string why = WhyNoOtherAccount(c.dir); !why.empty()) GTEST_SKIP() << why;
   c.Put("7А/Иванова/11101.tes", "");
   fs::permissions(c.dir / "7А", fs::perms::none);
-  const Walk w = FindProtocols({c.dir.string()});
+  EXPECT_TRUE(AsAnotherAccount([&] {
+    const Walk w = FindProtocols({c.dir.string()});
+    for (const Problem& p : w.problems) std::fprintf(stderr, "problem: %s\n", p.reason.c_str());
+    return w.problems.size() == 1 && w.problems[0].reason.find("нет прав") != std::string::npos;
+  })) << "the walk reported no single folder without rights (its problems are above)";
   fs::permissions(c.dir / "7А", fs::perms::owner_all);
-  ASSERT_EQ(w.problems.size(), 1u);
-  EXPECT_NE(w.problems[0].reason.find("нет прав"), std::string::npos) << w.problems[0].reason;
 }
 
 TEST(ClassLayout, TheLimitsHoldAndSaySo) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "machine.h"
 #include "shell_util.h"
 
 namespace vornax::test {
@@ -25,8 +26,9 @@ Result Box(const std::string& args, const fs::path& data) {
 class TeacherBoxTool : public testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/vornax-cli-XXXXXX";
-    dir_ = mkdtemp(name);
+    std::string why;
+    dir_ = test::MakeTempFolder("vornax-cli-", &why);
+    if (dir_.empty()) GTEST_SKIP() << why;
     fs::create_directories(dir_ / "data" / "vornax" / "boxes");
     Write("data/vornax/boxes/mine.vbox",
           "return { code = \"11199\", name = \"Мой\", inputs = 1, outputs = 1, level = 1,\n"
@@ -48,7 +50,9 @@ class TeacherBoxTool : public testing::Test {
           "return { code = \"11195\", name = \"Двойник\", inputs = 1, outputs = 1, level = 1,\n"
           "  rule = reverse, tasks = {{\"кот\"}} }\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "held_disk.h"
 #include "program/recovery.h"
 #include "screen_util.h"
 #include "screens/accessibility.h"
@@ -27,43 +28,6 @@ using namespace vornax::test;
 namespace {
 
 namespace fs = std::filesystem;
-
-// A disk whose syncs wait until the window's thread lets them go. Should the window's thread
-// itself be the one waiting, nothing would let them go: after a minute the sync goes on, and
-// the count of turns seen while it was held says what happened.
-struct HeldDisk {
-  static std::mutex mutex;
-  static std::condition_variable cv;
-  static bool held;
-  static int waiting;
-  static int Sync(int fd, bool data) {
-    std::unique_lock<std::mutex> lock(mutex);
-    ++waiting;
-    cv.wait_for(lock, std::chrono::seconds(60), [] { return !held; });
-    --waiting;
-    return data ? fdatasync(fd) : fsync(fd);
-  }
-  static void Hold() {
-    std::lock_guard<std::mutex> lock(mutex);
-    held = true;
-    SetSyncCall(&HeldDisk::Sync);
-  }
-  static bool Waiting() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return waiting > 0;
-  }
-  static void Release() {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      held = false;
-    }
-    cv.notify_all();
-  }
-};
-std::mutex HeldDisk::mutex;
-std::condition_variable HeldDisk::cv;
-bool HeldDisk::held = false;
-int HeldDisk::waiting = 0;
 
 // Counts the window's turns (a timer's ticks and its paintings) while a sync is held, and lets
 // the sync go after `turns` of them.

@@ -31,6 +31,16 @@ QLineEdit* Field(const QWidget* bench, const char* name) {
   return Get<QLineEdit>(bench, name);
 }
 
+// Whether the bench has a step under way: its cycle's timers alone move it on, so with both
+// stopped nothing more happens however slow the machine (once the events already posted are
+// through).
+bool StepUnderWay(const TF_pole& bench) {
+  QCoreApplication::processEvents();
+  for (const char* name : {"Timer1", "Timer2"})
+    if (bench.findChild<QTimer*>(name)->isActive()) return true;
+  return false;
+}
+
 // One full cycle from the ready box: Enter in `field`, processed, broom, ready again.
 void Attempt(TF_pole& bench, const char* field) {
   Press(Field(&bench, field), Qt::Key_Return);
@@ -189,7 +199,7 @@ class WorkbenchTest : public ScreenTest {
     QTRY_VERIFY(Shown(&bench, "I_metla"));
     QCOMPARE(Text(&bench, "E_out1"), QString("то"));
     Press(in1, Qt::Key_Return);  // the broom is shown: Enter does nothing
-    QTest::qWait(5 * kShortCycle);
+    QVERIFY(!StepUnderWay(bench));
     QVERIFY(Shown(&bench, "I_metla"));
     QCOMPARE(bench.State().TestAttempts(), 1);
     Press(in1, Qt::Key_Delete);
@@ -381,7 +391,7 @@ class WorkbenchTest : public ScreenTest {
     QVERIFY(Shown(&bench, "I_jachik_vkl"));
     Click(&bench, "I_testir");  // to hypothesis mode
     QVERIFY(Shown(&bench, "I_jachik"));
-    QTest::qWait(200);
+    QVERIFY(!StepUnderWay(bench));  // the step's end will never come
     QVERIFY(Shown(&bench, "I_jachik"));
     QCOMPARE(bench.State().TestAttempts(), 0);
     QCOMPARE(bench.State().CheckAttempts(), 0);

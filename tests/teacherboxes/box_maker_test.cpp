@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "boxes/random.h"
+#include "machine.h"
 #include "teacherboxes/teacher_boxes.h"
 
 namespace vornax {
@@ -18,18 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/vornax-maker-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempFolder;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -386,7 +376,8 @@ TEST(BoxMaker, FileNamesFollowTheNameAndAreSafe) {
 // a link in place of the folder and an unsafe name are refused; a link at the name is replaced,
 // not followed.
 TEST(BoxMaker, SavingIntoTheClassFolder) {
-  TempFolder klass;
+  TempFolder klass("vornax-maker-");
+  if (klass.path().empty()) GTEST_SKIP() << klass.why();
   const fs::path folder = ClassBoxFolder(klass.path());
   EXPECT_EQ(folder.filename(), fs::path(std::u8string(u8"ящики")));
   EXPECT_EQ(OwnBoxFolder("/home/u/.local/share"), fs::path("/home/u/.local/share/vornax/boxes"));
@@ -424,7 +415,8 @@ TEST(BoxMaker, SavingIntoTheClassFolder) {
   EXPECT_FALSE(fs::exists(klass.path() / "escape.vbox"));
 
   // A link at the name is replaced by the file; what it pointed to stays as it was.
-  TempFolder outside;
+  TempFolder outside("vornax-maker-");
+  ASSERT_FALSE(outside.path().empty()) << outside.why();
   const fs::path victim = outside.path() / "victim.vbox";
   std::ofstream(victim) << "old";
   fs::create_symlink(victim, folder / "link.vbox");

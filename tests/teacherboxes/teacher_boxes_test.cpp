@@ -18,6 +18,7 @@
 #include "boxes/random.h"
 #include "boxes/registry.h"
 #include "boxes/selection_list.h"
+#include "machine.h"
 #include "teacherboxes/box_host.h"
 #include "teacherboxes/host_protocol.h"
 #include "teacherboxes/lua_messages.h"
@@ -35,35 +36,28 @@ const fs::path kSamples = VORNAX_SAMPLE_BOXES;
 
 // A fresh temporary folder, removed at the end; the working folder moves into it so that a box
 // which managed to write a file would leave it there for the test to see.
-class TempFolder {
+class TempFolder : public test::TempFolder {
  public:
-  TempFolder() {
-    char name[] = "/tmp/vornax-boxes-XXXXXX";
-    path_ = mkdtemp(name);
-    old_ = fs::current_path();
-    fs::current_path(path_);
+  TempFolder() : test::TempFolder("vornax-boxes-"), old_(fs::current_path()) {
+    if (!path().empty()) fs::current_path(path());
   }
-  ~TempFolder() {
-    fs::current_path(old_);
-    fs::remove_all(path_);
-  }
-  const fs::path& path() const { return path_; }
+  ~TempFolder() { fs::current_path(old_); }
   fs::path Write(const std::string& name, const std::string& text, const fs::path& sub = {}) {
-    fs::create_directories(path_ / sub);
-    const fs::path file = path_ / sub / name;
+    fs::create_directories(path() / sub);
+    const fs::path file = path() / sub / name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(path_))
-      names.push_back(fs::relative(e.path(), path_).string());
+    for (const auto& e : fs::recursive_directory_iterator(path()))
+      names.push_back(fs::relative(e.path(), path()).string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
  private:
-  fs::path path_, old_;
+  fs::path old_;
 };
 
 std::string Problems(const std::vector<BoxProblem>& problems) {
@@ -175,6 +169,7 @@ class BadFiles : public testing::TestWithParam<BadCase> {};
 TEST_P(BadFiles, AreRefusedOrStoppedWithAClearReasonAndWriteNothing) {
   const BadCase& c = GetParam();
   TempFolder dir;
+  if (dir.path().empty()) GTEST_SKIP() << dir.why();
   const fs::path file = dir.Write("bad.vbox", c.text);
   const BoxCheck check = CheckBoxFile(file);
   EXPECT_FALSE(check.fit);
@@ -344,6 +339,7 @@ class BadTasks : public testing::TestWithParam<TasksCase> {};
 TEST_P(BadTasks, GiveAnEmptyTaskAndTheCheckSaysWhy) {
   const TasksCase& c = GetParam();
   TempFolder dir;
+  if (dir.path().empty()) GTEST_SKIP() << dir.why();
   const fs::path file = dir.Write(
       "t.vbox", std::string("return { code = \"21190\", name = \"Н\", inputs = 2, outputs = 1,\n"
                             "  level = 1, rule = function(a, b) return a .. b end,\n"
@@ -451,6 +447,7 @@ TEST(Helpers, RandomDrawsFollowTheProgramsSeed) {
 
 TEST(Folders, DuplicateCodesInOneFolderAreBothRefusedAndEarlierFoldersWin) {
   TempFolder dir;
+  if (dir.path().empty()) GTEST_SKIP() << dir.why();
   const std::string a = OneToOne("reverse"), b = OneToOne("upper");
   dir.Write("a.vbox", a, "one");
   dir.Write("b.vbox", b, "one");
@@ -572,6 +569,7 @@ TEST(Journal, KeepsASessionOfATeachersBoxBeforeTheBoxesAreLoaded) {
                         Case{"11149", JournalContents::Status::NotAJournal},
                         Case{"41150", JournalContents::Status::NotAJournal}}) {
     TempFolder dir;
+    if (dir.path().empty()) GTEST_SKIP() << dir.why();
     fs::path file;
     {
       AttemptJournal journal(dir.path(), 4242, nullptr);
@@ -694,6 +692,7 @@ TEST(Host, ABoxStoppedThreeTimesIsLeftOutOfTheSession) {
 // the host stays within its ceiling however many there are.
 TEST(Host, AllBoxesTogetherStayUnderOneCeiling) {
   TempFolder dir;
+  if (dir.path().empty()) GTEST_SKIP() << dir.why();
   for (int i = 0; i < 40; ++i)
     dir.Write("big" + std::to_string(i) + ".vbox",
               "local keep = {} for i = 1, 16 do keep[i] = string.rep('ж', 65536) .. i end\n"
@@ -722,6 +721,7 @@ TEST(Host, AllBoxesTogetherStayUnderOneCeiling) {
 // call. A changed text, a damaged cache or another file is loaded anew.
 TEST(Cache, AnUnchangedFileIsTakenFromItAndEntersTheHostAtItsFirstCall) {
   TempFolder dir;
+  if (dir.path().empty()) GTEST_SKIP() << dir.why();
   const std::string text = OneToOne("reverse");
   const fs::path file = dir.Write("b.vbox", text, "boxes");
   const fs::path cacheFile = dir.path() / "cache" / "teacher-boxes";

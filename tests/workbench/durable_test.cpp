@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "held_disk.h"
 #include "storage/disk_writer.h"
 #include "storage/durable_file.h"
 #include "workbench/journal.h"
@@ -25,48 +26,6 @@ namespace vornax::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A disk whose syncs wait until the test lets them go, counting them.
-struct HeldDisk {
-  static std::mutex mutex;
-  static std::condition_variable cv;
-  static bool held;
-  static int waiting, syncs;
-  static int Sync(int fd, bool data) {
-    std::unique_lock<std::mutex> lock(mutex);
-    ++waiting;
-    cv.notify_all();
-    cv.wait(lock, [] { return !held; });
-    --waiting;
-    ++syncs;
-    return data ? fdatasync(fd) : fsync(fd);
-  }
-  static void Hold() {
-    std::lock_guard<std::mutex> lock(mutex);
-    held = true;
-    syncs = 0;
-    SetSyncCall(&HeldDisk::Sync);
-  }
-  static void WaitForASync() {
-    std::unique_lock<std::mutex> lock(mutex);
-    cv.wait(lock, [] { return waiting > 0; });
-  }
-  static void Release() {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      held = false;
-    }
-    cv.notify_all();
-  }
-  static void Restore() {
-    Release();
-    SetSyncCall(nullptr);
-  }
-};
-std::mutex HeldDisk::mutex;
-std::condition_variable HeldDisk::cv;
-bool HeldDisk::held = false;
-int HeldDisk::waiting = 0, HeldDisk::syncs = 0;
 
 class Durable : public TempFolderTest {
  protected:

@@ -245,9 +245,9 @@ TEST_F(ProtocolFiles, ALinkToAnotherFileSystemIsWrittenThrough) {
   if (stat(dir_.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 ||
       here.st_dev == there.st_dev)
     GTEST_SKIP() << "/dev/shm is not a file system of its own here";
-  std::string tmpl = "/dev/shm/vornax-protocol-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path far = tmpl;
+  std::string why;
+  const fs::path far = MakeTempFolder("vornax-protocol-", &why, "/dev/shm");
+  if (far.empty()) GTEST_SKIP() << why;  // read-only, or an empty file system laid over it
   WriteFile(far / "real.tes", "old");
   fs::create_symlink(far / "real.tes", dir_ / "p.tes");
   const SaveResult r = WriteFileSafely(dir_ / "p.tes", "new");
@@ -304,12 +304,14 @@ TEST_F(ProtocolFiles, AWriteFailingMidwayLeavesTheOldFileAndNoTemporaryFile) {
 
 TEST_F(ProtocolFiles, AReadOnlyDirectoryLeavesTheOldFile) {
   const fs::path target = dir_ / "p.tes";
+  // Root writes anywhere: the child then gives up its rights first.
+  if (const std::string why = WhyNoOtherAccount(dir_.parent_path()); !why.empty())
+    GTEST_SKIP() << why;
   WriteFile(target, "old");
   ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-  // Root writes anywhere: the child then gives up its rights first.
   const std::string msg = InChild(
       [] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (geteuid() == 0 && !BecomeAnotherAccount()) _exit(2);
       },
       [&] { return WriteFileSafely(target, "new"); });
   EXPECT_EQ(msg, target.string() + ": нет прав на запись");

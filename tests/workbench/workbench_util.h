@@ -20,6 +20,7 @@
 #include "box_util.h"
 #include "boxes/catalogue.h"
 #include "boxes/random.h"
+#include "machine.h"
 #include "workbench/workbench_state.h"
 
 namespace vornax::test {
@@ -48,9 +49,9 @@ inline std::set<std::string> Names(const std::filesystem::path& dir) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vornax-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    std::string why;
+    dir_ = MakeTempFolder("vornax-test-", &why);
+    if (dir_.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
     namespace fs = std::filesystem;
@@ -182,23 +183,15 @@ inline Answer RuleAnswer(const std::string& code, const Task& t) {
   return RunBox(code, U(t.in[0]), U(t.in[1]), U(t.in[2]));
 }
 
-// The account of `nobody` (Debian's 65534), which root becomes to meet a read-only folder.
-inline constexpr uid_t kNobody = 65534;
-
 // Runs `check` in a child process under another account than root's (nobody), so that what a
 // student's account meets (a read-only folder) is met under root too; as it is under any other
-// account. Whether the check held.
+// account. Whether the check held. A case calls WhyNoOtherAccount first, to skip where root
+// cannot become another account.
 inline bool AsAnotherAccount(const std::function<bool()>& check) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      _exit(3);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return InChildProcess([&] {
+           if (geteuid() == 0 && !BecomeAnotherAccount()) return 3;
+           return check() ? 0 : 1;
+         }) == 0;
 }
 
 // The box is registered: a box that goes missing fails here instead of passing.
