@@ -66,6 +66,7 @@ struct ClassCourier::Shared {
   std::chrono::steady_clock::time_point busySince{};
   bool overdue = false;      // the running round passed the time limit (reported)
   bool pending = false;      // delivery has something it could not write yet
+  bool carrying = false;     // the running round took jobs or set-aside files to deliver
   std::uint64_t handed = 0;  // jobs handed over
   std::uint64_t tried = 0;   // jobs applied and followed by a delivery round
   std::uint64_t taking = 0;  // jobs the running round took
@@ -118,6 +119,7 @@ void ClassCourier::Shared::Round() {
       }
   busy = true;
   busySince = std::chrono::steady_clock::now();
+  carrying = !batch.empty() || sweep;
   taking = upTo;
   lock.unlock();
 
@@ -198,6 +200,7 @@ void ClassCourier::Shared::Round() {
   lock.lock();
   if (asideLeft) asideDue = true;
   pending = delivery.Pending() || asideDue;
+  carrying = false;
   tried = upTo;
   ++rounds;
   settled.notify_all();
@@ -386,7 +389,9 @@ void ClassCourier::Settle(std::chrono::milliseconds limit) {
 
 bool ClassCourier::Pending() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->pending || !shared_->jobs.empty() || shared_->asideDue;
+  // A round under way has taken its jobs and the set-aside sweep off the lists: they still
+  // count until it has told what it left.
+  return shared_->pending || shared_->carrying || !shared_->jobs.empty() || shared_->asideDue;
 }
 
 void ClassCourier::SetPlacedListener(Placed placed) {
