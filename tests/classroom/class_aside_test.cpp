@@ -222,7 +222,9 @@ TEST_F(SetAside, ABoxLeftWhileTheShareIsAwayIsKeptHereThenReachesItsOwnFile) {
   // The session's own file has every attempt; no second copy, none left here.
   EXPECT_EQ(ReadFile(there / "12101.tes"), saved);
   EXPECT_EQ(ReadFile(there / "11101.tes"), "an earlier lesson's");
-  EXPECT_EQ(Tree(there).size(), 3u);
+  std::string names;
+  for (const auto& [name, bytes] : Tree(there)) names += name + " ";
+  EXPECT_EQ(Tree(there).size(), 3u) << names;
   EXPECT_EQ(Tree(mine_), (std::map<std::string, std::string>{}));
   s.SetAttemptSink(nullptr);
 }
